@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,6 +61,56 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
     color = *Color;
     return true;
   }
+
+  // The value editors and the file chooser answer through these when set (Cancel otherwise); each
+  // call is counted by its name in Calls.
+  bool EditActions(TAuActions& actions, const QString& caption, const TActionsContext& context) override {
+    Calls << QStringLiteral("EditActions:") + caption;
+    return OnEditActions && OnEditActions(actions, caption, context);
+  }
+  bool MenuEdit(std::vector<TMenuItem>& items, const TActionsContext& context) override {
+    Calls << QStringLiteral("MenuEdit");
+    return OnMenuEdit && OnMenuEdit(items, context);
+  }
+  bool EditStatusBar(std::vector<TStatusPanel>& panels) override {
+    Calls << QStringLiteral("EditStatusBar");
+    return OnEditStatusBar && OnEditStatusBar(panels);
+  }
+  bool EditText(QString& text) override {
+    Calls << QStringLiteral("EditText");
+    return OnEditText && OnEditText(text);
+  }
+  bool EditImage(TPicture& picture, bool iconOnly) override {
+    Calls << QStringLiteral("EditImage");
+    return OnEditImage && OnEditImage(picture, iconOnly);
+  }
+  bool GetFont(TFont& font) override {
+    Calls << QStringLiteral("GetFont");
+    return OnGetFont && OnGetFont(font);
+  }
+  bool EditRichText(QByteArray& document, bool& plainText) override {
+    Calls << QStringLiteral("EditRichText");
+    return OnEditRichText && OnEditRichText(document, plainText);
+  }
+  bool SelectObject(const QStringList& names, int& index) override {
+    Calls << QStringLiteral("SelectObject");
+    return OnSelectObject && OnSelectObject(names, index);
+  }
+  bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override {
+    Calls << QStringLiteral("ChooseFile");
+    return OnChooseFile && OnChooseFile(caption, filter, startFile, file);
+  }
+
+  QStringList Calls;
+  std::function<bool(TAuActions&, const QString&, const TActionsContext&)> OnEditActions;
+  std::function<bool(std::vector<TMenuItem>&, const TActionsContext&)> OnMenuEdit;
+  std::function<bool(std::vector<TStatusPanel>&)> OnEditStatusBar;
+  std::function<bool(QString&)> OnEditText;
+  std::function<bool(TPicture&, bool)> OnEditImage;
+  std::function<bool(TFont&)> OnGetFont;
+  std::function<bool(QByteArray&, bool&)> OnEditRichText;
+  std::function<bool(const QStringList&, int&)> OnSelectObject;
+  std::function<bool(const QString&, const QString&, const QString&, QString&)> OnChooseFile;
 
   struct TFolderCall {
     QString Caption, Start;

@@ -6,12 +6,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QSpinBox>
 
 #include "designer/ProjectOptionsDialog.h"
 #include "model/Globals.h"
 #include "model/Paths.h"
+#include "render/Caption.h"
 #include "render/Colors.h"
 
 namespace {
@@ -74,6 +76,40 @@ bool TWidgetDesignerDialogs::SelectColor(TColor& color) {
   return true;
 }
 
+// ---- value editors ----
+// The editors' own windows replace these until they exist: each declines, so nothing changes.
+
+bool TWidgetDesignerDialogs::EditActions(TAuActions&, const QString&, const TActionsContext&) { return false; }
+bool TWidgetDesignerDialogs::MenuEdit(std::vector<TMenuItem>&, const TActionsContext&) { return false; }
+bool TWidgetDesignerDialogs::EditStatusBar(std::vector<TStatusPanel>&) { return false; }
+bool TWidgetDesignerDialogs::EditText(QString&) { return false; }
+bool TWidgetDesignerDialogs::EditImage(TPicture&, bool) { return false; }
+bool TWidgetDesignerDialogs::EditRichText(QByteArray&, bool&) { return false; }
+bool TWidgetDesignerDialogs::SelectObject(const QStringList&, int&) { return false; }
+
+bool TWidgetDesignerDialogs::GetFont(TFont& font) {
+  bool ok = false;
+  QFont initial = ToQFont(font);
+  initial.setPointSize(font.Size > 0 ? font.Size : 8);
+  const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+  if (!ok) return false;
+  TFont result = font;
+  result.Name = chosen.family();
+  if (chosen.pointSize() > 0) result.Size = chosen.pointSize();
+  result.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+                 (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
+  font = result;
+  return true;
+}
+
+bool TWidgetDesignerDialogs::ChooseFile(const QString& caption, const QString& filter, const QString& startFile,
+                                        QString& file) {
+  const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startFile, filter);
+  if (chosen.isEmpty()) return false;
+  file = chosen;
+  return true;
+}
+
 QString ProjectFolderStart(const QString& folder) {
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
   if (MyDocumentsFolder.isEmpty()) return {};
@@ -88,5 +124,67 @@ bool SelectProjectFolder(const QString& folder, QString& chosen) {
       picked.isEmpty())
     return false;
   chosen = ExcludeTrailingDelimiter(picked);
+  return true;
+}
+
+namespace {
+QString ChooserFilter(TFileChooserKind kind) {
+  const QString all = QStringLiteral("All Files (*)");
+  switch (kind) {
+    case TFileChooserKind::Any:
+      return all;
+    case TFileChooserKind::Sound:
+      return QStringLiteral("Sound Files (*.wav *.mp3 *.ogg *.oga *.flac *.wma *.mid *.midi);;") + all;
+    case TFileChooserKind::Media:
+      return QStringLiteral(
+                 "Media Files (*.avi *.mpg *.mpeg *.mp4 *.m4v *.mkv *.webm *.ogv *.mov *.wmv *.mp3 *.wav *.ogg "
+                 "*.flac);;") +
+             all;
+    case TFileChooserKind::Flash:
+      return QStringLiteral("Flash Movies (*.swf);;") + all;
+    case TFileChooserKind::Pdf:
+      return QStringLiteral("PDF Documents (*.pdf);;") + all;
+    case TFileChooserKind::Icon:
+      return QStringLiteral("Icons (*.ico);;") + all;
+    case TFileChooserKind::Text:
+      return QStringLiteral("Text Files (*.txt);;") + all;
+    case TFileChooserKind::RichText:
+      return QStringLiteral("Rich Text Files (*.rtf);;Text Files (*.txt);;") + all;
+  }
+  return all;
+}
+}  // namespace
+
+bool GetFileName0(QString& name, const QString& filter) {
+  const QString folder = GetProjectFolder();
+  if (folder.isEmpty()) return false;
+  QString value = name.trimmed();
+  if (value == QString(StoredPathDelimiter)) value.clear();
+  QString start = folder;
+  if (!value.isEmpty()) {
+    if (!value.startsWith(StoredPathDelimiter)) value.prepend(StoredPathDelimiter);
+    start = MakeAbsolutePathIn(folder, value);
+  }
+  QString chosen;
+  if (!DesignerDialogs().ChooseFile({}, filter, start, chosen)) return false;
+  const QString relative = MakeRelativePath(chosen);
+  if (relative.isEmpty()) return false;
+  name = relative;
+  return true;
+}
+
+bool GetFileName(QString& name, TFileChooserKind kind) { return GetFileName0(name, ChooserFilter(kind)); }
+
+bool GetFolderName(QString& name) {
+  const QString folder = GetProjectFolder();
+  if (folder.isEmpty()) return false;
+  QString value = name.trimmed();
+  if (value == QString(StoredPathDelimiter)) value.clear();
+  const QString start = value.isEmpty() ? folder : MakeAbsolutePathIn(folder, value);
+  QString chosen;
+  if (!DesignerDialogs().ChooseFolder({}, QFileInfo(start).isDir() ? start : folder, chosen)) return false;
+  const QString relative = MakeRelativePath(ExcludeTrailingDelimiter(chosen));
+  if (relative.isEmpty()) return false;
+  name = relative;
   return true;
 }

@@ -3,9 +3,14 @@
 // window.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
+#include "model/PageStream.h"
+#include "model/Project.h"
 #include "model/Types.h"
 
 // What the project options dialog gives back.
@@ -15,9 +20,46 @@ struct TProjectOptions {
   QString Title = QStringLiteral("CD Menu");     // the application title, trimmed (may be empty)
 };
 
+// Where an action list being edited belongs: what the actions editor offers depends on it.
+struct TActionsContext {
+  bool ProjectAction = false;  // the project's start or exit list: no page commands
+  QStringList PageNames;       // every page, in page order
+  QStringList TextNames;       // objects of the editing page whose text an action may set
+  QStringList ImageNames;      // objects of the editing page whose picture an action may set
+};
+
+// The kinds of file the project-relative file choosers look for.
+enum class TFileChooserKind { Any, Sound, Media, Flash, Pdf, Icon, Text, RichText };
+
 class TDesignerDialogs {
  public:
   virtual ~TDesignerDialogs() = default;
+
+  // ---- value editors: each works on the caller's value and returns true only for OK after a
+  // change, leaving the value untouched otherwise ----
+
+  // The actions editor, captioned caption ("Actions (OnClick)").
+  virtual bool EditActions(TAuActions& actions, const QString& caption, const TActionsContext& context) = 0;
+  // The menu editor on a main menu or popup menu (top-level items).
+  virtual bool MenuEdit(std::vector<TMenuItem>& items, const TActionsContext& context) = 0;
+  // The status bar editor on a status bar's panels.
+  virtual bool EditStatusBar(std::vector<TStatusPanel>& panels) = 0;
+  // The text editor on a multi-line text (lines separated by CR LF).
+  virtual bool EditText(QString& text) = 0;
+  // The image editor; in icon mode only an icon (or no picture) is accepted.
+  virtual bool EditImage(TPicture& picture, bool iconOnly) = 0;
+  // The platform font dialog; true on OK.
+  virtual bool GetFont(TFont& font) = 0;
+  // The rich text editor on an RTF document (plainText: the document is plain text).
+  virtual bool EditRichText(QByteArray& document, bool& plainText) = 0;
+  // The object chooser: true with index set to the chosen entry on OK.
+  virtual bool SelectObject(const QStringList& names, int& index) = 0;
+
+  // ---- platform choosers, answering absolute paths (the callers make them project-relative) ----
+
+  // The open-file dialog, starting at startFile (a file or folder); true with the chosen file.
+  virtual bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) = 0;
+
   // The platform's folder chooser with the new-folder button; true and the chosen folder on OK.
   virtual bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) = 0;
   // The project options dialog; true with the options on OK.
@@ -35,6 +77,15 @@ std::unique_ptr<TDesignerDialogs> SetDesignerDialogs(std::unique_ptr<TDesignerDi
 
 class TWidgetDesignerDialogs : public TDesignerDialogs {
  public:
+  bool EditActions(TAuActions& actions, const QString& caption, const TActionsContext& context) override;
+  bool MenuEdit(std::vector<TMenuItem>& items, const TActionsContext& context) override;
+  bool EditStatusBar(std::vector<TStatusPanel>& panels) override;
+  bool EditText(QString& text) override;
+  bool EditImage(TPicture& picture, bool iconOnly) override;
+  bool GetFont(TFont& font) override;
+  bool EditRichText(QByteArray& document, bool& plainText) override;
+  bool SelectObject(const QStringList& names, int& index) override;
+  bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) override;
   bool ProjectOptions(TProjectOptions& options) override;
   bool GridSize(int& gridX, int& gridY) override;
@@ -53,3 +104,10 @@ QString ProjectFolderStart(const QString& folder);
 // The project folder chooser ("Select project folder"); on OK true and the folder without a
 // trailing delimiter.
 bool SelectProjectFolder(const QString& folder, QString& chosen);
+
+// The project-relative file and folder choosers: name is a stored reference ("\docs\a.pdf") in and
+// out; false when cancelled, when the project has no folder yet or when the choice lies outside it
+// (which MakeRelativePath reports).
+bool GetFileName0(QString& name, const QString& filter);
+bool GetFileName(QString& name, TFileChooserKind kind = TFileChooserKind::Any);
+bool GetFolderName(QString& name);
