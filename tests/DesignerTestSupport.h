@@ -96,6 +96,10 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
     Calls << QStringLiteral("SelectObject");
     return OnSelectObject && OnSelectObject(names, index);
   }
+  bool CDInformation(const QString& projectFolder) override {
+    Calls << QStringLiteral("CDInformation");
+    return OnCDInformation && OnCDInformation(projectFolder);
+  }
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override {
     Calls << QStringLiteral("ChooseFile");
     return OnChooseFile && OnChooseFile(caption, filter, startFile, file);
@@ -110,6 +114,7 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
   std::function<bool(TFont&)> OnGetFont;
   std::function<bool(QByteArray&, bool&)> OnEditRichText;
   std::function<bool(const QStringList&, int&)> OnSelectObject;
+  std::function<bool(const QString&)> OnCDInformation;
   std::function<bool(const QString&, const QString&, const QString&, QString&)> OnChooseFile;
 
   struct TFolderCall {

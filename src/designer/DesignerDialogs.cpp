@@ -86,6 +86,7 @@ bool TWidgetDesignerDialogs::EditText(QString&) { return false; }
 bool TWidgetDesignerDialogs::EditImage(TPicture&, bool) { return false; }
 bool TWidgetDesignerDialogs::EditRichText(QByteArray&, bool&) { return false; }
 bool TWidgetDesignerDialogs::SelectObject(const QStringList&, int&) { return false; }
+bool TWidgetDesignerDialogs::CDInformation(const QString&) { return false; }
 
 bool TWidgetDesignerDialogs::GetFont(TFont& font) {
   bool ok = false;

@@ -55,6 +55,9 @@ class TDesignerDialogs {
   // The object chooser: true with index set to the chosen entry on OK.
   virtual bool SelectObject(const QStringList& names, int& index) = 0;
 
+  // The disc label and icon dialog on the project folder's autorun.inf; true when it wrote a change.
+  virtual bool CDInformation(const QString& projectFolder) = 0;
+
   // ---- platform choosers, answering absolute paths (the callers make them project-relative) ----
 
   // The open-file dialog, starting at startFile (a file or folder); true with the chosen file.
@@ -85,6 +88,7 @@ class TWidgetDesignerDialogs : public TDesignerDialogs {
   bool GetFont(TFont& font) override;
   bool EditRichText(QByteArray& document, bool& plainText) override;
   bool SelectObject(const QStringList& names, int& index) override;
+  bool CDInformation(const QString& projectFolder) override;
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) override;
   bool ProjectOptions(TProjectOptions& options) override;
