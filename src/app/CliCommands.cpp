@@ -5,6 +5,7 @@ int RunDump(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunLoadJson(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunRender(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<TCliCommand>& CliCommands() {
   static const std::vector<TCliCommand> commands{
@@ -26,6 +27,11 @@ const std::vector<TCliCommand>& CliCommands() {
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
                       "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder)."),
        RunBuild},
+      {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
+       QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "
+                      "its runtime, page data and pictures, and the project's files). Prints what a browser does "
+                      "differently or refuses."),
+       RunExportWeb},
   };
   return commands;
 }
