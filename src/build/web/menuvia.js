@@ -584,7 +584,7 @@
     this.childHost = e;
     if (d.painted || d.k === Kind.splitter) this.buildPainted(e);
     else this.buildStandard(e);
-    if (d.ox !== undefined || d.oy !== undefined) {
+    if (!this.scrolled && (d.ox !== undefined || d.oy !== undefined)) {
       const inner = el('div', 'mv-origin', this.childHost);
       place(inner, d.ox || 0, d.oy || 0);
       this.childHost = inner;
@@ -661,11 +661,15 @@
       }
       case Kind.scroll: {
         e.style.backgroundColor = safeColor(d.color);
-        if (d.border) e.classList.add('mv-sunken');
-        e.classList.add('mv-scroll');
-        const inner = el('div', 'mv-scroll-inner', e);
+        if (d.border) e.classList.add('mv-inset');
+        // The scrolled area starts where the box's frame ends; its children are placed on it.
+        const ox = d.ox || 0, oy = d.oy || 0;
+        const view = el('div', 'mv-scroll', e);
+        place(view, ox, oy, Math.max(0, d.w - 2 * ox), Math.max(0, d.h - 2 * oy));
+        const inner = el('div', 'mv-scroll-inner', view);
         if (d.inner) place(inner, 0, 0, d.inner[0], d.inner[1]);
         this.childHost = inner;
+        this.scrolled = true;
         break;
       }
       case Kind.notebook: {
