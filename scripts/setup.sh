@@ -14,6 +14,7 @@ packages=(
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
   clang libclang-rt-14-dev
+  chromium firefox-esr nodejs
 )
 
 missing=()

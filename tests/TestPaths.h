@@ -8,4 +8,5 @@ namespace TestPaths {
 QString MenuviaBinary();
 QString CliBinary();
 QString SeedDir();
+QString SourceDir();  // the source tree (scripts the tests run)
 }  // namespace TestPaths

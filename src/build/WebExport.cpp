@@ -146,10 +146,10 @@ QByteArray IndexHtml(const QString& title, bool flash) {
   return html.toUtf8();
 }
 
-QByteArray DataScript(const QString& call, const QJsonValue& value) {
-  const QByteArray json = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                                          : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-  return call.toUtf8() + '(' + json + ");\n";
+// A data file: one call of the runtime with the data as JSON (page data is loaded with script
+// elements, which a file:// page may do where it may not fetch).
+QByteArray DataScript(const QString& call, const QJsonObject& value) {
+  return call.toUtf8() + QJsonDocument(value).toJson(QJsonDocument::Compact) + ");\n";
 }
 
 QByteArray ResourceBytes(const QString& name) {
@@ -254,7 +254,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
     if (!pages.Write(i, page, json, message)) return false;
     const QString dataFile = QStringLiteral("page-%1.js").arg(i);
     if (!WriteFileAtomically(QDir(menu).filePath(QStringLiteral("data/") + dataFile),
-                             DataScript(QStringLiteral("Menuvia.page"), json), message))
+                             DataScript(QStringLiteral("Menuvia.page(%1, ").arg(i), json), message))
       return false;
     pageList.append(QJsonObject{{QStringLiteral("name"), form.FormName},
                                 {QStringLiteral("src"), QStringLiteral("menu/data/") + dataFile}});
@@ -311,7 +311,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
   project.insert(QStringLiteral("music"), pages.UsesBackgroundMusic());
 
   if (!WriteFileAtomically(QDir(menu).filePath(QStringLiteral("data/project.js")),
-                           DataScript(QStringLiteral("Menuvia.project"), project), message))
+                           DataScript(QStringLiteral("Menuvia.project("), project), message))
     return false;
   for (const QString& name : {QStringLiteral("menuvia.js"), QStringLiteral("menuvia.css")}) {
     const QByteArray bytes = ResourceBytes(name);

@@ -62,7 +62,7 @@ QString WebSiteUrl(const QString& address, QString* refusedScheme) {
     scheme.clear();
   }
   if (scheme.isEmpty()) full = QStringLiteral("http://") + text;
-  const QUrl url(full, QUrl::StrictMode);
+  const QUrl url(full, QUrl::TolerantMode);
   if (!url.isValid() || url.host().isEmpty()) return {};
   const QString s = url.scheme().toLower();
   if (s != u"http" && s != u"https") {

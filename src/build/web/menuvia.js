@@ -578,6 +578,7 @@
     place(e, d.x, d.y, d.w, d.h);
     e.classList.add(d.painted ? 'mv-painted' : 'mv-standard');
     e.classList.add('mv-kind-' + d.k);
+    e.setAttribute('data-name', d.n);
     if (d.hint) e.title = d.hint;
     if (d.cursor) e.style.cursor = d.cursor;
     if (!this.enabled) e.classList.add('mv-disabled');
