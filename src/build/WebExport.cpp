@@ -125,24 +125,23 @@ class TProjectCopy {
 
 // The menu's start page. Its policy lets in only the menu's own files: scripts, styles, pictures
 // and media of the medium, frames of web pages and documents; no inline script, no other source.
-QByteArray IndexHtml(const QString& title, bool flash) {
-  const QString scriptSource = flash ? QStringLiteral("'self' 'wasm-unsafe-eval'") : QStringLiteral("'self'");
+QByteArray IndexHtml(const QString& title) {
   QString html = QStringLiteral(
                      "<!DOCTYPE html>\n"
                      "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src %1; "
+                     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self'; "
                      "style-src 'self'; img-src 'self'; media-src 'self'; font-src 'self'; frame-src 'self' http: "
-                     "https:; child-src 'self' http: https:; worker-src 'self'; connect-src 'self'; object-src "
-                     "'none'; base-uri 'none'; form-action 'none'\">\n"
+                     "https:; child-src 'self' http: https:; object-src 'none'; base-uri 'none'; form-action "
+                     "'none'\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width\">\n"
-                     "<title>%2</title>\n"
+                     "<title>%1</title>\n"
                      "<link rel=\"stylesheet\" href=\"menu/menuvia.css\">\n"
                      "<script src=\"menu/menuvia.js\"></script>\n"
                      "<script src=\"menu/data/project.js\"></script>\n"
                      "</head>\n<body>\n"
                      "<noscript>This menu needs JavaScript, which this browser has switched off.</noscript>\n"
                      "</body>\n</html>\n")
-                     .arg(scriptSource, title.toHtmlEscaped());
+                     .arg(title.toHtmlEscaped());
   return html.toUtf8();
 }
 
@@ -321,9 +320,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
     }
     if (!WriteFileAtomically(QDir(menu).filePath(name), bytes, message)) return false;
   }
-  if (!pages.WriteFlashRuntime(message)) return false;
-  if (!WriteFileAtomically(QDir(out).filePath(WebExportFiles::Index), IndexHtml(Project.AppTitle, pages.UsesFlash()),
-                           message))
+  if (!WriteFileAtomically(QDir(out).filePath(WebExportFiles::Index), IndexHtml(Project.AppTitle), message))
     return false;
 
   if (!step(QStringLiteral("Finishing"))) return false;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstdlib>
 
 #include "build/WebExportSupport.h"
 #include "model/Actions.h"
@@ -590,6 +591,44 @@ void ApplyPicture(TAuObject& o, TAuControl& c, const TPicture& picture) {
   }
 }
 
+// The value an effect-text animation style drives, read from and written to the record.
+int AnimValueOf(const TFont& font, const TAAEffect& effect, int style) {
+  switch (style) {
+    case 1:
+      return font.Size;
+    case 2:
+      return effect.Angle;
+    case 3:
+      return effect.Spray;
+    case 4:
+      return effect.Blur;
+    default:
+      return 0;
+  }
+}
+
+void SetAnimValue(TFont& font, TAAEffect& effect, int style, int value) {
+  switch (style) {
+    case 1:
+      font.Size = std::max(value, 0);
+      break;
+    case 2:
+      effect.Angle = static_cast<int16_t>(std::clamp(value, -32768, 32767));
+      break;
+    case 3:
+      effect.Spray = static_cast<uint8_t>(std::clamp(value, 0, 100));
+      break;
+    case 4:
+      effect.Blur = static_cast<uint8_t>(std::clamp(value, 0, 100));
+      break;
+    default:
+      break;
+  }
+}
+
+// Frames an animation of a drawn property takes at most; between them the nearest is shown.
+constexpr int MaxAnimFrames = 24;
+
 }  // namespace
 
 void TWebPageWriter::Painted(TAuObject& o, TAuControl& c, const QString& path, QJsonObject& json) {
@@ -664,6 +703,12 @@ void TWebPageWriter::Painted(TAuObject& o, TAuControl& c, const QString& path, Q
                                                                    c.Size().height() - box.Bottom}},
                             {QStringLiteral("box"), QJsonArray{box.Left, box.Top, box.Right, box.Bottom}}});
   }
+
+  if (o.ObjectType == otLabel || o.ObjectType == otText) TextAnimation(o, c, json);
+  if (const auto* m = PayloadAs<TMultilineTextPayload>(o); m && m->AnimActive)
+    Issue(TWebExportIssue::Note, FPageName + QStringLiteral(" - ") + path,
+          QStringLiteral("The text's typing or scrolling animation is not played in a browser; the text is shown at "
+                         "rest."));
 
   if (o.ObjectType == otSlideShow)
     if (auto* s = dynamic_cast<TAuSlideShow*>(&c)) {
@@ -797,7 +842,9 @@ void TWebPageWriter::Standard(TAuObject& o, TAuControl& c, const QString& where,
         json.insert(QStringLiteral("menu"), p->ContextMenu);
         const QString url = FileReference(p->MovieFile, where, QStringLiteral("movie"));
         if (!url.isEmpty()) json.insert(QStringLiteral("url"), url);
-        FFlash = true;
+        Issue(TWebExportIssue::Warning, where,
+              QStringLiteral("Flash movies play in the menu's own player only; in a browser the object shows a note "
+                             "instead."));
       }
       break;
     case otPDFReader:
@@ -973,7 +1020,75 @@ bool TWebPageWriter::Write(int index, TPageData& source, QJsonObject& json, QStr
   return true;
 }
 
-bool TWebPageWriter::WriteFlashRuntime(QString& message) {
-  (void)message;
-  return true;
+// The entrance and exit of an effect label or text: the opacity style is the browser's to apply;
+// the drawn styles (font size, angle, spray, blur) become frames drawn by the render layer at values
+// along the way, of which the runtime shows the nearest.
+void TWebPageWriter::TextAnimation(TAuObject& o, TAuControl& c, QJsonObject& json) {
+  TTextAnimParams* anim = nullptr;
+  TFont* font = nullptr;
+  TAAEffect* effect = nullptr;
+  int normal = 100;
+  if (auto* p = PayloadAs<TFadeLabelPayload>(o)) {
+    anim = p;
+    font = &p->Font;
+    effect = &p->FontEffect;
+    normal = p->FadeParam.NormalAlpha;
+  } else if (auto* p = PayloadAs<TFadeTextPayload>(o)) {
+    anim = p;
+    font = &p->Font;
+    effect = &p->FontEffect;
+    normal = p->FadeParam.NormalAlpha;
+  }
+  auto* f = dynamic_cast<TFadingControl*>(&c);
+  if (!anim || !f || !anim->AnimActive) return;
+  const TTextAnimParams params = *anim;
+  const TFont font0 = *font;
+  const TAAEffect effect0 = *effect;
+  const auto resting = [&](int style) {
+    return style == 5 ? normal : style >= 1 && style <= 4 ? AnimValueOf(font0, effect0, style) : 0;
+  };
+  // Frames are drawn at rest, without the entrance's first look.
+  anim->AnimActive = false;
+  const auto frames = [&](int style, int from, int to) {
+    QJsonArray list;
+    if (style < 1 || style > 4) return list;
+    const qint64 span = qint64(to) - from;
+    const int count = int(std::min<qint64>(MaxAnimFrames, std::abs(span) + 1));
+    for (int k = 0; k < count; ++k) {
+      const int v = count == 1 ? from : int(from + (span * k + (span >= 0 ? 1 : -1) * (count - 1) / 2) / (count - 1));
+      *font = font0;
+      *effect = effect0;
+      SetAnimValue(*font, *effect, style, v);
+      c.RecordChanged(TRecordChange::Payload);
+      QCoreApplication::sendPostedEvents();
+      const int alpha = f->Fader().Alpha();
+      f->Fader().Reset(100);
+      list.append(QJsonObject{{QStringLiteral("v"), v}, {QStringLiteral("img"), Picture(PaintGraphic(*f))}});
+      f->Fader().Reset(alpha);
+    }
+    return list;
+  };
+  const int inOrg = resting(params.AnimInStyle), outOrg = resting(params.AnimOutStyle);
+  QJsonObject j{{QStringLiteral("inStyle"), params.AnimInStyle},
+                {QStringLiteral("inFrom"), params.AnimInFromValue},
+                {QStringLiteral("inStep"), params.AnimInStep},
+                {QStringLiteral("inInterval"), params.AnimInInterval},
+                {QStringLiteral("inDelay"), params.AnimInDelay},
+                {QStringLiteral("outStyle"), params.AnimOutStyle},
+                {QStringLiteral("outTo"), params.AnimOutToValue},
+                {QStringLiteral("outStep"), params.AnimOutStep},
+                {QStringLiteral("outInterval"), params.AnimOutInterval},
+                {QStringLiteral("outDelay"), params.AnimOutDelay},
+                {QStringLiteral("repeat"), params.AnimRepeatCount},
+                {QStringLiteral("inOrg"), inOrg},
+                {QStringLiteral("outOrg"), outOrg}};
+  j.insert(QStringLiteral("inFrames"), frames(params.AnimInStyle, params.AnimInFromValue, inOrg));
+  j.insert(QStringLiteral("outFrames"), frames(params.AnimOutStyle, outOrg, params.AnimOutToValue));
+  *font = font0;
+  *effect = effect0;
+  anim->AnimActive = params.AnimActive;
+  c.RecordChanged(TRecordChange::Payload);
+  QCoreApplication::sendPostedEvents();
+  f->SettleForSnapshot();
+  json.insert(QStringLiteral("textAnim"), j);
 }

@@ -28,16 +28,14 @@ class TWebPageWriter {
   QJsonArray Actions(const TAuActions& actions, const QString& where);
 
   bool UsesBackgroundMusic() const { return FSound; }
-  bool UsesFlash() const { return FFlash; }
   int PictureCount() const { return FPictureCount; }
-  // The Flash runtime's files beside the menu, when a page holds a Flash object.
-  bool WriteFlashRuntime(QString& message);
 
   struct TChanges;
 
  private:
   QJsonObject Object(TAuObject& object, const QString& path, QPoint parentOrigin);
   void Painted(TAuObject& object, TAuControl& control, const QString& path, QJsonObject& json);
+  void TextAnimation(TAuObject& object, TAuControl& control, QJsonObject& json);
   void Standard(TAuObject& object, TAuControl& control, const QString& where, QJsonObject& json);
   QJsonObject Look(TAuObject& object, TAuControl& control);
   QJsonArray Menu(const std::vector<TMenuItem>& items, const QString& where);
@@ -51,7 +49,7 @@ class TWebPageWriter {
   TWebExportReport& FReport;
   QHash<QByteArray, QString> FPictures;
   int FPictureCount = 0;
-  bool FSound = false, FFlash = false;
+  bool FSound = false;
   QString FError;              // the first picture that could not be written
   QWidget* FClient = nullptr;  // the page being drawn
   QString FPageName;

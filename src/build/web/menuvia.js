@@ -625,6 +625,7 @@
       this.fader.onTurn = function () { self.fadeTurn(); };
     }
     if (d.anim && d.anim.active && !still) this.startShapeAnimation();
+    if (d.textAnim && !still) this.startTextAnimation();
     if (this.slides) {
       if (d.slides.play) this.slideNext();
       if (d.slides.play && !still) this.slideClock = setInterval(function () { self.slideNext(); }, Math.max(1, d.slides.interval));
@@ -927,6 +928,66 @@
       self.animClock = setTimeout(tick, self.anim.interval);
     };
     this.animClock = setTimeout(tick, this.anim.interval);
+  };
+
+  // The effect text's entrance and exit: the opacity style through the box's opacity, the drawn
+  // styles through the nearest of the frames drawn at export.
+  MenuObject.prototype.startTextAnimation = function () {
+    const self = this;
+    const a = this.data.textAnim;
+    const frames = {};
+    const add = function (style, list, org) {
+      if (style < 1 || style > 4) return;
+      frames[style] = (frames[style] || []).concat(list || []);
+      frames[style].push({ v: org, img: null });
+    };
+    add(a.inStyle, a.inFrames, a.inOrg);
+    add(a.outStyle, a.outFrames, a.outOrg);
+    const limit = function (style, v) { return style === 1 ? Math.max(v, 0) : style >= 3 ? Math.max(0, Math.min(100, v)) : v; };
+    const apply = function (style, v) {
+      v = limit(style, v);
+      if (style === 5) { self.applyOpacity(v); return; }
+      const list = frames[style];
+      // After its text changed the frames no longer fit; the text stays at rest.
+      if (!list || self.text !== null) return;
+      let best = list[0];
+      list.forEach(function (f) { if (Math.abs(f.v - v) < Math.abs(best.v - v)) best = f; });
+      self.setImage(self.img, best.img || (self.look || {}).img);
+    };
+    const towards = function (from, to, pos) { return from < to ? Math.min(from + pos, to) : Math.max(from - pos, to); };
+    let state = Anim.waiting, pos = 0, count = 0;
+    const interval = function () {
+      return Math.max(1, state === Anim.entering ? a.inInterval : state === Anim.waiting ? a.inDelay :
+        state === Anim.leaving ? a.outInterval : a.outDelay);
+    };
+    apply(a.inStyle, a.inFrom);
+    const tick = function () {
+      if (state === Anim.waiting) {
+        if (a.repeat > 0) {
+          if (count > a.repeat) return;
+          if (++count > a.repeat) return;
+        }
+        pos = 0;
+        state = Anim.entering;
+        apply(a.outStyle, a.outOrg);
+      } else if (state === Anim.shown) {
+        pos = 0;
+        state = Anim.leaving;
+      } else {
+        pos += state === Anim.entering ? a.inStep : a.outStep;
+      }
+      if (state === Anim.entering) {
+        const v = towards(a.inFrom, a.inOrg, pos);
+        if (v === a.inOrg) state = Anim.shown;
+        apply(a.inStyle, v);
+      } else if (state === Anim.leaving) {
+        const v = towards(a.outOrg, a.outTo, pos);
+        if (v === a.outTo) state = Anim.waiting;
+        apply(a.outStyle, v);
+      }
+      self.animClock = setTimeout(tick, interval());
+    };
+    this.animClock = setTimeout(tick, interval());
   };
 
   MenuObject.prototype.slideNext = function () {
