@@ -98,11 +98,13 @@ QString SaveProject(const QString& folder) {
   return saved ? file : QString();
 }
 
-// Pages whose behaviour the browser test drives: a fade button, a list with a question, a modal
-// page, a label whose text changes, go to page, exit with an exit page.
+// Pages whose behaviour the browser test drives, behind an access code: a fade button, a list with a
+// question, a modal page, a label whose text changes, go to page, exit with an exit page.
 QString WriteBehaviourProject(const QString& folder) {
   ResetProject(false);
   Project.AppTitle = QStringLiteral("Behaviour");
+  Project.SecurityType = stAuthentication;
+  Project.SecurityUserAuthList = QStringLiteral("Open Sesame\r\nsecond code");
   Project.ExitFormName = QStringLiteral("Bye");
   Project.ExitFormTime = 400;
 

@@ -25,7 +25,7 @@ async function answer(page, button) {
     if (!b) return null; const r = b.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`,
   'the message box');
   await page.click(xy[0], xy[1]);
-  await page.waitFor(`!document.querySelector('.mv-dialog')`, 'the message box to close');
+  await page.waitFor(`!document.querySelector('.mv-dialog [data-answer]')`, 'the message box to close');
 }
 
 async function main() {
@@ -34,7 +34,24 @@ async function main() {
   try {
     const page = await browser.newPage(1200, 800);
     await page.goto('file://' + path.resolve(menu, 'index.html'));
+
+    // The login: a wrong code is refused with the project's message, the right one (typed without
+    // the entry's spaces) lets in; the check runs on the salted hashes only.
+    const typeCode = async (code) => {
+      await page.waitFor(`document.querySelector('.mv-login input')`, 'the login dialog');
+      await page.eval(`(() => { const i = document.querySelector('.mv-login input'); i.value = ''; i.focus(); return true; })()`);
+      await page.send('Input.insertText', { text: code });
+      await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+      await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+    };
+    await typeCode('open sesame');
+    await page.waitFor(`document.querySelector('.mv-message-text')`, 'the login\'s error message');
+    expect(await page.eval(`document.querySelector('.mv-message-text').textContent`) === 'Invalid user name, password or authentication code.',
+      'a wrong code (the letters\' case differs) is refused with the project\'s message');
+    await answer(page, 'ok');
+    await typeCode('OpenSesame');
     await page.waitFor(`document.documentElement.getAttribute('data-menuvia-shown') === '0'`, 'the first page');
+    expect(true, 'the right code, typed without the entry\'s spaces, opens the menu');
     await page.waitFor(`Array.from(document.images).every((im) => im.complete)`, 'the pictures');
 
     // A fade button's opacity goes from its normal to its mouse-over value in 25 ms steps.
