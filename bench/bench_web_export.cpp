@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "build/WebExport.h"
 #include "model/Globals.h"
@@ -106,16 +107,24 @@ void BM_ExportToRenderRatio(benchmark::State& state) {
   Fixture& f = TheFixture();
   using Clock = std::chrono::steady_clock;
   double exportSeconds = 0, renderSeconds = 0;
+  std::clock_t exportCpu = 0, renderCpu = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
+    const std::clock_t c0 = std::clock();
     f.RenderAll();
     const auto t1 = Clock::now();
+    const std::clock_t c1 = std::clock();
     f.Export();
     const auto t2 = Clock::now();
+    const std::clock_t c2 = std::clock();
     renderSeconds += std::chrono::duration<double>(t1 - t0).count();
     exportSeconds += std::chrono::duration<double>(t2 - t1).count();
+    renderCpu += c1 - c0;
+    exportCpu += c2 - c1;
   }
   state.counters["export_over_render"] = renderSeconds > 0 ? exportSeconds / renderSeconds : 0;
+  // The processor time of the same two, which a busy machine disturbs less than the wall clock.
+  state.counters["cpu_export_over_render"] = renderCpu > 0 ? double(exportCpu) / double(renderCpu) : 0;
   const qint64 project = FolderBytes(QFileInfo(f.Demo).absolutePath()) - QFileInfo(f.Demo).size();
   const qint64 web = FolderBytes(f.Dir.filePath(QStringLiteral("web")));
   state.counters["export_kB"] = double(web) / 1024;

@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <functional>
 
@@ -48,10 +47,10 @@ namespace {
 
 const QString CancelledText = QStringLiteral("Cancelled.");
 
-// Writes bytes beside the name and renames them into place.
-bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString& message) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+// The menu's files are written anew by every export; a failed one is reported and written again.
+bool WriteMenuFile(const QString& fileName, const QByteArray& bytes, QString& message) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
     message = QStringLiteral("Unable to write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
     return false;
   }
@@ -252,8 +251,8 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
     QJsonObject json;
     if (!pages.Write(i, page, json, message)) return false;
     const QString dataFile = QStringLiteral("page-%1.js").arg(i);
-    if (!WriteFileAtomically(QDir(menu).filePath(QStringLiteral("data/") + dataFile),
-                             DataScript(QStringLiteral("Menuvia.page(%1, ").arg(i), json), message))
+    if (!WriteMenuFile(QDir(menu).filePath(QStringLiteral("data/") + dataFile),
+                       DataScript(QStringLiteral("Menuvia.page(%1, ").arg(i), json), message))
       return false;
     pageList.append(QJsonObject{{QStringLiteral("name"), form.FormName},
                                 {QStringLiteral("src"), QStringLiteral("menu/data/") + dataFile}});
@@ -309,8 +308,8 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
   project.insert(QStringLiteral("fonts"), fontList);
   project.insert(QStringLiteral("music"), pages.UsesBackgroundMusic());
 
-  if (!WriteFileAtomically(QDir(menu).filePath(QStringLiteral("data/project.js")),
-                           DataScript(QStringLiteral("Menuvia.project("), project), message))
+  if (!WriteMenuFile(QDir(menu).filePath(QStringLiteral("data/project.js")),
+                     DataScript(QStringLiteral("Menuvia.project("), project), message))
     return false;
   for (const QString& name : {QStringLiteral("menuvia.js"), QStringLiteral("menuvia.css")}) {
     const QByteArray bytes = ResourceBytes(name);
@@ -318,10 +317,9 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
       message = QStringLiteral("The web menu's runtime is missing from this program (%1).").arg(name);
       return false;
     }
-    if (!WriteFileAtomically(QDir(menu).filePath(name), bytes, message)) return false;
+    if (!WriteMenuFile(QDir(menu).filePath(name), bytes, message)) return false;
   }
-  if (!WriteFileAtomically(QDir(out).filePath(WebExportFiles::Index), IndexHtml(Project.AppTitle), message))
-    return false;
+  if (!WriteMenuFile(QDir(out).filePath(WebExportFiles::Index), IndexHtml(Project.AppTitle), message)) return false;
 
   if (!step(QStringLiteral("Finishing"))) return false;
   QString infError;

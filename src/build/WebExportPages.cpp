@@ -627,7 +627,7 @@ void SetAnimValue(TFont& font, TAAEffect& effect, int style, int value) {
 }
 
 // Frames an animation of a drawn property takes at most; between them the nearest is shown.
-constexpr int MaxAnimFrames = 24;
+constexpr int MaxAnimFrames = 16;
 
 }  // namespace
 
@@ -944,14 +944,18 @@ bool TWebPageWriter::Write(int index, TPageData& source, QJsonObject& json, QStr
     ForEachAction(source.OnShowActions, collect);
     ForEachAction(source.OnCloseActions, collect);
     ForEachObjectAction(*source.PanelObject, collect);
-    for (const auto& form : Project.Forms) {
-      if (form.get() == Project.Forms[size_t(index)].get()) {
-        ForEachMenuAction(source.MainMenu, collect);
-        continue;
+    if (!FMenuChangesRead) {
+      // Read once for all pages: the changes the menu bars of all pages ask for.
+      FMenuChangesRead = true;
+      for (const auto& form : Project.Forms) {
+        TPageData other;
+        if (LoadFormData(*form, other))
+          ForEachMenuAction(other.MainMenu, [&](const TAuAction& a) {
+            if (a.Command == ctSetObjectText || a.Command == ctSetObjectImage) FMenuChanges.push_back(a);
+          });
       }
-      TPageData other;
-      if (LoadFormData(*form, other)) ForEachMenuAction(other.MainMenu, collect);
     }
+    for (const TAuAction& a : FMenuChanges) collect(a);
   }
   FChanges = &changes;
 

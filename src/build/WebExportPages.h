@@ -54,4 +54,6 @@ class TWebPageWriter {
   QWidget* FClient = nullptr;  // the page being drawn
   QString FPageName;
   const QHash<QString, TChanges>* FChanges = nullptr;
+  std::vector<TAuAction> FMenuChanges;  // set text and set image actions of every page's menu bar
+  bool FMenuChangesRead = false;
 };

@@ -74,7 +74,7 @@ async function main() {
       fs.writeFileSync(path.join(out, name + '-diff.png'), encodePng(r.diff));
       const ok = r.share >= min;
       if (!ok) failed++;
-      console.log(`page ${name}: ${(r.share * 100).toFixed(2)}% of ${r.counted} painted pixels within ${tolerance} levels` +
+      console.log(`page ${name}: ${(r.share * 100).toFixed(3)}% (${r.within} of ${r.counted}) painted pixels within ${tolerance} levels` +
         (ok ? '' : ' (below ' + (min * 100).toFixed(0) + '%)'));
     }
     if (page.errors.length) {
