@@ -23,6 +23,7 @@
 #include "objects/GraphicControl.h"
 #include "objects/PageRender.h"
 #include "objects/Rtf.h"
+#include "render/PaintedMultiline.h"
 #include "render/PictureDecode.h"
 #include "render/ShapeAnimation.h"
 #include "render/SlideShow.h"
@@ -705,10 +706,7 @@ void TWebPageWriter::Painted(TAuObject& o, TAuControl& c, const QString& path, Q
   }
 
   if (o.ObjectType == otLabel || o.ObjectType == otText) TextAnimation(o, c, json);
-  if (const auto* m = PayloadAs<TMultilineTextPayload>(o); m && m->AnimActive)
-    Issue(TWebExportIssue::Note, FPageName + QStringLiteral(" - ") + path,
-          QStringLiteral("The text's typing or scrolling animation is not played in a browser; the text is shown at "
-                         "rest."));
+  if (const auto* m = PayloadAs<TMultilineTextPayload>(o); m && m->AnimActive) MultilineAnimation(*m, c, json);
 
   if (o.ObjectType == otSlideShow)
     if (auto* s = dynamic_cast<TAuSlideShow*>(&c)) {
@@ -1095,4 +1093,64 @@ void TWebPageWriter::TextAnimation(TAuObject& o, TAuControl& c, QJsonObject& jso
   QCoreApplication::sendPostedEvents();
   f->SettleForSnapshot();
   json.insert(QStringLiteral("textAnim"), j);
+}
+
+// The multi-line text's typing or scrolling, drawn by the render layer's own animation: for typing,
+// the text at character counts along the way (the runtime shows the last one reached); for
+// scrolling, the background and the whole text once, which the runtime moves.
+void TWebPageWriter::MultilineAnimation(const TMultilineTextPayload& text, TAuControl& c, QJsonObject& json) {
+  const QSize size = c.Size();
+  if (size.isEmpty()) return;
+  const TMultilineAnimParams params = MultilineAnimParams(text);
+  // The frame of an animation standing at position: waiting, then one tick running, then moved on.
+  const auto frame = [&](const TMultilineTextPayload& payload, QSize client, int position) {
+    TMultilineAnimParams p = params;
+    p.Step = position;
+    TMultilineAnimation anim(p);
+    anim.Tick();
+    anim.Tick();
+    QImage image = Transparent(client);
+    QPainter painter(&image);
+    PaintMultilineText(painter, client, payload, &anim, c.AuObject ? c.AuObject->Enable : true, false);
+    painter.end();
+    return image;
+  };
+  const int length = int(text.Caption.size());
+  QJsonObject j{{QStringLiteral("style"), params.Style},
+                {QStringLiteral("step"), params.Step},
+                {QStringLiteral("interval"), params.IntervalMs},
+                {QStringLiteral("delay"), params.DelayMs},
+                {QStringLiteral("fromBottom"), params.FromBottom},
+                {QStringLiteral("repeat"), params.RepeatCount},
+                {QStringLiteral("length"), length}};
+  if (params.Style == 0) {
+    QJsonArray frames;
+    const int count = std::min(length, 40);
+    for (int k = 0; k <= count; ++k) {
+      const int n = count ? int(qint64(length) * k / count) : 0;
+      frames.append(QJsonObject{{QStringLiteral("n"), n}, {QStringLiteral("img"), Picture(frame(text, size, n))}});
+    }
+    j.insert(QStringLiteral("frames"), frames);
+  } else {
+    // The text alone, from its top edge, on a strip as tall as it is.
+    TMultilineTextPayload plain = text;
+    plain.Transparent = true;
+    const QSize tall(size.width(), 4096);
+    QImage strip = frame(plain, tall, params.FromBottom ? tall.height() : 0);
+    int bottom = 0;
+    for (int y = strip.height() - 1; y >= 0 && !bottom; --y) {
+      const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+      for (int x = 0; x < strip.width(); ++x)
+        if (qAlpha(line[x])) {
+          bottom = y + 1;
+          break;
+        }
+    }
+    TMultilineTextPayload back = text;
+    back.Caption.clear();
+    j.insert(QStringLiteral("back"), Picture(frame(back, size, 0)));
+    j.insert(QStringLiteral("strip"), Picture(strip.copy(0, 0, strip.width(), std::max(1, bottom + 2))));
+    j.insert(QStringLiteral("height"), bottom + 2);
+  }
+  json.insert(QStringLiteral("textLines"), j);
 }

@@ -35,6 +35,7 @@ class TWebPageWriter {
  private:
   QJsonObject Object(TAuObject& object, const QString& path, QPoint parentOrigin);
   void Painted(TAuObject& object, TAuControl& control, const QString& path, QJsonObject& json);
+  void MultilineAnimation(const class TMultilineTextPayload& text, TAuControl& control, QJsonObject& json);
   void TextAnimation(TAuObject& object, TAuControl& control, QJsonObject& json);
   void Standard(TAuObject& object, TAuControl& control, const QString& where, QJsonObject& json);
   QJsonObject Look(TAuObject& object, TAuControl& control);

@@ -626,6 +626,7 @@
     }
     if (d.anim && d.anim.active && !still) this.startShapeAnimation();
     if (d.textAnim && !still) this.startTextAnimation();
+    if (d.textLines && !still) this.startLinesAnimation();
     if (this.slides) {
       if (d.slides.play) this.slideNext();
       if (d.slides.play && !still) this.slideClock = setInterval(function () { self.slideNext(); }, Math.max(1, d.slides.interval));
@@ -988,6 +989,59 @@
       self.animClock = setTimeout(tick, interval());
     };
     this.animClock = setTimeout(tick, interval());
+  };
+
+  // The multi-line text's typing or scrolling, as the player runs it: waiting one delay with
+  // nothing typed, then a step of characters or pixels per interval, then the next delay.
+  MenuObject.prototype.startLinesAnimation = function () {
+    const self = this;
+    const a = this.data.textLines;
+    const h = this.data.h;
+    const running = 0, waiting = 1, finished = 2;
+    let state = waiting, pos = 0, count = 0, interval = a.delay, enabled = true;
+    let strip = null;
+    if (a.style !== 0) {
+      this.setImage(this.img, a.back);
+      strip = el('img', 'mv-img', this.box);
+      strip.alt = '';
+      strip.draggable = false;
+      this.setImage(strip, a.strip);
+    }
+    const endRun = function (s) { state = s; interval = a.delay; };
+    // What is shown for the current position; reaching the end ends the run.
+    const show = function () {
+      if (self.text !== null) { if (strip) strip.hidden = true; return; }
+      if (a.style === 0) {
+        const n = Math.max(0, Math.min(pos, a.length));
+        let best = a.frames[0];
+        a.frames.forEach(function (f) { if (f.n <= n) best = f; });
+        self.setImage(self.img, best.img);
+        if (n >= a.length && state === running) endRun(waiting);
+      } else {
+        const top = a.fromBottom ? h - pos : -pos;
+        strip.style.top = px(top);
+        if (top <= -a.height && state === running) endRun(a.fromBottom ? waiting : finished);
+      }
+    };
+    const tick = function () {
+      if (state === waiting) {
+        if (a.repeat > 0) {
+          if (count > a.repeat || ++count > a.repeat) { enabled = false; return; }
+        }
+        pos = 0;
+        state = running;
+        interval = a.interval;
+      } else if (state === finished) {
+        if (!(a.repeat > 0 && count >= a.repeat)) pos = 0;
+        state = waiting;
+      } else {
+        pos += a.step;
+      }
+      show();
+      if (enabled && interval > 0) self.animClock = setTimeout(tick, interval);
+    };
+    show();
+    if (interval > 0) this.animClock = setTimeout(tick, interval);
   };
 
   MenuObject.prototype.slideNext = function () {
