@@ -673,6 +673,8 @@ void TWebPageWriter::Painted(TAuObject& o, TAuControl& c, const QString& path, Q
         ApplyText(o, c, t == 0 ? text0 : texts[t]);
         if (o.ObjectType == otImage || o.ObjectType == otShape) ApplyPicture(o, c, k == 0 ? picture0 : pictures[k]);
         QCoreApplication::sendPostedEvents();
+        // A new text starts an animated text over; the look is the one it comes to rest in.
+        c.SettleForSnapshot();
         QJsonObject v{{QStringLiteral("look"), Look(o, c)}};
         if (t != 0) v.insert(QStringLiteral("t"), texts[t]);
         if (k != 0) v.insert(QStringLiteral("p"), keys[k]);
@@ -681,6 +683,7 @@ void TWebPageWriter::Painted(TAuObject& o, TAuControl& c, const QString& path, Q
     if (TakesText(o.ObjectType)) ApplyText(o, c, text0);
     if (o.ObjectType == otImage || o.ObjectType == otShape) ApplyPicture(o, c, picture0);
     QCoreApplication::sendPostedEvents();
+    c.SettleForSnapshot();
     if (!variants.isEmpty()) json.insert(QStringLiteral("vars"), variants);
   }
 
