@@ -494,7 +494,8 @@ TEST_F(WebMenuBrowser, DemoPagesMatchTheirRender) {
 
 TEST_F(WebMenuBrowser, AllKindsPagesMatchTheirRender) {
   QString error;
-  const QString project = WriteAllKindsProject(Dir.filePath(QStringLiteral("project")), &error);
+  // The notebook shows its second sheet after loading: the sheets' children are placed by each sheet.
+  const QString project = WriteAllKindsProject(Dir.filePath(QStringLiteral("project")), &error, 1);
   ASSERT_FALSE(project.isEmpty()) << error.toStdString();
   ComparePages(project, "all-kinds");
 }
