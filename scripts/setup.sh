@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
+  patchelf qt6-wayland mmdebstrap icu-devtools xorriso
 )
 
 missing=()

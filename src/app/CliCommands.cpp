@@ -23,9 +23,13 @@ const std::vector<TCliCommand>& CliCommands() {
                       "player shows it at rest, or with --editing as the designer's canvas shows it. Pages are "
                       "numbered as info lists them; --all writes every page as INDEX-NAME.png."),
        RunRender},
-      {QStringLiteral("build"), QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE]"),
+      {QStringLiteral("build"),
+       QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--self-contained | "
+                      "--system-libraries]"),
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
-                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder)."),
+                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). "
+                      "--self-contained adds the libraries and Qt parts a desktop without Qt lacks (a menu that "
+                      "runs anywhere); --system-libraries, the default, uses this machine's."),
        RunBuild},
       {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
        QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "

@@ -8,11 +8,17 @@
 #include "model/Globals.h"
 #include "objects/WidgetMessages.h"
 #include "player/AutoRunForm.h"
+#include "player/BundleStart.h"
 #include "player/MediaEngines.h"
+#include "player/PageGrab.h"
 #include "player/Startup.h"
 #include "render/PictureDecode.h"
 
 int main(int argc, char* argv[]) {
+  // A self-contained menu's runtime beside the program is checked and its parts set up before Qt's
+  // user interface starts.
+  const TBundleStart bundle = PrepareBundle();
+  if (!bundle.Damaged.isEmpty()) return ReportDamagedBundle(bundle, argc, argv);
   QApplication app(argc, argv);
   InitProcessState(QCoreApplication::applicationFilePath());
   InstallGuiMessages();
@@ -52,7 +58,10 @@ int main(int argc, char* argv[]) {
     }
     // The loop runs while the main page is open; with none (an exit during the start, a failed
     // login, a project without pages) the player ends at once instead of waiting for nothing.
-    if (auto mainPage = RunPlayerStart()) status = app.exec();
+    if (auto mainPage = RunPlayerStart()) {
+      StartPageGrabs(mainPage.get());
+      status = app.exec();
+    }
   }
   FinishRun(arguments);
   return status;
