@@ -8,4 +8,5 @@ namespace TestPaths {
 QString MenuviaBinary();
 QString CliBinary();
 QString SeedDir();
+QString SourceDir();  // the checkout: the demo project, the test scripts
 }  // namespace TestPaths
