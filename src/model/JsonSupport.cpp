@@ -347,12 +347,13 @@ QJsonObject StringJsonSchema() {
 }
 
 QJsonObject ColorJsonSchema() {
-  return {{QStringLiteral("description"),
-           QStringLiteral("$00BBGGRR, written \"0xAABBGGRR\"; from $FF000000 up a system colour by its low byte")},
-          {QStringLiteral("anyOf"),
-           QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("string")},
-                                  {QStringLiteral("pattern"), QStringLiteral("^(0[xX]|\\$)0*[0-9A-Fa-f]{1,8}$")}},
-                      IntegerJsonSchema(0, 4294967295LL)}}};
+  return {
+      {QStringLiteral("description"),
+       QStringLiteral("A colour $00BBGGRR, written \"0x00BBGGRR\"; from $FF000000 up a system colour by its low byte")},
+      {QStringLiteral("anyOf"),
+       QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("string")},
+                              {QStringLiteral("pattern"), QStringLiteral("^(0[xX]|\\$)0*[0-9A-Fa-f]{1,8}$")}},
+                  IntegerJsonSchema(0, 4294967295LL)}}};
 }
 
 QJsonObject PictureJsonSchema() {
