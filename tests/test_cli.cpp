@@ -413,6 +413,22 @@ TEST_F(CliJsonFaults, UnknownKeysWarnOrRefuseUnderStrict) {
   EXPECT_TRUE(QDir(Dir.path()).entryList({QStringLiteral("strict*")}, QDir::AllEntries).isEmpty());
 }
 
+// A text full of them is reported by its first twenty.
+TEST_F(CliJsonFaults, ManyUnknownKeysAreCounted) {
+  QByteArray text = R"({"Format": "Menuvia project")";
+  for (int i = 0; i < 25; ++i) text += QStringLiteral(R"(, "K%1": 1)").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+  const QString project = Write("many.json", text + '}');
+  const TCliRun r = RunCli({QStringLiteral("info"), project});
+  EXPECT_EQ(r.Exit, 0);
+  const QStringList lines = r.Err.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 21) << r.Err.toStdString();
+  EXPECT_TRUE(lines[19].endsWith(QLatin1String("\": K19: unknown key, ignored"))) << lines[19].toStdString();
+  EXPECT_TRUE(lines[20].endsWith(QLatin1String("\": 5 more unknown keys, ignored"))) << lines[20].toStdString();
+  const TCliRun strict = RunCli({QStringLiteral("info"), QStringLiteral("--strict"), project});
+  EXPECT_EQ(strict.Exit, 1);
+  EXPECT_TRUE(strict.Err.endsWith(QLatin1String(", K19 and 5 more (--strict)\n"))) << strict.Err.toStdString();
+}
+
 // A file written into a folder that does not exist is refused by naming the folder, not a
 // temporary file beside the target.
 TEST_F(CliJsonFaults, MissingOutputFolderIsNamed) {

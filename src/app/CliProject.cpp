@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <algorithm>
 
 #include "app/CliCommands.h"
 #include "model/Globals.h"
@@ -23,17 +24,22 @@ bool LooksLikeJson(QFile& file) {
   return false;
 }
 
-// Keys the form does not have: warnings, or under --strict the reason the project is refused.
+// Keys the form does not have: warnings, or under --strict the reason the project is refused. A
+// text full of them is reported by its first ones.
 bool ReportUnusedKeys(const QString& fileName, const QStringList& keys, QString& error) {
+  constexpr int Shown = 20;
   if (keys.isEmpty()) return true;
+  const qsizetype more = std::max<qsizetype>(0, keys.size() - Shown);
   if (CliOptions().Strict) {
     error = (keys.size() == 1 ? QStringLiteral("unknown key ") : QStringLiteral("unknown keys ")) +
-            keys.join(QStringLiteral(", ")) + QStringLiteral(" (--strict)");
+            keys.mid(0, Shown).join(QStringLiteral(", ")) +
+            (more ? QStringLiteral(" and %1 more").arg(more) : QString()) + QStringLiteral(" (--strict)");
     return false;
   }
   if (QTextStream* warnings = CliOptions().Warnings) {
-    for (const QString& key : keys)
+    for (const QString& key : keys.mid(0, Shown))
       *warnings << "menuvia-cli: warning: \"" << fileName << "\": " << key << ": unknown key, ignored\n";
+    if (more) *warnings << "menuvia-cli: warning: \"" << fileName << "\": " << more << " more unknown keys, ignored\n";
     warnings->flush();
   }
   return true;
