@@ -5,14 +5,19 @@
 #include <cstring>
 
 #include "app/CliCommands.h"
+#include "app/CliProject.h"
 #include "render/PictureDecode.h"
 
 namespace {
 void PrintHelp(QTextStream& out) {
-  out << "Usage: menuvia-cli COMMAND [ARGUMENTS] [--verbose]\n\nCommands:\n";
+  out << "Usage: menuvia-cli COMMAND [ARGUMENTS] [--verbose] [--strict]\n\nCommands:\n";
   for (const auto& c : CliCommands()) out << "  " << c.Name << ' ' << c.Usage << "\n      " << c.Summary << '\n';
   out << "  help\n      Show this text.\n";
-  out << "\n--verbose, anywhere on the command line, lets Qt's own diagnostics through to standard error.\n";
+  out << "\nA project is a project file, a JSON project (as dump writes it) or a player executable; every "
+         "command that reads one takes all three.\n";
+  out << "--verbose, anywhere on the command line, lets Qt's own diagnostics through to standard error.\n";
+  out << "--strict, anywhere on the command line, refuses a JSON project with a key the form does not have, "
+         "which is otherwise reported as a warning and ignored.\n";
   out.flush();
 }
 
@@ -49,6 +54,8 @@ int main(int argc, char* argv[]) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   QStringList args = QCoreApplication::arguments().mid(1);
+  CliOptions().Strict = args.removeAll(QStringLiteral("--strict")) > 0;
+  CliOptions().Warnings = &err;
   if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
       args[0] == QLatin1String("help")) {
     PrintHelp(out);
