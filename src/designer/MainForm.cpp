@@ -860,6 +860,9 @@ void TMainForm::OpenProject(const QString& fileName) {
     ProjectChanged = false;
     FState->ProjectUntouched = true;
     SourceFileName.clear();
+  } else {
+    // However it was opened (command line, Open, Reopen), it can be opened again from the list.
+    UpdateRecentProjects(RecentProjects, Project.AppTitle, FolderOf(fileName));
   }
   SetStatusBar();
   ShowTree();
