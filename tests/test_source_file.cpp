@@ -208,11 +208,13 @@ TEST_F(SourceFileTest, SaveNeverWritesWhatItCouldNotRead) {
 }
 
 TEST_F(SourceFileTest, PageWithoutPlaceIsNeverWritten) {
-  // A page dropped when it could not be read has neither a stream nor a place in any file.
+  // A page dropped when it could not be read has neither a stream nor a place in any file (the
+  // designer gives it a negative length).
   const QString source = WriteProjectFile(QStringLiteral("source.mvdsk"), {"Source"});
   MakeProject({"Kept"});
   auto lost = std::make_unique<TFormData>();
   lost->FormName = QStringLiteral("Lost");
+  lost->Length = -1;
   Project.Forms.push_back(std::move(lost));
   TError error;
   EXPECT_FALSE(SaveProjectToFile(Dir.filePath(QStringLiteral("out.mvdsk")), source, error));

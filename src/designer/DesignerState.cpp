@@ -218,10 +218,11 @@ std::unique_ptr<TFormData> TDesignerState::TakePage(int index, TFormData* loadNe
   if (!entry) return nullptr;
   // Whatever happens to the file from now on, the entry keeps its page. A page that could not be
   // read goes without it (taking it out is how an author drops a page the file no longer holds)
-  // and without its place, which means nothing in any later file: it can never be saved.
+  // and without its place, which means nothing in any later file: a negative length, which every
+  // reader and writer refuses, so that it is never saved.
   if (!KeepPageInMemory(*entry, false)) {
     entry->Position = 0;
-    entry->Length = 0;
+    entry->Length = -1;
   }
   const bool wasLoaded = entry == FLoaded;
   if (wasLoaded) UnlinkPage();

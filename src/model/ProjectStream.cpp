@@ -74,10 +74,10 @@ bool ReadFormData(TStream& s, TFormData& form) {
 
 namespace {
 // Copies length bytes of source from start to the output, through buffer (grown as needed, at most
-// CopyChunkBytes). A page stream is never empty: a range without length is no page.
+// CopyChunkBytes).
 bool CopySourceRange(TStream& output, QIODevice* source, qint64 start, qint64 length, QByteArray& buffer) {
   return Guarded(output, ProjectCodes::CopyFormStream, [&] {
-    if (start < 0 || length <= 0 || start + length > source->size() || !source->seek(start)) return false;
+    if (start < 0 || length < 0 || start + length > source->size() || !source->seek(start)) return false;
     const qint64 wanted = std::min(length, CopyChunkBytes);
     if (buffer.size() < wanted) buffer.resize(static_cast<qsizetype>(wanted));
     for (qint64 left = length; left > 0;) {
@@ -150,8 +150,8 @@ bool WriteProjectSettings(TStream& output, TMenuProject& project, QIODevice* sou
       if (forms[first]->FormInfoData || !source) {
         if (!CopyFormStream(output, *forms[first], source)) return false;
       } else {
-        qint64 runLength = forms[first]->Length;  // no length fails in the copy
-        while (runLength > 0 && last < forms.size() && !forms[last]->FormInfoData && forms[last]->Length > 0 &&
+        qint64 runLength = forms[first]->Length;  // a negative length fails in the copy
+        while (runLength >= 0 && last < forms.size() && !forms[last]->FormInfoData && forms[last]->Length >= 0 &&
                qint64(forms[last]->Position) == forms[first]->Position + runLength) {
           runLength += forms[last]->Length;
           ++last;
