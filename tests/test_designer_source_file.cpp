@@ -156,6 +156,17 @@ TEST_F(DesignerSourceFile, ReplacedByRenameKeepsTheLoadedProject) {
   EXPECT_EQ(ShownTexts(), QStringList{PageCommandTexts::DeleteQuestion});
 }
 
+TEST_F(DesignerSourceFile, DeletedWhileOpenIsSavedWhole) {
+  Start(File);
+  ASSERT_TRUE(QFile::remove(File));
+  DuplicateSecondDeleteFirst();
+  Form->Save1->trigger();
+  EXPECT_EQ(ShownTexts(), QStringList{PageCommandTexts::DeleteQuestion}) << Texts();
+  ExpectPages(File, {{QStringLiteral("Form2"), PageOf(Loaded, QStringLiteral("Form2"))},
+                     {QStringLiteral("Form3"), PageOf(Loaded, QStringLiteral("Form3"))},
+                     {QStringLiteral("Form4"), PageOf(Loaded, QStringLiteral("Form2"))}});
+}
+
 TEST_F(DesignerSourceFile, SavedFileIsTheNewSource) {
   // After a save the pages come from the file written, not from the one first loaded: a second
   // replacement after the save is survived the same way.

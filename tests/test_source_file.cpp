@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <tuple>
+#include <vector>
 
 #include "PageTestSupport.h"
 #include "model/ProjectFile.h"
@@ -103,10 +105,31 @@ TEST_F(SourceFileTest, ProjectFileReplacedByRename) {
   ASSERT_TRUE(LoadProjectFromFile(file, error)) << error.Message().toStdString();
   ReplaceByRename(file, other);
 
-  // Every page is the loaded file's, and a save writes them whole.
+  // Every page is the loaded file's, a build and a save write them whole.
   EXPECT_EQ(ReadCaption(2), QStringLiteral("CCC"));
   EXPECT_EQ(ReadCaption(1), QStringLiteral("BB"));
   EXPECT_TRUE(SourceFile().Intact());
+  const QString exe = Dir.filePath(QStringLiteral("autorun"));
+  {
+    QFile program(exe);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(QByteArray(500, 'x'));
+  }
+  std::vector<std::pair<int32_t, int32_t>> places;  // a build leaves them describing the executable
+  for (const auto& form : Project.Forms) places.emplace_back(form->Position, form->Length);
+  ASSERT_TRUE(AppendProjectToExe(exe, file, error)) << error.Message().toStdString();
+  for (size_t i = 0; i < places.size(); ++i) std::tie(Project.Forms[i]->Position, Project.Forms[i]->Length) = places[i];
+  TProjectFileSummary built;
+  ASSERT_TRUE(InspectProjectFile(exe, built, error));
+  ASSERT_EQ(built.Project.Forms.size(), 3u);
+  const QByteArray exeBytes = ReadAll(exe);
+  for (int i = 0; i < 3; ++i) {
+    TFormData holder;
+    holder.FormInfoData = exeBytes.mid(built.Project.Forms[i]->Position, built.Project.Forms[i]->Length);
+    TPageData page;
+    EXPECT_TRUE(LoadFormData(holder, page));
+    EXPECT_EQ(page.Caption, QString(i + 1, QChar(u'A' + i)));
+  }
   ASSERT_TRUE(SaveProjectReplacing(file, file, error)) << error.Message().toStdString();
   ResetProject(false);
   ASSERT_TRUE(LoadProjectFromFile(file, error)) << error.Message().toStdString();
