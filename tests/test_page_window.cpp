@@ -10,6 +10,7 @@
 #include "model/PayloadsStandard.h"
 #include "objects/FadingKinds.h"
 #include "objects/PageRender.h"
+#include "player/Startup.h"
 #include "render/PictureDecode.h"
 
 namespace {
@@ -618,6 +619,31 @@ TEST_F(PageWindow, FullScreenPageIsFramelessMaximisedAndDisabled) {
   QPointer<TAutoRunForm> guard(back);
   back->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+}
+
+TEST_F(PageWindow, PagesLeftOpenAreFreedAtTheEnd) {
+  // The main page closes and the loop ends with a full-screen page and a page shown by an action
+  // still open, and another page closed but not yet freed (the loop that would free it is over).
+  const auto windows = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<TAutoRunForm*>(w) != nullptr;
+    return n;
+  };
+  const int before = windows();
+  AddPage("Main", MakePage("Main"));
+  AddPage("Back", MakePage("Back"));
+  AddPage("Other", MakePage("Other"));
+  Project.FullScreenName = "Back";
+  ShowFullScreenPage();
+  EXPECT_EQ(ShowPageWindow(2, TShowPageMode::Normal, false, 0), nullptr);
+  EXPECT_EQ(ShowPageWindow(2, TShowPageMode::Normal, false, 0), nullptr);
+  ASSERT_EQ(OpenPages().size(), 3u);
+  OpenPages().back()->close();
+  EXPECT_EQ(windows(), before + 3);
+
+  FinishRun({});
+  EXPECT_EQ(windows(), before);
+  EXPECT_TRUE(Project.Forms.empty());
 }
 
 TEST_F(PageWindow, PageTable) {

@@ -859,6 +859,14 @@ std::unique_ptr<TAutoRunForm> ShowPageWindow(int index, TShowPageMode mode, bool
   return nullptr;
 }
 
+void FreeOwnPageWindows() {
+  // Collected first: freeing a page frees the windows it owns (menus), which the list names too.
+  std::vector<QPointer<TAutoRunForm>> own;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* page = qobject_cast<TAutoRunForm*>(w); page && page->CloseFree) own.emplace_back(page);
+  for (const QPointer<TAutoRunForm>& page : own) delete page.data();
+}
+
 void ShowSplashPage() {
   ShowPageWindow(FindPageIndex(Project.SplashScreenName), TShowPageMode::Modal, true, Project.SplashScreenTime);
 }

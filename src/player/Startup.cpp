@@ -92,6 +92,8 @@ std::unique_ptr<TAutoRunForm> RunPlayerStart() {
 }
 
 void FinishRun(const QStringList& arguments) {
+  // Pages still open when the main page closed go before the project they show.
+  FreeOwnPageWindows();
   ResetProject(false);
   if (IsDesigner) return;
   if (const qulonglong handle = ForegroundHandleArgument(arguments)) {

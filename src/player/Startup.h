@@ -27,7 +27,8 @@ class TAutoRunForm;
 // the player then ends.
 std::unique_ptr<TAutoRunForm> RunPlayerStart();
 
-// After the message loop: releases the project and brings a waiting window to the front.
+// After the message loop: frees the pages still open, releases the project and brings a waiting
+// window to the front.
 void FinishRun(const QStringList& arguments);
 
 namespace StartupTexts {
