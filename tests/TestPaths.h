@@ -8,4 +8,6 @@ namespace TestPaths {
 QString MenuviaBinary();
 QString CliBinary();
 QString SeedDir();
+// Test documents kept in git (tests/data).
+QString DataDir();
 }  // namespace TestPaths
