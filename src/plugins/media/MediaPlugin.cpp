@@ -191,9 +191,9 @@ class TQtMediaComponent : public TMediaComponent {
 
  private:
   // Qt's GStreamer backend now and then drops the error of a medium it cannot read (a file cut off
-  // in its headers, one in a format no decoder knows): the player then stays loading and never
-  // says so. A local file is read in a moment; one still loading after a while is loaded again, and
-  // after some tries taken for unreadable. A slow medium (a disc spinning up) has the tries' time.
+  // in its headers, for one): the player then stays loading and never says so. A local file is read in a moment; one
+  // still loading after a while is loaded again, and after some tries taken for unreadable. A slow medium (a disc
+  // spinning up) has the tries' time.
   static constexpr int LoadStallMs = 3000;
   static constexpr int LoadAttempts = 5;
   void LoadStalled() {
