@@ -12,7 +12,7 @@ packages=(
   libburn-dev libisofs-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
   fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool
+  xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
 )

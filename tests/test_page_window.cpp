@@ -121,6 +121,27 @@ TEST_F(PageWindow, CloseCountdownStartsAfterTheFadeInAboveOneHundred) {
   }
 }
 
+TEST_F(PageWindow, GoToPageStartsTheMediaOfTheNewPage) {
+  TPageData a = MakePage("Start");
+  a.FormFade = false;
+  AddObject(*a.PanelObject, otMediaPlayer, "MediaA");
+  TPageData b = MakePage("Target");
+  b.OnShowActions = List({Say("B shown")});
+  TAuObject& panel = AddObject(*b.PanelObject, otPanel, "Panel1");
+  AddObject(panel, otMediaPlayer, "MediaB");
+  AddPage("A", a);
+  AddPage("B", b);
+  std::vector<QString> started;
+  SetMediaStarter([&](TAuObject& o) { started.push_back(o.ObjectName); });
+  auto form = ShowPage(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return started.size() == 1; }, 5000));
+  form->GoToPage(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->FormIndex == 1; }, 5000));
+  EXPECT_EQ(started, (std::vector<QString>{"MediaA", "MediaB"}));
+  // Still no show actions for a page reached this way.
+  EXPECT_FALSE(ShownTexts().contains(QStringLiteral("B shown")));
+}
+
 TEST_F(PageWindow, TheCloseHandlerRunsOnce) {
   TPageData page = MakePage("Once");
   page.FormFade = true;

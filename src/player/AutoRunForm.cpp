@@ -588,7 +588,12 @@ void TAutoRunForm::Timer2Timer() {
   if (CloseEvented) return;
   const int index = FGotoIndex;
   if (index < 0 || index >= static_cast<int>(Project.Forms.size())) return;
-  if (LoadFormData(*Project.Forms[index], true)) FormIndex = index;
+  if (!LoadFormData(*Project.Forms[index], true)) return;
+  FormIndex = index;
+  // No show actions and no fade, but the new page's media players get their files and start as on
+  // a page shown anew: left alone they could not even be started by hand.
+  if (FLive)
+    if (TAuObject* panel = PanelObject()) AfterLoadDoObjects(*panel, false);
 }
 
 void TAutoRunForm::CloseSoon() { Timer4.start(PageTimerMs); }
