@@ -103,7 +103,7 @@ TImagePreview::TImagePreview(QSize box, QWidget* parent) : QWidget(parent), FBoa
   FBoard.fill(Qt::white);
   QPainter p(&FBoard);
   for (int y = 0; y < box.height(); y += 8)
-    for (int x = (y / 8 % 2) * 8; x < box.width(); x += 16) p.fillRect(x, y, 8, 8, QColor(0xC0, 0xC0, 0xC0));
+    for (int x = (y / 8 % 2) ? 0 : 8; x < box.width(); x += 16) p.fillRect(x, y, 8, 8, QColor(0xC0, 0xC0, 0xC0));
 }
 
 void TImagePreview::SetImage(const QImage& image) {

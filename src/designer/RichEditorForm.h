@@ -47,6 +47,7 @@ class TRichEdit : public QTextEdit {
 
  public:
   explicit TRichEdit(QWidget* parent = nullptr);
+  QMargins Margins() const { return viewportMargins(); }
 };
 
 class TRichEditorForm : public QDialog {
