@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
+  libreoffice-writer-nogui
   clang libclang-rt-14-dev
 )
 

@@ -38,18 +38,38 @@ QIcon Swatch(TColor color) {
   return QIcon(pixmap);
 }
 
-// Glyph buttons drawn as text: the toolbar needs no picture files.
+// A toolbar button; glyph is its text when it has no picture. The button is read out by name.
 QAction* ToolAction(QToolBar* bar, const QString& glyph, const QString& name, const QKeySequence& key,
-                    bool checkable = false) {
-  QAction* action = bar->addAction(glyph);
-  action->setToolTip(name);
-  action->setStatusTip(name);
+                    bool checkable = false, const QIcon& icon = {}) {
+  QAction* action = bar->addAction(icon, glyph);
+  action->setToolTip(key.isEmpty() ? name
+                                   : name + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')');
   action->setShortcut(key);
   action->setCheckable(checkable);
   action->setObjectName(name);
-  // The button is read out by its name, not by its glyph.
-  action->setIconText(name);
+  if (QWidget* button = bar->widgetForAction(action)) button->setAccessibleName(name);
   return action;
+}
+
+// Paragraph pictures: lines aligned left, centred or right, or a bullet list.
+QIcon ParagraphIcon(int kind) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QPen(QColor(0x30, 0x30, 0x38), 1));
+  const int widths[] = {12, 8, 12, 6};
+  for (int i = 0; i < 4; ++i) {
+    const int y = 3 + i * 3;
+    if (kind == 3) {
+      p.fillRect(2, y - 1, 2, 2, QColor(0x30, 0x30, 0x38));
+      p.drawLine(6, y, 14, y);
+      continue;
+    }
+    const int w = widths[i];
+    const int x = kind == 0 ? 2 : kind == 1 ? 8 - w / 2 : 14 - w;
+    p.drawLine(x, y, x + w, y);
+  }
+  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -79,7 +99,7 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   QStringList families = QFontDatabase::families();
   families.sort(Qt::CaseInsensitive);
   FontName->addItems(families);
-  FontName->setMinimumContentsLength(14);
+  FontName->setMinimumContentsLength(12);
   FontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ToolBar1->addWidget(FontName);
   FontSize = new QComboBox(ToolBar1);
@@ -101,12 +121,16 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   FontColor->addItem(RichEditorTexts::CustomColor);
   FontColor->setMaxVisibleItems(16);
   ToolBar1->addWidget(FontColor);
-  ToolBar1->addSeparator();
+  layout->addWidget(ToolBar1);
+  // The buttons on a second row, so that everything shows in the window's first size.
+  ToolBar2 = new QToolBar(this);
+  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+  layout->addWidget(ToolBar2);
 
-  BoldButton = ToolAction(ToolBar1, QStringLiteral("B"), RichEditorTexts::Bold, QKeySequence::Bold, true);
-  ItalicButton = ToolAction(ToolBar1, QStringLiteral("I"), RichEditorTexts::Italic, QKeySequence::Italic, true);
+  BoldButton = ToolAction(ToolBar2, QStringLiteral("B"), RichEditorTexts::Bold, QKeySequence::Bold, true);
+  ItalicButton = ToolAction(ToolBar2, QStringLiteral("I"), RichEditorTexts::Italic, QKeySequence::Italic, true);
   UnderlineButton =
-      ToolAction(ToolBar1, QStringLiteral("U"), RichEditorTexts::Underline, QKeySequence::Underline, true);
+      ToolAction(ToolBar2, QStringLiteral("U"), RichEditorTexts::Underline, QKeySequence::Underline, true);
   QFont bold = BoldButton->font();
   bold.setBold(true);
   BoldButton->setFont(bold);
@@ -116,27 +140,27 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   QFont underline = UnderlineButton->font();
   underline.setUnderline(true);
   UnderlineButton->setFont(underline);
-  ToolBar1->addSeparator();
+  for (QAction* a : {BoldButton, ItalicButton, UnderlineButton})
+    if (QWidget* button = ToolBar2->widgetForAction(a)) button->setFont(a->font());
+  ToolBar2->addSeparator();
   auto* alignments = new QActionGroup(this);
-  LeftAlign = ToolAction(ToolBar1, QStringLiteral("\u2261L"), RichEditorTexts::AlignLeft,
-                         QKeySequence(Qt::CTRL | Qt::Key_L), true);
-  CenterAlign = ToolAction(ToolBar1, QStringLiteral("\u2261C"), RichEditorTexts::AlignCenter,
-                           QKeySequence(Qt::CTRL | Qt::Key_E), true);
-  RightAlign = ToolAction(ToolBar1, QStringLiteral("\u2261R"), RichEditorTexts::AlignRight,
-                          QKeySequence(Qt::CTRL | Qt::Key_R), true);
+  LeftAlign = ToolAction(ToolBar2, RichEditorTexts::AlignLeft, RichEditorTexts::AlignLeft,
+                         QKeySequence(Qt::CTRL | Qt::Key_L), true, ParagraphIcon(0));
+  CenterAlign = ToolAction(ToolBar2, RichEditorTexts::AlignCenter, RichEditorTexts::AlignCenter,
+                           QKeySequence(Qt::CTRL | Qt::Key_E), true, ParagraphIcon(1));
+  RightAlign = ToolAction(ToolBar2, RichEditorTexts::AlignRight, RichEditorTexts::AlignRight,
+                          QKeySequence(Qt::CTRL | Qt::Key_R), true, ParagraphIcon(2));
   for (QAction* a : {LeftAlign, CenterAlign, RightAlign}) alignments->addAction(a);
-  BulletsButton = ToolAction(ToolBar1, QStringLiteral("\u2022"), RichEditorTexts::Bullets,
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true);
-  ToolBar1->addSeparator();
-  CutButton = ToolAction(ToolBar1, QStringLiteral("\u2702"), RichEditorTexts::Cut, QKeySequence::Cut);
-  CopyButton = ToolAction(ToolBar1, QStringLiteral("\u2398"), RichEditorTexts::Copy, QKeySequence::Copy);
-  PasteButton = ToolAction(ToolBar1, QStringLiteral("\u2399"), RichEditorTexts::Paste, QKeySequence::Paste);
-  UndoButton = ToolAction(ToolBar1, QStringLiteral("\u21B6"), RichEditorTexts::Undo, QKeySequence::Undo);
-  FontButton =
-      ToolAction(ToolBar1, QStringLiteral("A\u2026"), RichEditorTexts::Font, QKeySequence(Qt::CTRL | Qt::Key_D));
-  // The edit control handles these keys itself; the buttons only click.
-  for (QAction* a : {CutButton, CopyButton, PasteButton, UndoButton}) a->setShortcut(QKeySequence());
-  layout->addWidget(ToolBar1);
+  BulletsButton = ToolAction(ToolBar2, RichEditorTexts::Bullets, RichEditorTexts::Bullets,
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true, ParagraphIcon(3));
+  ToolBar2->addSeparator();
+  // The edit control handles the clipboard and undo keys itself; these buttons only click.
+  CutButton = ToolAction(ToolBar2, RichEditorTexts::Cut, RichEditorTexts::Cut, {});
+  CopyButton = ToolAction(ToolBar2, RichEditorTexts::Copy, RichEditorTexts::Copy, {});
+  PasteButton = ToolAction(ToolBar2, RichEditorTexts::Paste, RichEditorTexts::Paste, {});
+  UndoButton = ToolAction(ToolBar2, RichEditorTexts::Undo, RichEditorTexts::Undo, {});
+  ToolBar2->addSeparator();
+  FontButton = ToolAction(ToolBar2, RichEditorTexts::Font, RichEditorTexts::Font, QKeySequence(Qt::CTRL | Qt::Key_D));
 
   RichEdit1 = new TRichEdit(this);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));

@@ -56,7 +56,8 @@ class TRichEditorForm : public QDialog {
  public:
   explicit TRichEditorForm(QWidget* parent = nullptr);
 
-  QToolBar* ToolBar1 = nullptr;
+  QToolBar* ToolBar1 = nullptr;  // font name, size and colour
+  QToolBar* ToolBar2 = nullptr;  // style, paragraph, clipboard and font buttons
   QComboBox* FontName = nullptr;
   QComboBox* FontSize = nullptr;
   QComboBox* FontColor = nullptr;
