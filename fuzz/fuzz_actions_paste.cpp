@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "designer/ActionsForm.h"
+#include "model/Actions.h"
 #include "model/ClipboardBlock.h"
 #include "model/Messages.h"
 #include "render/PictureDecode.h"
