@@ -73,7 +73,7 @@ TEST_F(EditorsEndToEnd, ANewObjectsClickListRunsInTheBuiltPlayer) {
     editor.Button1->click();
   });
   const int steps = State().UndoStack().count();
-  ASSERT_TRUE(EditObjectActions(State(), *button, &TAuObjectProps::OnClickActions, EditorCommandTexts::OnClick));
+  ASSERT_TRUE(EditObjectActions(State(), *button, &TAuObjectProps::OnClickActions, EditorTexts::OnClick));
   EXPECT_EQ(State().UndoStack().count(), steps + 1) << "one undo step";
   button = form.PrimaryObject();
   ASSERT_NE(button, nullptr);

@@ -499,14 +499,14 @@ TEST_F(SurfaceEditors, AnObjectsActionsAsOneUndoStep) {
   ASSERT_NE(button, nullptr);
   // OK without a change: nothing.
   Dialogs->OnEditActions = [](TAuActions&, const QString&, const TActionsContext&) { return false; };
-  EXPECT_FALSE(EditObjectActions(State(), *button, &TAuObjectProps::OnClickActions, EditorCommandTexts::OnClick));
+  EXPECT_FALSE(EditObjectActions(State(), *button, &TAuObjectProps::OnClickActions, EditorTexts::OnClick));
   ExpectUnchanged("an unconfirmed actions editor");
   Dialogs->OnEditActions = [](TAuActions& actions, const QString&, const TActionsContext& context) {
     EXPECT_FALSE(context.ProjectAction);
     actions.Actions.push_back(Act(ctGoToPage, "Other"));
     return true;
   };
-  EXPECT_TRUE(EditObjectActions(State(), *button, &TAuObjectProps::OnClickActions, EditorCommandTexts::OnClick));
+  EXPECT_TRUE(EditObjectActions(State(), *button, &TAuObjectProps::OnClickActions, EditorTexts::OnClick));
   EXPECT_EQ(Dialogs->Calls.last(), "EditActions:Actions (OnClick)");
   ExpectChanged("a confirmed actions edit");
   button = Page().GetAuObjectFromName("Button1");

@@ -304,7 +304,7 @@ TActionsForm::TActionsForm(const TActionsContext& context, QWidget* parent) : QD
   auto* side = new QVBoxLayout;
   Button3 = new QPushButton(ActionsTexts::Add, this);
   Button4 = new QPushButton(ActionsTexts::Delete, this);
-  Button10 = new QPushButton(ActionsTexts::Clear, this);
+  Button10 = new QPushButton(EditorTexts::Clear, this);
   Button11 = new QPushButton(ActionsTexts::Up, this);
   Button12 = new QPushButton(ActionsTexts::Down, this);
   for (QPushButton* b : {Button3, Button4, Button10, Button11, Button12}) side->addWidget(b);

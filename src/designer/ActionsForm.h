@@ -40,7 +40,6 @@ inline const QString Image = QStringLiteral("Image:");
 inline const QString ImageObject = QStringLiteral("Image Object:");
 inline const QString Add = QStringLiteral("&Add...");
 inline const QString Delete = QStringLiteral("&Delete");
-inline const QString Clear = QStringLiteral("Clear");
 inline const QString Up = QStringLiteral("Up");
 inline const QString Down = QStringLiteral("Down");
 inline const QString Copy = QStringLiteral("Copy");

@@ -7,18 +7,11 @@
 
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerState.h"
+#include "designer/EditorTexts.h"
 
 namespace EditorCommandTexts {
 inline const QString EditMenu = QStringLiteral("Edit Menu");
 inline const QString EditStatusBar = QStringLiteral("Edit Status Bar");
-inline const QString OnClick = QStringLiteral("Actions (OnClick)");
-inline const QString OnDoubleClick = QStringLiteral("Actions (OnDoubleClick)");
-inline const QString OnMouseEnter = QStringLiteral("Actions (OnMouseEnter)");
-inline const QString OnMouseLeave = QStringLiteral("Actions (OnMouseLeave)");
-inline const QString OnStart = QStringLiteral("Actions (OnStart)");
-inline const QString OnExit = QStringLiteral("Actions (OnExit)");
-inline const QString OnShow = QStringLiteral("Actions (OnShow)");
-inline const QString OnClose = QStringLiteral("Actions (OnClose)");
 }  // namespace EditorCommandTexts
 
 // What the actions editor offers: every page's name, and the text and picture targets of the
@@ -30,6 +23,6 @@ bool EditPageMainMenu(TDesignerState& state);
 // The status bar editor on the loaded page's status bar.
 bool EditPageStatusBar(TDesignerState& state);
 // The actions editor on one of an object's action lists (list points into TAuObjectProps), under
-// caption ("Actions (OnClick)").
+// caption (EditorTexts::OnClick and the others).
 bool EditObjectActions(TDesignerState& state, TAuObject& object, TAuActions TAuObjectProps::*list,
                        const QString& caption);

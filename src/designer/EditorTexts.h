@@ -10,6 +10,16 @@ inline const QString Cancel = QStringLiteral("&Cancel");
 inline const QString Load = QStringLiteral("&Load...");
 inline const QString SaveAs = QStringLiteral("&Save As...");
 inline const QString Select = QStringLiteral("Select...");
+inline const QString Clear = QStringLiteral("Clear");
+// The actions editor's captions, by the list it edits.
+inline const QString OnClick = QStringLiteral("Actions (OnClick)");
+inline const QString OnDoubleClick = QStringLiteral("Actions (OnDoubleClick)");
+inline const QString OnMouseEnter = QStringLiteral("Actions (OnMouseEnter)");
+inline const QString OnMouseLeave = QStringLiteral("Actions (OnMouseLeave)");
+inline const QString OnStart = QStringLiteral("Actions (OnStart)");
+inline const QString OnExit = QStringLiteral("Actions (OnExit)");
+inline const QString OnShow = QStringLiteral("Actions (OnShow)");
+inline const QString OnClose = QStringLiteral("Actions (OnClose)");
 // Shown in a summary of an action list.
 inline const QString SomeActions = QStringLiteral("[Actions]");
 inline const QString NoActions = QStringLiteral("[None]");

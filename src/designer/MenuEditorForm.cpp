@@ -160,7 +160,7 @@ TMenuEditorForm::TMenuEditorForm(const std::vector<TMenuItem>& items, const TAct
   Panel1->installEventFilter(this);
   Button6 = new QPushButton(MenuEditorTexts::EditActions, GroupBox1);
   Button6->setObjectName(QStringLiteral("Button6"));
-  Button6->setAccessibleName(MenuEditorTexts::ActionsCaption);
+  Button6->setAccessibleName(EditorTexts::OnClick);
   Button6->setMaximumWidth(32);
   actionsRow->addWidget(Panel1, 1);
   actionsRow->addWidget(Button6);
@@ -297,7 +297,7 @@ void TMenuEditorForm::EditActionsClick() {
   if (!node) return;
   TActionsContext context = FContext;
   context.ProjectAction = false;
-  if (!DesignerDialogs().EditActions(node->Data.ClickActions, MenuEditorTexts::ActionsCaption, context)) return;
+  if (!DesignerDialogs().EditActions(node->Data.ClickActions, EditorTexts::OnClick, context)) return;
   SetChanged();
   ShowSelected();
 }

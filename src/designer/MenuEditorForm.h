@@ -26,7 +26,6 @@ inline const QString AddRoot = QStringLiteral("Add Root Item");
 inline const QString AddSub = QStringLiteral("Add Sub Item");
 inline const QString Delete = QStringLiteral("Delete Item");
 inline const QString NamePrefix = QStringLiteral("MenuItem");
-inline const QString ActionsCaption = QStringLiteral("Actions (OnClick)");
 inline const QString TreeName = QStringLiteral("Menu items");
 inline const QString PreviewName = QStringLiteral("Menu preview");
 }  // namespace MenuEditorTexts

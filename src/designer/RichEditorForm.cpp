@@ -178,7 +178,7 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   Button3 = new QPushButton(EditorTexts::Load, this);
   Button4 = new QPushButton(EditorTexts::SaveAs, this);
-  Button5 = new QPushButton(RichEditorTexts::Clear, this);
+  Button5 = new QPushButton(EditorTexts::Clear, this);
   Button1 = new QPushButton(EditorTexts::Ok, this);
   Button2 = new QPushButton(EditorTexts::Cancel, this);
   for (QPushButton* b : {Button3, Button4, Button5}) buttons->addWidget(b);

@@ -19,7 +19,6 @@ inline const QString Note = QStringLiteral(
     "Note:               To change font properties, select part of the text first, then change the font properties "
     "of the selected item ");
 inline const QString Filter = QStringLiteral("Rich Text Files (*.rtf);;Text Files (*.txt)");
-inline const QString Clear = QStringLiteral("Clear");
 inline const QString DefaultFont = QStringLiteral("MS Sans Serif");
 inline const QString FontName = QStringLiteral("Font name");
 inline const QString FontSize = QStringLiteral("Font size");

@@ -46,7 +46,7 @@ TTextEditorForm::TTextEditorForm(const QString& text, QWidget* parent) : QDialog
   auto* buttons = new QHBoxLayout;
   Button3 = new QPushButton(EditorTexts::Load, this);
   Button4 = new QPushButton(EditorTexts::SaveAs, this);
-  Button5 = new QPushButton(TextEditorTexts::Clear, this);
+  Button5 = new QPushButton(EditorTexts::Clear, this);
   Button1 = new QPushButton(EditorTexts::Ok, this);
   Button2 = new QPushButton(EditorTexts::Cancel, this);
   for (QPushButton* b : {Button3, Button4, Button5}) buttons->addWidget(b);

@@ -8,7 +8,6 @@ class QPushButton;
 
 namespace TextEditorTexts {
 inline const QString Caption = QStringLiteral("Text Editor");
-inline const QString Clear = QStringLiteral("Clear");
 inline const QString Filter = QStringLiteral("Text file (*.txt)");
 inline const QString MemoName = QStringLiteral("Text");
 }  // namespace TextEditorTexts
