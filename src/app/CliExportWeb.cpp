@@ -25,8 +25,7 @@ int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
   }
   if (project.isEmpty() || output.isEmpty()) {
-    err << "usage: menuvia-cli export-web PROJECT -o FOLDER [--quiet]\n";
-    return 2;
+    return CliUsage(QStringLiteral("export-web"), err);
   }
   if (!QFileInfo(project).isFile()) {
     err << "menuvia-cli export-web: \"" << project << "\" is not a file\n";

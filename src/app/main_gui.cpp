@@ -15,8 +15,9 @@
 #include "render/PictureDecode.h"
 
 int main(int argc, char* argv[]) {
-  // A self-contained menu's runtime beside the program is checked and its parts set up before Qt's
-  // user interface starts.
+  // Diagnostics, runtime folder and graphics sharing are chosen before the application exists;
+  // so is a self-contained menu's runtime beside the program, checked and its parts set up.
+  PrepareProcess(argc, argv);
   const TBundleStart bundle = PrepareBundle();
   if (!bundle.Damaged.isEmpty()) return ReportDamagedBundle(bundle, argc, argv);
   QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "model/PayloadPanelBack.h"
 
 #include "model/JsonSupport.h"
+#include "model/PayloadBase.h"
 
 template <>
 const QStringList& EnumValueNames<TPictureStyle>() {
@@ -78,43 +79,9 @@ bool TPanelBack::Read(TStream& s) {
   return ok;
 }
 
-QJsonObject TPanelBack::ToJson() const {
-  return QJsonObject{
-      {QStringLiteral("Picture"), PictureToJson(Picture)},
-      {QStringLiteral("Caption"), Caption},
-      {QStringLiteral("Alignment"), EnumToName(Alignment)},
-      {QStringLiteral("Layout"), EnumToName(Layout)},
-      {QStringLiteral("BackImageStyle"), EnumToName(BackImageStyle)},
-      {QStringLiteral("GradientStyle"), EnumToName(GradientStyle)},
-      {QStringLiteral("GradientColor"), ColorToJson(GradientColor)},
-      {QStringLiteral("Border"), EnumToName(Border)},
-      {QStringLiteral("BorderStyle"), EnumToName(BorderStyle)},
-      {QStringLiteral("HighlightColor"), ColorToJson(HighlightColor)},
-      {QStringLiteral("ShadowColor"), ColorToJson(ShadowColor)},
-  };
-}
+QJsonObject TPanelBack::ToJson() const { return RecordToJson(*this); }
 
-bool TPanelBack::FromJson(const QJsonObject& json, QString& error) {
-  TPanelBack v = *this;
-  TJsonReader r(json);
-  r.Get(QStringLiteral("Picture"), v.Picture);
-  r.Get(QStringLiteral("Caption"), v.Caption);
-  r.GetEnum(QStringLiteral("Alignment"), v.Alignment);
-  r.GetEnum(QStringLiteral("Layout"), v.Layout);
-  r.GetEnum(QStringLiteral("BackImageStyle"), v.BackImageStyle);
-  r.GetEnum(QStringLiteral("GradientStyle"), v.GradientStyle);
-  r.GetColor(QStringLiteral("GradientColor"), v.GradientColor);
-  r.GetEnum(QStringLiteral("Border"), v.Border);
-  r.GetEnum(QStringLiteral("BorderStyle"), v.BorderStyle);
-  r.GetColor(QStringLiteral("HighlightColor"), v.HighlightColor);
-  r.GetColor(QStringLiteral("ShadowColor"), v.ShadowColor);
-  if (!r.Ok()) {
-    error = r.Error();
-    return false;
-  }
-  *this = std::move(v);
-  return true;
-}
+bool TPanelBack::FromJson(const QJsonObject& json, QString& error) { return RecordFromJson(json, *this, error); }
 
 bool TPanelBack::operator==(const TPanelBack& o) const {
   return Picture == o.Picture && Caption == o.Caption && Alignment == o.Alignment && Layout == o.Layout &&

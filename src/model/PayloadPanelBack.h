@@ -71,4 +71,20 @@ struct TPanelBack {
 
   // Equality of everything stored (PaintGrid excluded).
   bool operator==(const TPanelBack& other) const;
+
+  // The stored fields as the text form names them (PaintGrid is not one).
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Picture", p.Picture);
+    v("Caption", p.Caption);
+    v("Alignment", p.Alignment);
+    v("Layout", p.Layout);
+    v("BackImageStyle", p.BackImageStyle);
+    v("GradientStyle", p.GradientStyle);
+    v("GradientColor", p.GradientColor);
+    v("Border", p.Border);
+    v("BorderStyle", p.BorderStyle);
+    v("HighlightColor", p.HighlightColor);
+    v("ShadowColor", p.ShadowColor);
+  }
 };

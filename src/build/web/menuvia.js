@@ -1392,6 +1392,8 @@
     if (this.captionEl) this.captionEl.textContent = data.caption;
     this.el.setAttribute('aria-label', data.caption || data.name);
     this.fillContent();
+    // As in the player: no show actions and no fade, but the new page's media start.
+    this.startMedia();
     log('went to page ' + index);
     document.documentElement.setAttribute('data-menuvia-shown', String(index));
   };
