@@ -478,6 +478,23 @@ TEST_F(BundleMenu, LaterBuildsReuseReplaceAndRemove) {
   EXPECT_EQ(Listing(Output.path()).at(QDir(Output.path()).relativeFilePath(core)),
             before.at(QDir(Output.path()).relativeFilePath(core)));
 
+  // A build stopped half-way: the next one finishes it, reusing what the first wrote, and removes
+  // what no build lists.
+  {
+    TBundleManifest manifest = Manifest();
+    manifest.Complete = false;
+    QString error;
+    ASSERT_TRUE(WriteBundleManifest(Output.path(), manifest, error));
+  }
+  const QString stray = RuntimeFile(QStringLiteral("lib/libstray.so.1")),
+                partial = RuntimeFile(QStringLiteral("lib/.libQt6Gui.so.6.partial"));
+  ASSERT_TRUE(WriteBytes(stray, "stray") && WriteBytes(partial, "partial"));
+  ASSERT_FALSE(BuildMenu(project, Output.path(), true, &output).isEmpty());
+  EXPECT_EQ(Reused(output), FileCount(output)) << output.toStdString();
+  EXPECT_TRUE(Manifest().Complete);
+  EXPECT_FALSE(QFileInfo::exists(stray));
+  EXPECT_FALSE(QFileInfo::exists(partial));
+
   // With the system's libraries: nothing of the runtime is left, and the menu still runs.
   ASSERT_FALSE(BuildMenu(project, Output.path(), false, &output).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Runtime(Output.path())));
@@ -545,6 +562,14 @@ TEST_F(BundleMenu, DamageIsFoundFileByFile) {
     ASSERT_TRUE(WriteBytes(file, bytes));
     EXPECT_TRUE(CheckBundle(Player()).Damaged.isEmpty());
   }
+  // A build that was stopped before it finished.
+  TBundleManifest manifest;
+  QString error;
+  ASSERT_TRUE(ReadBundleManifest(Output.path(), manifest, error));
+  manifest.Complete = false;
+  ASSERT_TRUE(WriteBundleManifest(Output.path(), manifest, error));
+  EXPECT_EQ(CheckBundle(Player()).Damaged, QStringList{BundleStartTexts::Unfinished.arg(BundleLayout::FolderName())});
+
   // No runtime, or an empty folder of its name: nothing to use, nothing damaged.
   QTemporaryDir bare;
   const QString other = bare.filePath(QStringLiteral("autorun"));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -144,25 +145,36 @@ QStringList SystemLibraryFolders() {
   return folders;
 }
 
+// A run path's folders, $ORIGIN being the folder of file.
+QStringList RunPathFolders(const QStringList& path, const QString& file) {
+  QStringList folders;
+  const QString origin = QFileInfo(file).absolutePath();
+  for (QString entry : path) {
+    if (entry.contains(QLatin1String("$LIB")) || entry.contains(QLatin1String("$PLATFORM")) ||
+        entry.contains(QLatin1String("${LIB}")) || entry.contains(QLatin1String("${PLATFORM}")))
+      continue;
+    entry.replace(QLatin1String("${ORIGIN}"), origin).replace(QLatin1String("$ORIGIN"), origin);
+    folders << QDir::cleanPath(entry);
+  }
+  return folders;
+}
+
 class TLibraryFinder {
  public:
-  TLibraryFinder(const TElfInfo& target, const QString& outputFolder)
-      : FTarget(target),
+  TLibraryFinder(const TElfInfo& program, const QString& programFile, const QString& outputFolder)
+      : FTarget(program),
         FOutput(QDir::cleanPath(QFileInfo(outputFolder).absoluteFilePath())),
-        FSystem(SystemLibraryFolders()) {}
+        FSystem(SystemLibraryFolders()) {
+    // The program's older-style run path serves everything loaded into it that has no run path
+    // of the newer kind (a program built against a Qt of its own finds it so).
+    if (!program.SearchPathIsRunpath) FProgramPath = RunPathFolders(program.SearchPath, programFile);
+  }
 
   // The file the loader would load for requester's need `name`, never one inside the menu's
   // folder (an earlier runtime): libraries always come fresh from the system.
   QString Find(const QString& name, const TElfInfo& requester, const QString& requesterFile) {
-    QStringList folders;
-    for (QString entry : requester.SearchPath) {
-      if (entry.contains(QLatin1String("$LIB")) || entry.contains(QLatin1String("$PLATFORM")) ||
-          entry.contains(QLatin1String("${LIB}")) || entry.contains(QLatin1String("${PLATFORM}")))
-        continue;
-      const QString origin = QFileInfo(requesterFile).absolutePath();
-      entry.replace(QLatin1String("${ORIGIN}"), origin).replace(QLatin1String("$ORIGIN"), origin);
-      folders << QDir::cleanPath(entry);
-    }
+    QStringList folders = RunPathFolders(requester.SearchPath, requesterFile);
+    if (!requester.SearchPathIsRunpath) folders << FProgramPath;
     folders << FSystem;
     for (const QString& folder : folders) {
       if (folder == FOutput || folder.startsWith(FOutput + u'/')) continue;
@@ -188,7 +200,7 @@ class TLibraryFinder {
  private:
   TElfInfo FTarget;
   QString FOutput;
-  QStringList FSystem;
+  QStringList FSystem, FProgramPath;
   std::map<QString, std::optional<TElfInfo>> FInfos;
 };
 
@@ -261,8 +273,10 @@ const struct {
 
 class TPlanner {
  public:
-  TPlanner(const TElfInfo& player, const QString& folder, bool wholeIcu)
-      : FFolder(folder), FPrefix(BundleLayout::FolderName() + u'/'), FFinder(player, folder), FWholeIcu(wholeIcu) {}
+  TPlanner(const TElfInfo& player, const QString& playerFile, bool wholeIcu)
+      : FPrefix(BundleLayout::FolderName() + u'/'),
+        FFinder(player, playerFile, QFileInfo(playerFile).absolutePath()),
+        FWholeIcu(wholeIcu) {}
 
   std::vector<TPlanned> Files;
   QStringList Warnings;
@@ -334,7 +348,7 @@ class TPlanner {
     Files.push_back(planned);
   }
 
-  QString FFolder, FPrefix;
+  QString FPrefix;
   TLibraryFinder FFinder;
   bool FWholeIcu;
   QHash<QString, QString> FLibraries;  // name → file, everything planned
@@ -484,6 +498,14 @@ void RemoveRuntimeFile(const QString& folder, const QString& relative) {
   while (!parent.isEmpty() && parent != QLatin1String(".") && base.rmdir(parent)) parent = QFileInfo(parent).path();
 }
 
+// The files below folder, relative.
+QStringList Listing(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  return files;
+}
+
 bool IsForeignRuntime(const QString& folder) {
   const QDir runtime(BundleFolder(folder));
   return runtime.exists() && !QFileInfo::exists(BundleManifestFile(folder)) &&
@@ -494,20 +516,18 @@ bool RemoveRuntime(const QString& folder, TBundleResult& result, QString& error)
   if (!QFileInfo::exists(BundleFolder(folder))) return true;
   TBundleManifest old;
   QString unreadable;
-  if (!ReadBundleManifest(folder, old, unreadable)) {
-    if (IsForeignRuntime(folder)) {
-      error = BundleTexts::NotARuntime.arg(QDir::toNativeSeparators(BundleFolder(folder)));
-      return false;
-    }
-    QDir().rmdir(BundleFolder(folder));  // an empty one
-    return true;
+  if (!ReadBundleManifest(folder, old, unreadable) && IsForeignRuntime(folder)) {
+    error = BundleTexts::NotARuntime.arg(QDir::toNativeSeparators(BundleFolder(folder)));
+    return false;
   }
-  for (const TBundleFile& f : old.Files) {
-    RemoveRuntimeFile(folder, f.Path);
-    ++result.Removed;
+  // The folder is the runtime's (or empty): all of it goes, with the qt.conf it listed.
+  for (const TBundleFile& f : old.Files)
+    if (!f.Path.startsWith(BundleLayout::FolderName() + u'/')) QFile::remove(QDir(folder).filePath(f.Path));
+  result.Removed = int(Listing(BundleFolder(folder)).size());
+  if (!QDir(BundleFolder(folder)).removeRecursively()) {
+    error = QStringLiteral("Unable to remove the folder \"%1\"").arg(QDir::toNativeSeparators(BundleFolder(folder)));
+    return false;
   }
-  QFile::remove(BundleManifestFile(folder));
-  QDir().rmdir(BundleFolder(folder));
   return true;
 }
 }  // namespace
@@ -532,7 +552,7 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
   if (request.Needs.Plugins.contains(EnginePlugins::Web)) parts << BundleParts::Web;
   // The document engines read ICU's data throughout; Qt alone only its converters.
   const bool wholeIcu = parts.contains(BundleParts::Pdf) || parts.contains(BundleParts::Web);
-  TPlanner plan(player, folder, wholeIcu);
+  TPlanner plan(player, request.PlayerFile, wholeIcu);
   plan.AddElf(request.PlayerFile, {}, BundleParts::Core, false, false);
   const QDir engines(QDir(folder).filePath(EnginePlugins::FolderName));
   for (const QString& name : request.Needs.Plugins) {
@@ -568,6 +588,13 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
   TBundleManifest old, manifest;
   QString ignored;
   if (QFileInfo::exists(BundleManifestFile(folder))) ReadBundleManifest(folder, old, ignored);
+  {
+    // From here the folder is the runtime's, and until the end a player finds it unfinished (the
+    // files it lists are still there to be reused).
+    TBundleManifest unfinished = old;
+    unfinished.Complete = false;
+    if (!QDir().mkpath(BundleFolder(folder)) || !WriteBundleManifest(folder, unfinished, error)) return false;
+  }
   std::map<QString, TBundleFile> previous;
   for (const TBundleFile& f : old.Files) previous[f.Path] = f;
   manifest.Parts = parts;
@@ -597,6 +624,15 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
   }
   for (const auto& [path, stale] : previous) {
     RemoveRuntimeFile(folder, path);
+    ++result.Removed;
+  }
+  // Whatever else is in the runtime (left by a build that was stopped) goes too.
+  QSet<QString> planned;
+  for (const TBundleFile& f : manifest.Files) planned.insert(f.Path);
+  const QString prefix = BundleLayout::FolderName() + u'/';
+  for (const QString& path : Listing(BundleFolder(folder))) {
+    if (path == BundleLayout::ManifestName || planned.contains(prefix + path)) continue;
+    RemoveRuntimeFile(folder, prefix + path);
     ++result.Removed;
   }
   result.Files = int(manifest.Files.size());

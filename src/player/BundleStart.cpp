@@ -149,6 +149,11 @@ TBundleStart CheckBundle(const QString& programFile) {
     return bundle;
   }
   bundle.Parts = manifest.Parts;
+  if (!manifest.Complete) {
+    bundle.Damaged << BundleStartTexts::Unfinished.arg(BundleLayout::FolderName());
+    bundle.QtCanShowBox = false;
+    return bundle;
+  }
   const QDir base(bundle.PlayerFolder);
   for (const TBundleFile& f : manifest.Files) {
     const QFileInfo file(base.filePath(f.Path));

@@ -38,6 +38,6 @@ inline const QString Damaged = QStringLiteral(
     "This menu cannot start: files it needs are missing or damaged. Copy the menu again from where it came from.");
 inline const QString Missing = QStringLiteral("%1 (missing)");
 inline const QString Short = QStringLiteral("%1 (damaged: %2 of %3 bytes)");
-inline const QString LoadedElsewhere = QStringLiteral("%1 (the copy in %2 was loaded instead)");
 inline const QString NoList = QStringLiteral("%1 (missing or damaged: the list of the menu's files)");
+inline const QString Unfinished = QStringLiteral("%1 (the build that wrote it did not finish)");
 }  // namespace BundleStartTexts

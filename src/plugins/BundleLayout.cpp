@@ -42,6 +42,7 @@ bool ReadBundleManifest(const QString& playerFolder, TBundleManifest& manifest, 
     error = QStringLiteral("the list of the runtime's files is damaged");
     return false;
   }
+  manifest.Complete = root.value(QLatin1String("complete")).toBool(false);
   for (const QJsonValue& part : root.value(QLatin1String("parts")).toArray()) manifest.Parts << part.toString();
   for (const QJsonValue& value : root.value(QLatin1String("files")).toArray()) {
     const QJsonObject o = value.toObject();
@@ -71,6 +72,7 @@ bool WriteBundleManifest(const QString& playerFolder, const TBundleManifest& man
                              {QStringLiteral("part"), f.Part},
                              {QStringLiteral("origin"), f.Origin}});
   const QJsonObject root{{QStringLiteral("format"), ManifestFormat},
+                         {QStringLiteral("complete"), manifest.Complete},
                          {QStringLiteral("parts"), QJsonArray::fromStringList(manifest.Parts)},
                          {QStringLiteral("files"), files}};
   QSaveFile file(BundleManifestFile(playerFolder));

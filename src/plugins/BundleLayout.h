@@ -47,6 +47,8 @@ struct TBundleFile {
 struct TBundleManifest {
   QStringList Parts;
   std::vector<TBundleFile> Files;
+  // False while a build is writing the runtime: a player finding it so reports it as damaged.
+  bool Complete = true;
 };
 
 // The runtime folder beside a player in playerFolder, and its list of files.
