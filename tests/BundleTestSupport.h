@@ -240,9 +240,18 @@ inline bool WriteColourPdf(const QString& file, QColor colour) {
 inline QString MakeDocumentsProject(const QString& folder, QRect pdfBox, QColor pdfColour, QRect webBox,
                                     QColor webColour, const std::function<void(TPageData&)>& more = {}) {
   EXPECT_TRUE(WriteColourPdf(QDir(folder).filePath(QStringLiteral("doc.pdf")), pdfColour));
-  EXPECT_TRUE(WriteBytes(QDir(folder).filePath(QStringLiteral("site/index.htm")),
-                         "<html><head><title>Bundle page</title></head><body style='margin:0;background:" +
-                             webColour.name().toLatin1() + "'></body></html>"));
+  // The page takes its colour only when the engine's locale services answer as they should: names in
+  // English, German numbers, collation, line breaking of Thai.
+  EXPECT_TRUE(WriteBytes(
+      QDir(folder).filePath(QStringLiteral("site/index.htm")),
+      "<html><head><meta charset='utf-8'><title>Bundle page</title></head><body style='margin:0'><script>\n"
+      "var words = Array.from(new Intl.Segmenter('th', {granularity: 'word'}).segment('\u0e2a\u0e27\u0e31\u0e2a"
+      "\u0e14\u0e35\u0e04\u0e23\u0e31\u0e1a'));\n"
+      "var ok = new Intl.DisplayNames(['en'], {type: 'region'}).of('DE') === 'Germany' &&\n"
+      "  (1234.5).toLocaleString('de-DE') === '1.234,5' && ['b', '\u00e4', 'a'].sort(new Intl.Collator('de').compare)"
+      ".join('') === 'a\u00e4b' && words.length === 2;\n"
+      "document.body.style.background = ok ? '" +
+          webColour.name().toLatin1() + "' : '#000000';\n</script></body></html>"));
   return MakeProject(folder, [&](TPageData& page) {
     auto& pdf = AddPageObject(page, otPDFReader, QStringLiteral("Reader"), pdfBox);
     static_cast<TPDFReaderPayload&>(*pdf.Payload).FileName = QStringLiteral("\\doc.pdf");

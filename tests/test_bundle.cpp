@@ -200,6 +200,70 @@ TEST(Bundle, IcuDataForTextKeepsTheConvertersOnly) {
   EXPECT_EQ(whole.second, QStringLiteral("Privet"));
 }
 
+// ICU's data for the document engines: locale data for every locale, names of languages, regions,
+// currencies, units and time zones only in the menu's languages (others fall back to the root
+// names), no transliterators; the library still loads and converts.
+TEST(Bundle, IcuDataForDocumentsKeepsLocaleDataAndTheMenusNames) {
+  const QStringList languages = IcuLanguagesFor({QStringLiteral("de-DE"), QStringLiteral("no"), QStringLiteral("C")});
+  EXPECT_EQ(languages,
+            (QStringList{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("no"), QStringLiteral("nb")}));
+  const struct {
+    const char* Name;
+    bool Kept;
+  } items[] = {
+      {"de.res", true},
+      {"ja_JP.res", true},
+      {"coll/zh.res", true},
+      {"brkitr/cjdict.dict", true},
+      {"zoneinfo64.res", true},
+      {"ibm-37_P100-1995.cnv", true},
+      {"lang/de.res", true},
+      {"lang/de_CH.res", true},
+      {"region/en_GB.res", true},
+      {"curr/nb.res", true},
+      {"lang/root.res", true},
+      {"curr/pool.res", true},
+      {"zone/tzdbNames.res", true},
+      {"curr/supplementalData.res", true},
+      {"unit/res_index.res", true},
+      {"lang/fr.res", false},
+      {"region/zh_Hant_HK.res", false},
+      {"curr/ars.res", false},
+      {"unit/ja.res", false},
+      {"zone/sr_Latn.res", false},
+      {"translit/root.res", false},
+      {"translit/el.res", false},
+      {"unames.icu", false},
+  };
+  for (const auto& item : items) EXPECT_EQ(IsIcuItemForDocuments(item.Name, languages), item.Kept) << item.Name;
+
+  const QString library = LoadedLibrary(QStringLiteral("libicudata.so."));
+  ASSERT_FALSE(library.isEmpty());
+  QString error;
+  const auto smaller = IcuDataLibraryWith(
+      library, [&](const QByteArray& name) { return IsIcuItemForDocuments(name, languages); }, error);
+  ASSERT_TRUE(smaller) << error.toStdString();
+  EXPECT_LT(smaller->size(), QFileInfo(library).size() - 8'000'000);
+  QTemporaryDir dir;
+  ASSERT_TRUE(WriteBytes(dir.filePath(QFileInfo(library).fileName().section(u'.', 0, 2)), *smaller));
+  const QString uconv = QStandardPaths::findExecutable(QStringLiteral("uconv"));
+  if (uconv.isEmpty()) GTEST_SKIP() << "uconv (icu-devtools) is not installed: the library was not loaded";
+  auto run = [&](const QStringList& args, const QByteArray& input) {
+    QProcess p;
+    p.start(LoaderOf(uconv), QStringList{QStringLiteral("--library-path"), dir.path(), uconv} + args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()));
+  };
+  const auto converted =
+      run({QStringLiteral("-f"), QStringLiteral("shift_jis"), QStringLiteral("-t"), QStringLiteral("utf-8")},
+          "\x93\xfa\x96\x7b");
+  EXPECT_EQ(converted.first, 0);
+  EXPECT_EQ(converted.second, QStringLiteral("日本"));
+  EXPECT_NE(run({QStringLiteral("-x"), QStringLiteral("Any-Latin")}, "Привет").first, 0);
+}
+
 TEST(Bundle, IcuPackagesAndDataLibrariesThatDoNotFitAreRefused) {
   const QString library = LoadedLibrary(QStringLiteral("libicudata.so."));
   ASSERT_FALSE(library.isEmpty());
@@ -427,9 +491,11 @@ TEST_F(BundleMenu, EnginesBringTheirPartsAndTakeThemAlong) {
     EXPECT_FALSE(info.SearchPathIsRunpath);
     EXPECT_TRUE(QFileInfo(RuntimeFile(BundleLayout::Helpers + u'/' + helper)).isExecutable());
   }
-  // The document engines get ICU's data whole.
-  EXPECT_EQ(QFileInfo(RuntimeFile(QStringLiteral("lib/libicudata.so.72"))).size(),
-            QFileInfo(LoadedLibrary(QStringLiteral("libicudata.so."))).size());
+  // The document engines get ICU's data less what none of them reads: well over what Qt alone needs.
+  const qint64 whole = QFileInfo(LoadedLibrary(QStringLiteral("libicudata.so."))).size(),
+               documents = QFileInfo(RuntimeFile(QStringLiteral("lib/libicudata.so.72"))).size();
+  EXPECT_LT(documents, whole - 8'000'000);
+  EXPECT_GT(documents, whole / 2);
   ExpectClosureComplete(Output.path());
   ExpectNoDuplicates(Output.path());
 
@@ -711,6 +777,7 @@ TEST_F(BundleMenu, SizesOfAPlainMenuAndTheDemo) {
   }
   std::cout << "anchors: a Qt 6 Widgets AppImage about 64 MiB, Qt WebEngine AppImages 104 to 274 MB (compressed)\n";
   EXPECT_LE(bytes["plain menu, self-contained"], 64'000'000);
+  EXPECT_LE(bytes["demo, self-contained"], 300'000'000);
   EXPECT_GT(bytes["plain menu, self-contained"], 10 * bytes["plain menu, system libraries"]);
   EXPECT_GT(bytes["demo, self-contained"], bytes["plain menu, self-contained"]);
 }

@@ -206,7 +206,7 @@ class TLibraryFinder {
 
 // ---- what the runtime holds ----
 
-enum class TMake { Copy, IcuForText, Text };
+enum class TMake { Copy, IcuForText, IcuForDocuments, Text };
 
 struct TPlanned {
   QString Target;  // relative to the player's folder
@@ -251,8 +251,7 @@ const TQtPlugin QtPlugins[] = {
 };
 
 // GStreamer's plugins for playing sounds and videos of the common kinds: the pipeline Qt builds, its
-// outputs, then containers and decoders. Those marked are what every playback needs. (Theora is left
-// out: rare, and its decoder brings a 2D drawing library along.)
+// outputs, then containers and decoders. Those marked are what every playback needs.
 const struct {
   const char* Name;
   bool Expected;
@@ -268,15 +267,16 @@ const struct {
     {"id3demux", false},     {"apetag", false},       {"icydemux", false},
     {"jpeg", false},         {"png", false},          {"rawparse", false},
     {"pbtypes", false},      {"deinterlace", false},  {"videorate", false},
-    {"audiorate", false},    {"videofilter", false},  {"libav", false},
+    {"audiorate", false},    {"videofilter", false},  {"theora", false},
+    {"libav", false},
 };
 
 class TPlanner {
  public:
-  TPlanner(const TElfInfo& player, const QString& playerFile, bool wholeIcu)
+  TPlanner(const TElfInfo& player, const QString& playerFile, TMake icu)
       : FPrefix(BundleLayout::FolderName() + u'/'),
         FFinder(player, playerFile, QFileInfo(playerFile).absolutePath()),
-        FWholeIcu(wholeIcu) {}
+        FIcu(icu) {}
 
   std::vector<TPlanned> Files;
   QStringList Warnings;
@@ -319,11 +319,10 @@ class TPlanner {
     if (!target.isEmpty()) Add({target, source, part, TMake::Copy, {}, executable});
     for (const auto& [name, library] : found) {
       FLibraries.insert(name, library);
-      const bool textIcu = !FWholeIcu && IsIcuDataLibrary(name);
       Add({Runtime(BundleLayout::Libraries + u'/' + name),
            library,
            part,
-           textIcu ? TMake::IcuForText : TMake::Copy,
+           IsIcuDataLibrary(name) ? FIcu : TMake::Copy,
            {},
            false});
     }
@@ -350,7 +349,7 @@ class TPlanner {
 
   QString FPrefix;
   TLibraryFinder FFinder;
-  bool FWholeIcu;
+  TMake FIcu;                          // how ICU's data library is made
   QHash<QString, QString> FLibraries;  // name → file, everything planned
   QSet<QString> FTargets;
 };
@@ -463,6 +462,8 @@ QString OriginOf(const TPlanned& p) {
   QString origin = source.canonicalFilePath() + u'|' + QString::number(source.size()) + u'|' +
                    QString::number(source.lastModified().toMSecsSinceEpoch());
   if (p.Make == TMake::IcuForText) origin += QStringLiteral("|text-only-1");
+  if (p.Make == TMake::IcuForDocuments)
+    origin += QStringLiteral("|documents-1|") + IcuLanguagesFor(QLocale::system().uiLanguages()).join(u',');
   return origin;
 }
 
@@ -475,9 +476,16 @@ bool Make(const TBundleRequest& request, const TPlanned& p, const QString& targe
   switch (p.Make) {
     case TMake::Text:
       return WriteReplacing(target, p.Text, false, error);
-    case TMake::IcuForText: {
+    case TMake::IcuForText:
+    case TMake::IcuForDocuments: {
       QString why;
-      if (const auto bytes = IcuDataLibraryForText(p.Source, why)) return WriteReplacing(target, *bytes, false, error);
+      const QStringList languages = IcuLanguagesFor(QLocale::system().uiLanguages());
+      const auto bytes =
+          p.Make == TMake::IcuForText
+              ? IcuDataLibraryForText(p.Source, why)
+              : IcuDataLibraryWith(
+                    p.Source, [&](const QByteArray& name) { return IsIcuItemForDocuments(name, languages); }, why);
+      if (bytes) return WriteReplacing(target, *bytes, false, error);
       warnings << QStringLiteral("ICU's data is carried whole: ") + why;
       break;
     }
@@ -550,9 +558,9 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
   if (request.Needs.Plugins.contains(EnginePlugins::Media)) parts << BundleParts::Media;
   if (request.Needs.Plugins.contains(EnginePlugins::Pdf)) parts << BundleParts::Pdf;
   if (request.Needs.Plugins.contains(EnginePlugins::Web)) parts << BundleParts::Web;
-  // The document engines read ICU's data throughout; Qt alone only its converters.
-  const bool wholeIcu = parts.contains(BundleParts::Pdf) || parts.contains(BundleParts::Web);
-  TPlanner plan(player, request.PlayerFile, wholeIcu);
+  // The document engines read ICU's data nearly throughout; Qt alone only its converters.
+  const bool documents = parts.contains(BundleParts::Pdf) || parts.contains(BundleParts::Web);
+  TPlanner plan(player, request.PlayerFile, documents ? TMake::IcuForDocuments : TMake::IcuForText);
   plan.AddElf(request.PlayerFile, {}, BundleParts::Core, false, false);
   const QDir engines(QDir(folder).filePath(EnginePlugins::FolderName));
   for (const QString& name : request.Needs.Plugins) {

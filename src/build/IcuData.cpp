@@ -131,7 +131,41 @@ bool IsIcuItemForText(const QByteArray& name) {
          name == "coll/pool.res";
 }
 
+bool IsIcuItemForDocuments(const QByteArray& name, const QStringList& languages) {
+  if (name.startsWith("translit/") || name == "unames.icu") return false;
+  const qsizetype slash = name.indexOf('/');
+  if (slash < 0 || name.indexOf('/', slash + 1) >= 0 || !name.endsWith(".res")) return true;
+  static const QByteArrayList namesTrees{"lang", "region", "curr", "unit", "zone"};
+  if (!namesTrees.contains(name.left(slash))) return true;
+  // A locale's file is named by its language, then script and region ("de_CH", "zh_Hant_HK"); the
+  // trees' shared files (root, pool, res_index, tzdbNames, supplementalData) are not.
+  static const QRegularExpression locale(QStringLiteral("^([a-z]{2,3})(_[A-Za-z0-9]+)*$"));
+  const QString stem = QString::fromLatin1(name.mid(slash + 1, name.size() - slash - 1 - 4));
+  const auto match = locale.match(stem);
+  if (!match.hasMatch() || stem == QLatin1String("res_index")) return true;
+  return languages.contains(match.captured(1));
+}
+
+QStringList IcuLanguagesFor(const QStringList& uiLanguages) {
+  QStringList languages{QStringLiteral("en")};
+  for (const QString& ui : uiLanguages) {
+    const QString language = ui.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+    if (language.isEmpty() || language == QLatin1String("c")) continue;
+    languages << language;
+    // Norwegian is named by its written form too.
+    if (language == QLatin1String("no")) languages << QStringLiteral("nb");
+    if (language == QLatin1String("nb")) languages << QStringLiteral("no");
+  }
+  languages.removeDuplicates();
+  return languages;
+}
+
 std::optional<QByteArray> IcuDataLibraryForText(const QString& library, QString& error) {
+  return IcuDataLibraryWith(library, IsIcuItemForText, error);
+}
+
+std::optional<QByteArray> IcuDataLibraryWith(const QString& library, const std::function<bool(const QByteArray&)>& keep,
+                                             QString& error) {
   // The package is the library's one exported symbol, named after ICU's version: icudt72_dat.
   static const QRegularExpression version(QStringLiteral("\\.so\\.(\\d+)"));
   const auto match = version.match(QFileInfo(library).fileName());
@@ -152,7 +186,7 @@ std::optional<QByteArray> IcuDataLibraryForText(const QString& library, QString&
     error = QStringLiteral("the ICU data library could not be read");
     return std::nullopt;
   }
-  const auto smaller = IcuPackageWith(package, IsIcuItemForText, error);
+  const auto smaller = IcuPackageWith(package, keep, error);
   if (!smaller) return std::nullopt;
   return ElfWithSmallerData(library, symbol, *smaller, error);
 }

@@ -1,6 +1,6 @@
-// ICU's data library, made smaller for a menu that has no document engine. Qt itself reads only a
-// little of ICU's data (the character set converters, the root collation); the locale, time zone,
-// unit and dictionary data are for the web engine and PDF reader, which need ICU's data whole.
+// ICU's data library, made smaller. Qt itself reads only a little of ICU's data (the character set
+// converters, the root collation); the locale, time zone, unit and dictionary data are for the web
+// engine and PDF reader, which need nearly all of it.
 #pragma once
 
 #include <QByteArray>
@@ -29,6 +29,20 @@ std::optional<QByteArray> IcuPackageWith(const QByteArray& package, const std::f
 // normalisation data, the root locale and collation, and the few tables locale lookup starts from.
 bool IsIcuItemForText(const QByteArray& name);
 
+// The items a player with document engines reads: all but the transliterators and Unicode's character
+// names (no engine of a menu uses them), and the names of languages, regions, currencies, units and
+// time zones in languages other than `languages` (ICU's codes: "en", "de"), whose lookups fall back to
+// the root names. Number, date and collation data stay for every locale.
+bool IsIcuItemForDocuments(const QByteArray& name, const QStringList& languages);
+
+// The ICU languages of the web engine's own texts a menu carries: English and the system's
+// `uiLanguages` ("de-DE", "zh-Hant-TW").
+QStringList IcuLanguagesFor(const QStringList& uiLanguages);
+
+// The bytes of ICU's data library `library` holding only the items keep accepts. False with error
+// when the library is not laid out as expected (the caller then copies it whole).
+std::optional<QByteArray> IcuDataLibraryWith(const QString& library, const std::function<bool(const QByteArray&)>& keep,
+                                             QString& error);
 // The bytes of ICU's data library `library` holding only the items for text. False with error when
 // the library is not laid out as expected (the caller then copies it whole).
 std::optional<QByteArray> IcuDataLibraryForText(const QString& library, QString& error);
