@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "model/Globals.h"
 #include "model/PageStream.h"
@@ -88,14 +90,24 @@ BENCHMARK(BM_SelfContained)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 
 void BM_StartRatio(benchmark::State& state) {
   Fixture& f = TheFixture();
-  double system = 0, selfContained = 0;
+  std::vector<double> system, selfContained, ratios;
   for (auto _ : state) {
-    system += RunOnce(f.System);
-    selfContained += RunOnce(f.SelfContained);
+    system.push_back(RunOnce(f.System));
+    selfContained.push_back(RunOnce(f.SelfContained));
+    ratios.push_back(selfContained.back() / system.back());
   }
-  state.counters["self_contained_over_system"] = selfContained / system;
-  state.counters["system_ms"] = 1000 * system / double(state.iterations());
-  state.counters["self_contained_ms"] = 1000 * selfContained / double(state.iterations());
+  // On a busy machine single starts vary by half; the median of the pairs' ratios and the ratio of
+  // the fastest starts are what other work disturbs least.
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double fastestSystem = *std::min_element(system.begin(), system.end()),
+               fastestSelfContained = *std::min_element(selfContained.begin(), selfContained.end());
+  state.counters["self_contained_over_system"] = median(ratios);
+  state.counters["fastest_self_contained_over_system"] = fastestSelfContained / fastestSystem;
+  state.counters["system_ms"] = 1000 * median(system);
+  state.counters["self_contained_ms"] = 1000 * median(selfContained);
 }
 BENCHMARK(BM_StartRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
 
