@@ -105,6 +105,13 @@ QString BareRoot(QString& why) {
     return {};
   }
   if (QFileInfo::exists(done)) return root;
+  // One failed attempt serves the whole run: the tests after it skip at once with its reason
+  // instead of each waiting for the mirror again.
+  const QString failed = root + QStringLiteral(".failed");
+  if (const QFileInfo f(failed); f.exists() && f.lastModified().secsTo(QDateTime::currentDateTime()) < 30 * 60) {
+    why = QString::fromUtf8(ReadBytes(failed)) + QStringLiteral(" (an attempt of the last 30 minutes)");
+    return {};
+  }
   const QString partial = root + QStringLiteral(".partial");
   QDir(partial).removeRecursively();
   QDir(root).removeRecursively();
@@ -128,8 +135,10 @@ QString BareRoot(QString& why) {
     why = QStringLiteral("the root could not be made (is %1 reachable?):\n%2")
               .arg(Mirror(), LastLines(made.Err + made.Out));
     QDir(partial).removeRecursively();
+    WriteBytes(failed, why.toUtf8());
     return {};
   }
+  QFile::remove(failed);
   if (!QDir().rename(partial, root) || !WriteBytes(done, QByteArray(Suite) + '\n')) {
     why = QStringLiteral("the root could not be put in the cache");
     return {};
