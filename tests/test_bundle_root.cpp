@@ -382,6 +382,40 @@ TEST_F(BundleRoot, APdfAndAWebPageShowTheirContent) {
     EXPECT_TRUE(mapped.contains(runtime + QString::fromLatin1(library))) << library;
 }
 
+// The demo's video (Ogg Theora) plays from the runtime: its decoder and the libraries it needs are
+// the menu's, loaded into the player in the root.
+TEST_F(BundleRoot, AVideoPlaysWithTheRuntimesDecoders) {
+  QTemporaryDir menu;
+  ASSERT_TRUE(QFile::copy(TestPaths::SourceDir() + QStringLiteral("/examples/demo/media/intro.ogv"),
+                          menu.filePath(QStringLiteral("intro.ogv"))));
+  const QString file = MakeProject(menu.path(), [](TPageData& page) {
+    auto& video = AddPageObject(page, otMediaPlayer, QStringLiteral("Video"), {20, 20, 400, 300});
+    static_cast<TMediaPlayerPayload&>(*video.Payload).MediaFile = QStringLiteral("\\intro.ogv");
+  });
+  ASSERT_FALSE(BuildForRoot(file, menu.path()).isEmpty());
+
+  QProcess player;
+  StartInRoot(player,
+              {Root, menu.path(), QStringLiteral("/media/menu"), TMount::Writable, {}, false, {}, Observe.path(), {}});
+  ASSERT_TRUE(player.waitForStarted());
+  const qint64 pid = player.processId();
+  const QString runtime = QStringLiteral("/media/menu/") + BundleLayout::FolderName() + u'/';
+  QStringList mapped;
+  const bool decoding = QTest::qWaitFor(
+      [&] {
+        mapped = MappedFiles(Root, pid);
+        return mapped.contains(runtime + QStringLiteral("gstreamer/libgsttheora.so")) &&
+               mapped.contains(runtime + QStringLiteral("lib/libtheoradec.so.1")) &&
+               mapped.contains(runtime + QStringLiteral("gstreamer/libgstogg.so"));
+      },
+      120000);
+  const bool running = player.state() == QProcess::Running;
+  Stop(player);
+  EXPECT_TRUE(decoding) << LastLines(QString::fromLocal8Bit(player.readAllStandardError()), 20).toStdString() << "\n"
+                        << mapped.filter(QStringLiteral("gst")).join(u'\n').toStdString();
+  EXPECT_TRUE(running) << "the player ended while playing";
+}
+
 // From a path with spaces and letters beyond ASCII, as a user other than root: the demo runs from a
 // folder that user could write to and writes nothing there; then from a read-only medium (the
 // folder as a loop-mounted disc image where the kernel reads ISO 9660, else the folder mounted
