@@ -34,6 +34,14 @@
 
 namespace BundleTest {
 
+// Built with AddressSanitizer (and UndefinedBehaviorSanitizer with it): every file is bigger and the
+// sanitizers' runtimes are among the libraries.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SanitizedBuild = true;
+#else
+inline constexpr bool SanitizedBuild = false;
+#endif
+
 inline QByteArray ReadBytes(const QString& file) {
   QFile f(file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -361,7 +361,12 @@ class BundleMenu : public ::testing::Test {
       TElfInfo info;
       QString error;
       ASSERT_TRUE(ReadElfInfo(QDir(folder).filePath(relative), info, error)) << relative.toStdString();
-      EXPECT_TRUE(info.DebugSections.isEmpty() || !relative.startsWith(BundleLayout::FolderName()))
+      // A sanitizer's build carries the sanitizers' runtimes as the system has them, with their
+      // debug information.
+      const bool sanitizerRuntime =
+          SanitizedBuild && (QFileInfo(relative).fileName().startsWith(QLatin1String("libasan")) ||
+                             QFileInfo(relative).fileName().startsWith(QLatin1String("libubsan")));
+      EXPECT_TRUE(info.DebugSections.isEmpty() || !relative.startsWith(BundleLayout::FolderName()) || sanitizerRuntime)
           << relative.toStdString() << " carries " << info.DebugSections.join(u' ').toStdString();
       for (const QString& name : info.Needed)
         EXPECT_TRUE(IsExcludedFromBundle(name) || lib.exists(name))
@@ -749,6 +754,7 @@ TEST_F(BundleMenu, ProgramsTheMenuStartsGetTheUsersEnvironment) {
 // The published folders of a plain menu (no media, PDF, web or Flash) and of the demo (all engines),
 // self-contained and with system libraries, with their ten largest files.
 TEST_F(BundleMenu, SizesOfAPlainMenuAndTheDemo) {
+  if (SanitizedBuild) GTEST_SKIP() << "sizes are those of an optimised build";
   QTemporaryDir plainSelf, plainSystem, demoSelf, demoSystem;
   const QString plain = PlainProject();
   for (const QTemporaryDir* d : {&plainSelf, &plainSystem})
