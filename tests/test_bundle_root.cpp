@@ -264,12 +264,32 @@ QString BuildForRoot(const QString& project, const QString& folder) {
   return BuildMenu(project, folder, true);
 }
 
+// Whether this machine lets the tests mount file systems in a namespace of their own (a container
+// may not); empty when it does, else why not.
+QString MountsRefused(const QString& root) {
+  static const QString why = [&] {
+    const TRun probe =
+        RunProgram(QStringLiteral("unshare"),
+                   {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                    QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"),
+                    QDir(root).filePath(QStringLiteral("mnt"))},
+                   {}, 60000);
+    return probe.ExitCode == 0 ? QString()
+                               : QStringLiteral(
+                                     "this machine does not let the tests mount file systems in a mount "
+                                     "namespace (a container without CAP_SYS_ADMIN?): ") +
+                                     LastLines(probe.Err, 2);
+  }();
+  return why;
+}
+
 class BundleRoot : public ::testing::Test {
  protected:
   void SetUp() override {
     QString why;
     Root = BareRoot(why);
     if (Root.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString refused = MountsRefused(Root); !refused.isEmpty()) GTEST_SKIP() << refused.toStdString();
     QFile::setPermissions(Observe.path(), QFile::Permissions(0x7777));
   }
   QString Root;
