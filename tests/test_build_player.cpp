@@ -46,7 +46,8 @@ TEST(BuildPlayer, OutputNames) {
     const char* Setting;
     const char* Expected;
   } cases[] = {
-      {"autorun", "autorun"}, {"  Menu.EXE ", "Menu"}, {"menu.exe", "menu"}, {".exe", "myproject"}, {"", "myproject"},
+      {"autorun", "autorun"}, {"  Menu.EXE ", "Menu"}, {"menu.exe", "menu"},
+      {"Menu.eXe", "Menu"},   {".exe", "myproject"},   {"", "myproject"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GetOutputBaseName(QString::fromUtf8(c.Setting), QStringLiteral("/p/myproject.mvdsk")),

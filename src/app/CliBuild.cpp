@@ -9,6 +9,7 @@
 #include "app/CliProject.h"
 #include "build/BuildPlayer.h"
 #include "build/PlayerName.h"
+#include "build/PlayerProgram.h"
 #include "model/Globals.h"
 #include "plugins/PluginPaths.h"
 
@@ -22,22 +23,26 @@ QString ProgramFile(const QString& given) {
 }  // namespace
 
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
-  QString project, outputFolder, program;
+  QString project, outputFolder, program, icon;
+  const char* usage =
+      "usage: menuvia-cli build PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico]\n";
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size())
       outputFolder = args[++i];
     else if (a == QLatin1String("--player") && i + 1 < args.size())
       program = args[++i];
+    else if (a == QLatin1String("--icon") && i + 1 < args.size())
+      icon = args[++i];
     else if (a.startsWith(u'-') || !project.isEmpty()) {
-      err << "usage: menuvia-cli build PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE]\n";
+      err << usage;
       return 2;
     } else {
       project = a;
     }
   }
   if (project.isEmpty()) {
-    err << "usage: menuvia-cli build PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE]\n";
+    err << usage;
     return 2;
   }
   program = ProgramFile(program);
@@ -46,6 +51,11 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   QString error;
+  // Before anything is written: a program that cannot become a menu is refused at once.
+  if (TPlayerProgram checked; !ReadPlayerProgram(program, checked, error)) {
+    err << "menuvia-cli: " << error << '\n';
+    return 1;
+  }
   if (!LoadCliProject(project, false, error)) {
     err << "menuvia-cli: cannot read \"" << project << "\": " << error << '\n';
     return 1;
@@ -61,8 +71,18 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (std::all_of(Project.Forms.begin(), Project.Forms.end(),
                   [](const auto& f) { return f->FormInfoData.has_value(); }))
     SourceFileName.clear();
-  if (!BuildExecutable(program, output, QDir(outputFolder).absolutePath(), error)) {
-    err << "menuvia-cli: " << error << '\n';
+  TBuildRequest request;
+  request.ProgramFile = program;
+  request.OutputFile = output;
+  request.ProjectFolder = projectFolder;
+  request.AutorunFolder = QDir(outputFolder).absolutePath();
+  request.IconFile = icon;
+  TError failure;
+  QStringList warnings;
+  const bool built = BuildExecutable(request, failure, &warnings);
+  for (const QString& warning : warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  if (!built) {
+    err << "menuvia-cli: " << failure.Message() << '\n';
     return 1;
   }
   out << "Built " << output << " (" << Project.Forms.size() << " pages)\n";

@@ -22,9 +22,11 @@ const std::vector<TCliCommand>& CliCommands() {
                       "player shows it at rest, or with --editing as the designer's canvas shows it. Pages are "
                       "numbered as info lists them; --all writes every page as INDEX-NAME.png."),
        RunRender},
-      {QStringLiteral("build"), QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE]"),
+      {QStringLiteral("build"),
+       QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico]"),
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
-                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder)."),
+                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). A PE "
+                      "(Windows) player gets the icon of --icon, else the one autorun.inf names."),
        RunBuild},
   };
   return commands;

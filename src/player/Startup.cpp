@@ -10,10 +10,15 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/Paths.h"
+#include "model/PlayerSignature.h"
 #include "model/ProjectFile.h"
 #include "player/ActionRunner.h"
 #include "player/AutoRunForm.h"
 #include "player/LoginForm.h"
+
+// What makes this program one a menu can be built from: the build looks for these bytes before it
+// copies a program.
+[[gnu::used]] extern const char MenuviaPlayerSignature[] = MENUVIA_PLAYER_SIGNATURE;
 
 bool IsDesignerFileName(const QString& fileName) {
   QString name = fileName;
