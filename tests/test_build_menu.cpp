@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "BuildTestSupport.h"
+#include "DisplayTestSupport.h"
 #include "PageTestSupport.h"
 #include "build/BuildPlayer.h"
 #include "build/PeIcon.h"
@@ -299,4 +300,52 @@ TEST(BuildMenu, NamesInAnotherCaseFindTheirFiles) {
   const QString ran = QDir(folder).filePath(QStringLiteral("docs/ran.txt"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return ReadText(ran).contains(QLatin1String("opened")); }, 30000));
   EXPECT_FALSE(QFileInfo::exists(log)) << ReadText(log).toStdString();
+}
+
+// A menu started by Run gets the designer's window as its second argument and gives that window
+// the focus back when it ends (on a display without a window manager, so nothing else would).
+TEST(BuildMenu, AnEndingMenuGivesTheFocusBack) {
+  VirtualDisplay display;
+  if (!display.Ready()) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh installs both)";
+  QTemporaryDir dir;
+  // The window that waits (standing in for the designer's), and the menu with an exit button.
+  const QString waiting = dir.filePath(QStringLiteral("waiting"));
+  ShownProject(waiting, {}, QStringLiteral("E2E Waiting"));
+  const QString menu = dir.filePath(QStringLiteral("menu"));
+  {
+    TPageData page = MakePage(QStringLiteral("E2E Menu"));
+    TAuObject& button = AddObject(*page.PanelObject, otStandardButton, QStringLiteral("Exit"), {20, 20, 120, 40});
+    button.OnClickActions.Actions = {Act(ctExit)};
+    SaveTestProject(menu, {{QStringLiteral("Main"), &page}});
+  }
+  for (const QString& folder : {waiting, menu})
+    ASSERT_EQ(RunCliTool({QStringLiteral("build"), QDir(folder).filePath(QStringLiteral("autorun.mvdsk")),
+                          QStringLiteral("--player"), TestPaths::MenuviaBinary()})
+                  .Exit,
+              0);
+  QProcess first, second;
+  for (QProcess* p : {&first, &second}) p->setProcessEnvironment(display.Environment());
+  first.start(QDir(waiting).filePath(QStringLiteral("autorun")), {});
+  QString waitingId, menuId, focus;
+  ASSERT_TRUE(display.Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--name"), QStringLiteral("^E2E Waiting$")},
+                           &waitingId));
+  waitingId = waitingId.section(u'\n', 0, 0);
+  second.start(QDir(menu).filePath(QStringLiteral("autorun")), {QStringLiteral("--run"), waitingId});
+  ASSERT_TRUE(display.Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--name"), QStringLiteral("^E2E Menu$")},
+                           &menuId));
+  menuId = menuId.section(u'\n', 0, 0);
+  // The menu has the focus, as when the user works in it.
+  ASSERT_TRUE(display.Tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), menuId}));
+  ASSERT_TRUE(display.Tool({QStringLiteral("getwindowfocus")}, &focus));
+  ASSERT_EQ(focus, menuId);
+  ASSERT_TRUE(display.ClickIn(QStringLiteral("E2E Menu"), 60, 40));
+  ASSERT_TRUE(second.waitForFinished(30000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return display.Tool({QStringLiteral("getwindowfocus")}, &focus) && focus == waitingId; }, 10000))
+      << focus.toStdString() << " is focused, not " << waitingId.toStdString();
+  first.kill();
+  first.waitForFinished();
 }

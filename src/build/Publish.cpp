@@ -28,12 +28,6 @@ bool IsInsideFolder(const QString& folder, const QString& target) {
 namespace {
 constexpr qint64 Chunk = 8 * 1024 * 1024;
 
-struct TEntry {
-  QString Relative;
-  qint64 Size = 0;
-  bool Folder = false;
-};
-
 QString FailureText(int error, const QString& file) {
   return SystemErrorText(error) + QStringLiteral(" (\"") + file + QStringLiteral("\")");
 }
@@ -90,15 +84,10 @@ void TFolderCopy::Report(TCopyProgress& progress, bool force) {
   Q_EMIT Progress(progress);
 }
 
-TCopyResult TFolderCopy::Run() {
-  TCopyResult result;
-  const auto finish = [&]() {
-    Q_EMIT Finished(result);
-    return result;
-  };
-  // First the list, for the totals; folders come before what they hold.
-  std::vector<TEntry> entries;
-  TCopyProgress progress;
+void TFolderCopy::List() {
+  if (FListed) return;
+  FListed = true;
+  // Folders come before what they hold.
   QDirIterator it(FSource, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                   QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
   const QDir base(FSource);
@@ -108,14 +97,31 @@ TCopyResult TFolderCopy::Run() {
     if (IsPartialFileName(info.fileName())) continue;
     if (!info.isDir() && QDir::cleanPath(path).compare(FProjectFile, Qt::CaseInsensitive) == 0) continue;
     if (!info.isDir() && !info.isFile()) continue;  // sockets, devices
-    entries.push_back({base.relativeFilePath(path), info.isDir() ? 0 : info.size(), info.isDir()});
+    FEntries.push_back({base.relativeFilePath(path), info.isDir() ? 0 : info.size(), info.isDir()});
     if (!info.isDir()) {
-      progress.BytesTotal += info.size();
-      ++progress.FilesTotal;
+      FTotals.BytesTotal += info.size();
+      ++FTotals.FilesTotal;
     }
   }
-  std::stable_sort(entries.begin(), entries.end(),
+  std::stable_sort(FEntries.begin(), FEntries.end(),
                    [](const TEntry& a, const TEntry& b) { return a.Folder != b.Folder ? a.Folder : false; });
+}
+
+qint64 TFolderCopy::TotalBytes() {
+  List();
+  return FTotals.BytesTotal;
+}
+
+TCopyResult TFolderCopy::Run() {
+  TCopyResult result;
+  const auto finish = [&]() {
+    Q_EMIT Finished(result);
+    return result;
+  };
+  List();
+  TCopyProgress progress = FTotals;
+  const QDir base(FSource);
+  const std::vector<TEntry>& entries = FEntries;
   const QDir target(FTarget);
   for (const TEntry& e : entries) {
     if (!e.Folder) break;

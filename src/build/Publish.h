@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace PublishTexts {
 inline const QString Caption = QStringLiteral("Publish Project");
@@ -50,6 +51,8 @@ class TFolderCopy : public QObject {
  public:
   TFolderCopy(const QString& source, const QString& target, const QString& projectFile, QObject* parent = nullptr);
 
+  // The bytes the copy will write (the source is listed once; Run uses the same list).
+  qint64 TotalBytes();
   TCopyResult Run();
   void Cancel() { FCancel = true; }
   // Called in Run's thread, at most every 50 ms and when a file starts; besides the signal.
@@ -60,9 +63,18 @@ class TFolderCopy : public QObject {
   void Finished(const TCopyResult& result);
 
  private:
+  struct TEntry {
+    QString Relative;
+    qint64 Size = 0;
+    bool Folder = false;
+  };
+  void List();
   void Report(TCopyProgress& progress, bool force);
 
   QString FSource, FTarget, FProjectFile;
+  bool FListed = false;
+  std::vector<TEntry> FEntries;
+  TCopyProgress FTotals;
   std::atomic<bool> FCancel{false};
   qint64 FLastReport = -1;
   QElapsedTimer FClock;

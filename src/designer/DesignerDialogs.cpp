@@ -10,7 +10,9 @@
 #include <QFormLayout>
 #include <QSpinBox>
 
+#include "designer/CheckReportDialog.h"
 #include "designer/ProjectOptionsDialog.h"
+#include "designer/PublishForm.h"
 #include "model/Globals.h"
 #include "model/Paths.h"
 #include "render/Caption.h"
@@ -87,6 +89,19 @@ bool TWidgetDesignerDialogs::EditImage(TPicture&, bool) { return false; }
 bool TWidgetDesignerDialogs::EditRichText(QByteArray&, bool&) { return false; }
 bool TWidgetDesignerDialogs::SelectObject(const QStringList&, int&) { return false; }
 bool TWidgetDesignerDialogs::CDInformation(const QString&) { return false; }
+
+bool TWidgetDesignerDialogs::CheckReport(const std::vector<TCheckProblem>& problems) {
+  TCheckReportDialog dialog(problems, QApplication::activeWindow());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool TWidgetDesignerDialogs::PublishTarget(const QString& projectFolder, QString& target) {
+  TPublishForm form(projectFolder, QApplication::activeWindow());
+  form.exec();
+  if (!form.Ok) return false;
+  target = form.Target();
+  return true;
+}
 
 bool TWidgetDesignerDialogs::GetFont(TFont& font) {
   bool ok = false;
