@@ -14,6 +14,8 @@ packages=(
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
   clang libclang-rt-14-dev
+  libxcb1-dev
+  gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils
 )
 
 missing=()
