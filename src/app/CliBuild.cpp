@@ -79,7 +79,8 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
   request.IconFile = icon;
   TError failure;
   QStringList warnings;
-  const bool built = BuildExecutable(request, failure, &warnings);
+  TEngineNeeds needs;
+  const bool built = BuildExecutable(request, failure, &warnings, &needs);
   for (const QString& warning : warnings) err << "menuvia-cli: warning: " << warning << '\n';
   if (!built) {
     err << "menuvia-cli: " << failure.Message() << '\n';
@@ -88,7 +89,6 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
   out << "Built " << output << " (" << Project.Forms.size() << " pages)\n";
   // The engines the menu's objects and sound commands need travel with it; one that was not found
   // leaves those objects showing their message.
-  const TEngineNeeds needs = ProjectEngineNeeds();
   const QDir plugins(QDir(outputFolder).filePath(EnginePlugins::FolderName));
   for (const QString& name : needs.Plugins) {
     if (QFileInfo(plugins.filePath(EnginePluginFileName(name))).isFile())

@@ -29,17 +29,17 @@ const std::vector<TCliCommand>& CliCommands() {
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
                       "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). A PE "
                       "(Windows) player gets the icon of --icon, else the one autorun.inf names."),
-       RunBuild},
+       RunBuild, false},
       {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE]"),
        QStringLiteral("List every problem the finished menu would meet, one line each: missing files and folders, "
                       "names found only in another letter case, files outside the project folder, pages and objects "
                       "that do not exist, Flash without its runtime, names a disc cannot hold. Exits with 1 when "
                       "any is an error."),
-       RunCheck},
+       RunCheck, false},
       {QStringLiteral("publish"), QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE]"),
        QStringLiteral("Build the menu into the project's folder, then copy that folder (all but the project file) "
                       "into FOLDER, which must exist and lie outside the project folder."),
-       RunPublish},
+       RunPublish, false},
   };
   return commands;
 }

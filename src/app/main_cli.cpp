@@ -3,6 +3,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/CliCommands.h"
 #include "render/PictureDecode.h"
@@ -42,9 +43,14 @@ bool TakeVerbose(int& argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   // Before the application exists: Qt reports while it starts.
   if (!TakeVerbose(argc, argv)) qInstallMessageHandler(QuietQtMessages);
-  // Rendering needs fonts, images and widgets but never a display.
+  // Rendering needs fonts, images and widgets but never a display; commands that do not draw start
+  // without them, which takes a fraction of the time.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bool draws = true;
+  for (const auto& c : CliCommands())
+    if (argc > 1 && c.Name == QLatin1String(argv[1])) draws = c.Draws;
+  std::unique_ptr<QCoreApplication> application =
+      draws ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
   InitPictureDecoding();
   QTextStream out(stdout);
   QTextStream err(stderr);

@@ -170,7 +170,7 @@ bool WritePlayer(const TPlayerFiles& files, const QString& sourceFileName, TErro
   return true;
 }
 
-bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* warnings) {
+bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* warnings, TEngineNeeds* needs) {
   error = {};
   QStringList ignored;
   QStringList& notes = warnings ? *warnings : ignored;
@@ -180,6 +180,7 @@ bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* w
   files.OutputFile = request.OutputFile;
   // Read while the page positions still describe the source file; appending rewrites them.
   files.Needs = ProjectEngineNeeds();
+  if (needs) *needs = files.Needs;
   files.IconFile = request.IconFile;
   files.IconAsked = !request.IconFile.isEmpty();
   if (files.IconFile.isEmpty() && !request.ProjectFolder.isEmpty()) {
@@ -244,7 +245,7 @@ bool ProjectHasSound() {
   if (HasSound(Project.OnStartActions) || HasSound(Project.OnExitActions)) return true;
   for (const auto& form : Project.Forms) {
     TPageData page;
-    if (!LoadFormData(*form, page)) continue;
+    if (!SkimFormData(*form, page)) continue;
     if (HasSound(page.OnShowActions) || HasSound(page.OnCloseActions) || HasSound(page.MainMenu)) return true;
     if (page.PanelObject && HasSound(*page.PanelObject)) return true;
   }

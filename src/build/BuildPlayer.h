@@ -90,4 +90,6 @@ struct TBuildRequest {
 // The project model is left as it was found (ProjectChanged and the page positions); the project
 // file is never written. Errors: the "Build Application" box when the player cannot be written,
 // the file error of code 100 when the project cannot be appended.
-bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* warnings = nullptr);
+// needs, when given, receives what the menu was given of the engine plugins.
+bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* warnings = nullptr,
+                     TEngineNeeds* needs = nullptr);

@@ -102,7 +102,7 @@ class TChecker {
     place.Page = form.FormName;
     TPageData page;
     TError error;
-    if (!LoadFormData(form, page, &error)) {
+    if (!SkimFormData(form, page, &error)) {
       Report(TCheckSeverity::Error, place, QStringLiteral("the page cannot be read: ") + error.Message());
       return;
     }
