@@ -1,6 +1,8 @@
 // menuvia-cli build of a project holding 100 MB of pictures, against cp of the project file (the
 // same picture bytes) in the same run. Both are real processes, as a user or a pipeline runs them;
-// the build also writes the player program (about 1.5 MB) and autorun.inf. Target: at most 1.2x.
+// the build also writes the player program (about 1.7 MB) and autorun.inf. Target: at most 1.2x.
+// A build replaces the previous menu in one step (written beside it, renamed over it); a second
+// baseline, cp to a temporary name and mv over the old copy, shows what that step costs by itself.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -97,6 +99,10 @@ struct Fixture {
                                              QStringLiteral("--player"), QStringLiteral(MENUVIA_BINARY)});
   }
   double CopyFile() { return Run(QStringLiteral("cp"), {ProjectFile, Copy}); }
+  double CopyThenRename() {
+    const QString partial = Copy + QStringLiteral(".partial");
+    return Run(QStringLiteral("cp"), {ProjectFile, partial}) + Run(QStringLiteral("mv"), {partial, Copy});
+  }
 };
 
 Fixture& TheFixture() {
@@ -111,6 +117,13 @@ void BM_CpProjectFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CpProjectFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+void BM_CpThenMvOver(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  for (auto _ : state) state.SetIterationTime(f.CopyThenRename());
+  state.SetBytesProcessed(state.iterations() * f.Bytes);
+}
+BENCHMARK(BM_CpThenMvOver)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
 void BM_BuildMenu(benchmark::State& state) {
   Fixture& f = TheFixture();
   for (auto _ : state) state.SetIterationTime(f.Build());
@@ -121,12 +134,14 @@ BENCHMARK(BM_BuildMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 // Both in turn within one run, so the ratio compares like with like.
 void BM_BuildToCpRatio(benchmark::State& state) {
   Fixture& f = TheFixture();
-  double build = 0, copy = 0;
+  double build = 0, copy = 0, replace = 0;
   for (auto _ : state) {
     copy += f.CopyFile();
+    replace += f.CopyThenRename();
     build += f.Build();
   }
   state.counters["build_over_cp"] = copy > 0 ? build / copy : 0;
+  state.counters["build_over_cp_mv"] = replace > 0 ? build / replace : 0;
   state.counters["MB"] = double(f.Bytes) / (1024 * 1024);
 }
 BENCHMARK(BM_BuildToCpRatio)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -98,14 +98,14 @@ TEST(Check, EveryProblemNamesWhereItIs) {
                      "program, so the movie cannot play"),
       QStringLiteral("warning: page \"Main\", object \"Slides1\", Folder: \"\\Slides\" is found only as \"slides\", "
                      "in another letter case: this works here, but not on every system"),
-      QStringLiteral("warning: file \"") + longName +
-          QStringLiteral("\": the name is longer than 64 characters, more than a disc (Joliet) holds"),
-      QStringLiteral("error: file \"docs/what?.txt\": the name holds a character or form that Windows refuses, so it "
-                     "cannot go on a disc or a Windows drive"),
+      QStringLiteral("warning: project folder: the file \"") + longName +
+          QStringLiteral("\": its name is longer than 64 characters, more than a disc (Joliet) holds"),
+      QStringLiteral("error: project folder: the file \"docs/what?.txt\": its name holds a character or form that "
+                     "Windows refuses, so it cannot go on a disc or a Windows drive"),
   };
   QStringList lines = Lines(CheckProject({p.Folder, p.File, QString(), {p.Dir.filePath(QStringLiteral("none"))}}));
   // Folder entries come in the file system's order.
-  QStringList files = lines.filter(QStringLiteral(": file \""));
+  QStringList files = lines.filter(QStringLiteral("project folder: "));
   for (const QString& f : files) lines.removeOne(f);
   lines << (files.size() == 2 && files[0].contains(QLatin1String("what?")) ? QStringList{files[1], files[0]} : files);
   for (int i = 0; i < int(expected.size()); ++i) {

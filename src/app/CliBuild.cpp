@@ -9,7 +9,6 @@
 #include "app/CliProject.h"
 #include "build/BuildPlayer.h"
 #include "build/PlayerName.h"
-#include "build/PlayerProgram.h"
 #include "model/Globals.h"
 #include "plugins/PluginPaths.h"
 
@@ -51,21 +50,12 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   QString error;
-  // Before anything is written: a program that cannot become a menu is refused at once.
-  if (TPlayerProgram checked; !ReadPlayerProgram(program, checked, error)) {
-    err << "menuvia-cli: " << error << '\n';
-    return 1;
-  }
   if (!LoadCliProject(project, false, error)) {
     err << "menuvia-cli: cannot read \"" << project << "\": " << error << '\n';
     return 1;
   }
   const QString projectFolder = QFileInfo(project).absolutePath();
   if (outputFolder.isEmpty()) outputFolder = projectFolder;
-  if (!QDir().mkpath(outputFolder)) {
-    err << "menuvia-cli: cannot create the folder \"" << outputFolder << "\"\n";
-    return 1;
-  }
   const QString output = QDir(outputFolder).absoluteFilePath(GetOutputBaseName(Project.AppOutputFileName, project));
   // A JSON project has no file to copy unedited pages from: all its pages are in memory.
   if (std::all_of(Project.Forms.begin(), Project.Forms.end(),

@@ -9,7 +9,6 @@
 #include "app/CliProject.h"
 #include "build/BuildPlayer.h"
 #include "build/PlayerName.h"
-#include "build/PlayerProgram.h"
 #include "build/Publish.h"
 #include "model/Globals.h"
 
@@ -36,10 +35,6 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (program.isEmpty())
     program = QCoreApplication::applicationDirPath() + u'/' + PlayerExecutableName(QStringLiteral("Menuvia"));
   QString error;
-  if (TPlayerProgram checked; !ReadPlayerProgram(program, checked, error)) {
-    err << "menuvia-cli: " << error << '\n';
-    return 1;
-  }
   const QString projectFolder = QFileInfo(project).absolutePath();
   if (!QFileInfo(target).isDir()) {
     err << "menuvia-cli: the folder \"" << target << "\" does not exist\n";

@@ -144,6 +144,12 @@ bool WritePlayer(const TPlayerFiles& files, const QString& sourceFileName, TErro
                       QStringLiteral("\" is not one");
     }
   }
+  // The folder is made only for a program that can become a menu.
+  const QString folder = QFileInfo(files.OutputFile).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    error = TError::Plain(QStringLiteral("Unable to create the folder \"") + folder + u'"');
+    return false;
+  }
   const QString partial = PartialFileName(files.OutputFile);
   const QFileDevice::Permissions permissions =
       QFile::permissions(files.ProgramFile) | QFileDevice::WriteOwner | QFileDevice::ReadOwner | QFileDevice::ExeOwner;
@@ -194,8 +200,15 @@ bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* w
   const QString inf = AutorunInfPath(request.AutorunFolder);
   TIniFile ini(inf);
   ini.WriteString(BuildTexts::AutorunSection, BuildTexts::OpenKey, QFileInfo(request.OutputFile).fileName());
-  if (!ini.Save(inf)) {
-    error = TError::Plain(QStringLiteral("Unable to write ") + inf);
+  // Replaced as the player is, in one step: a killed build leaves the old file or the new one.
+  const QString partial = PartialFileName(inf);
+  QString reason;
+  const QFileDevice::Permissions permissions =
+      QFileInfo::exists(inf)
+          ? QFile::permissions(inf)
+          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  if (!WriteWhole(partial, ini.ToText().toUtf8(), permissions, reason) || !RenameOver(partial, inf, reason)) {
+    error = TError::Plain(QStringLiteral("Unable to write ") + inf + QStringLiteral(": ") + reason);
     return false;
   }
   return true;

@@ -283,16 +283,17 @@ class TChecker {
       if (info.absoluteFilePath() == projectFile || IsPartialFileName(info.fileName())) continue;
       const QString name = info.fileName();
       TPlace place;
-      place.Event =
-          (info.isDir() ? QStringLiteral("folder \"") : QStringLiteral("file \"")) + base.relativeFilePath(path) + u'"';
+      place.Event = CheckTexts::ProjectFolder;
+      const QString what = (info.isDir() ? QStringLiteral("the folder \"") : QStringLiteral("the file \"")) +
+                           base.relativeFilePath(path) + QStringLiteral("\": ");
       if (WindowsRefuses(name))
         Report(TCheckSeverity::Error, place,
-               QStringLiteral("the name holds a character or form that Windows refuses, so it cannot go on a disc or a "
-                              "Windows drive"));
+               what + QStringLiteral("its name holds a character or form that Windows refuses, so it cannot go on a "
+                                     "disc or a Windows drive"));
       else if (name.size() > CheckTexts::MaxDiscNameLength)
         Report(TCheckSeverity::Warning, place,
-               QStringLiteral("the name is longer than %1 characters, more than a disc (Joliet) holds")
-                   .arg(CheckTexts::MaxDiscNameLength));
+               what + QStringLiteral("its name is longer than %1 characters, more than a disc (Joliet) holds")
+                          .arg(CheckTexts::MaxDiscNameLength));
     }
   }
 

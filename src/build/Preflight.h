@@ -31,6 +31,8 @@ inline const QString Intro = QStringLiteral(
 inline const QString BuildAnyway = QStringLiteral("Build anyway");
 inline const QString Error = QStringLiteral("error");
 inline const QString Warning = QStringLiteral("warning");
+// Where a problem with a name in the project folder itself is.
+inline const QString ProjectFolder = QStringLiteral("project folder");
 // Joliet, the disc file system for long names, holds at most this many characters in a name.
 constexpr int MaxDiscNameLength = 64;
 }  // namespace CheckTexts

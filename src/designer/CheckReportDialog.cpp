@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problems, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CheckReportDialog"));
@@ -20,20 +21,26 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
   List->setAccessibleName(QStringLiteral("Problems"));
   List->setRootIsDecorated(false);
   List->setAlternatingRowColors(true);
-  List->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Page"), QStringLiteral("Object"),
-                         QStringLiteral("Event"), QStringLiteral("Action"), QStringLiteral("Problem")});
+  // What is wrong first; where it is after.
+  List->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Problem"), QStringLiteral("Page"),
+                         QStringLiteral("Object"), QStringLiteral("Event"), QStringLiteral("Action")});
   const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
   const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
   int errors = 0;
   for (const TCheckProblem& p : problems) {
     const bool isError = p.Severity == TCheckSeverity::Error;
     errors += isError ? 1 : 0;
-    auto* item = new QTreeWidgetItem(List, {isError ? QStringLiteral("Error") : QStringLiteral("Warning"), p.Page,
-                                            p.Object, p.Event, p.Action, p.Text});
+    auto* item = new QTreeWidgetItem(List, {isError ? QStringLiteral("Error") : QStringLiteral("Warning"), p.Text,
+                                            p.Page, p.Object, p.Event, p.Action});
     item->setIcon(0, isError ? error : warning);
-    item->setToolTip(5, p.Text);
+    for (int c = 1; c < 6; ++c) item->setToolTip(c, item->text(c));
   }
-  for (int c = 0; c < 5; ++c) List->resizeColumnToContents(c);
+  List->resizeColumnToContents(0);
+  List->setColumnWidth(1, 460);
+  for (int c = 2; c < 6; ++c) {
+    List->resizeColumnToContents(c);
+    List->setColumnWidth(c, std::min(List->columnWidth(c), 220));
+  }
   List->header()->setStretchLastSection(true);
   if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
 
@@ -56,6 +63,6 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
   layout->addWidget(intro);
   layout->addWidget(List, 1);
   layout->addLayout(buttons);
-  resize(900, 360);
+  resize(1000, 380);
   List->setFocus();
 }
