@@ -284,15 +284,22 @@ TEST(BuildMenu, BuildingWhileTheMenuRuns) {
 }
 
 // An action naming "\DOCS\Readme.TXT" opens docs/readme.txt in a built menu, seen from outside:
-// the file is a script that records that it ran.
+// the file is a script that records that it ran. The menu's autorun.inf names an invalid icon.
 TEST(BuildMenu, NamesInAnotherCaseFindTheirFiles) {
   QTemporaryDir dir;
   const QString folder = dir.filePath(QStringLiteral("project"));
   const QString project =
       ShownProject(folder, {Record(QStringLiteral("\\DOCS\\Readme.TXT"), QStringLiteral("opened")), Act(ctExit)});
   ASSERT_TRUE(WriteRecorder(QDir(folder).filePath(QStringLiteral("docs/readme.txt"))));
-  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()}).Exit,
-            0);
+  // An icon that is not one changes nothing for a menu: its windows show the project's icons.
+  WriteAll(QDir(folder).filePath(QStringLiteral("broken.ico")), "MZ, not an icon");
+  TIniFile inf;
+  inf.WriteString(QStringLiteral("autorun"), QStringLiteral("icon"), QStringLiteral("broken.ico"));
+  ASSERT_TRUE(inf.Save(QDir(folder).filePath(QStringLiteral("autorun.inf"))));
+  const TProgramRun built =
+      RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+  ASSERT_EQ(built.Exit, 0);
+  EXPECT_EQ(built.Err, QString());
   const QString log = dir.filePath(QStringLiteral("messages.log"));
   const TProgramRun r =
       RunProgram(QDir(folder).filePath(QStringLiteral("autorun")), {}, 60000, PlayerEnvironment(log), QDir::tempPath());
