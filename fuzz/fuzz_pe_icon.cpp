@@ -1,11 +1,13 @@
 // The icon file reader and the PE resource writer on arbitrary bytes. The input is the icon file's
 // length in two bytes, the icon file, then the program. A refused update leaves the program as it
 // was; an accepted one gives a program whose resources read back with the new group listing the
-// icon's images byte for byte, and which takes a second update.
+// icon's images byte for byte, and which takes a second update. The program's bytes also go through
+// the ELF reader that leaves out what is never loaded: doing that twice changes nothing more.
 #include <cstdint>
 #include <set>
 
 #include "build/PeIcon.h"
+#include "build/PlayerProgram.h"
 
 namespace {
 const TPeResource* Find(const std::vector<TPeResource>& list, uint16_t type, const TResourceId& name,
@@ -23,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t iconSize = std::min<size_t>(size - 2, size_t(data[0] | data[1] << 8));
   const QByteArray icon(reinterpret_cast<const char*>(data + 2), qsizetype(iconSize));
   const QByteArray original(reinterpret_cast<const char*>(data + 2 + iconSize), qsizetype(size - 2 - iconSize));
+
+  (void)ExecutableFormatOf(original);
+  if (const auto loaded = ElfWithoutUnloadedSections(original)) {
+    const auto again = ElfWithoutUnloadedSections(*loaded);
+    if (!again || *again != *loaded) __builtin_trap();
+  }
 
   std::vector<TIconImage> images;
   QString reason;

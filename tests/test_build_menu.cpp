@@ -11,6 +11,7 @@
 #include "BuildTestSupport.h"
 #include "DisplayTestSupport.h"
 #include "PageTestSupport.h"
+#include "TestSupport.h"
 #include "build/BuildPlayer.h"
 #include "build/PeIcon.h"
 #include "build/PlayerProgram.h"
@@ -124,6 +125,40 @@ TEST(BuildMenu, AMenuCarriesNoDebugInformation) {
   EXPECT_EQ(*again, loaded);
   EXPECT_EQ(ExecutableFormatOf(loaded), TExecutableFormat::Elf);
   EXPECT_EQ(ExecutableFormatOf(ReadAll(plugin)), TExecutableFormat::Unknown);
+}
+
+// A program compiled with debug information and copied without what is never loaded still runs,
+// and the copy is what the build would copy again.
+TEST(BuildMenu, LeavingOutDebugInformationKeepsAProgramRunning) {
+  if (!HaveTool("cc") || !HaveTool("readelf")) GTEST_SKIP() << "needs a C compiler and readelf";
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("hello.c"));
+  WriteAll(source,
+           "#include <stdio.h>\nstatic int table[64] = {1, 2, 3};\n"
+           "int main(void) { printf(\"hello %d\\n\", table[2]); return 7; }\n");
+  const QString program = dir.filePath(QStringLiteral("hello"));
+  ASSERT_EQ(RunProgram(QStringLiteral("cc"),
+                       {QStringLiteral("-g"), QStringLiteral("-O1"), QStringLiteral("-o"), program, source})
+                .Exit,
+            0);
+  const QByteArray original = ReadAll(program);
+  const auto loaded = ElfWithoutUnloadedSections(original);
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_LT(loaded->size(), original.size());
+  EXPECT_EQ(ElfWithoutUnloadedSections(*loaded), loaded);
+  const QString copy = dir.filePath(QStringLiteral("copy"));
+  ASSERT_TRUE(WriteAll(copy, *loaded));
+  QFile::setPermissions(copy, QFile::permissions(program));
+  const TProgramRun run = RunProgram(copy, {});
+  EXPECT_EQ(run.Exit, 7);
+  EXPECT_EQ(run.Out, QStringLiteral("hello 3\n"));
+  const TProgramRun sections =
+      RunProgram(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), copy});
+  EXPECT_EQ(sections.Exit, 0);
+  EXPECT_FALSE(sections.Out.contains(QLatin1String(".debug_")));
+  EXPECT_TRUE(sections.Err.isEmpty()) << sections.Err.toStdString();
+  // What the fuzz target starts from: a small program for the ELF reader.
+  SaveFuzzSeed("pe_icon", QStringLiteral("elf"), QByteArray(2, '\0') + original);
 }
 
 // A PE player (what a Windows build of the program copies) gets the icon autorun.inf names, found

@@ -271,6 +271,13 @@ TEST_F(PeIcon, ProgramsWithoutAUsableIconChangeNothing) {
   ASSERT_GT(groupAt, 0);
   ASSERT_EQ(original.indexOf(group, groupAt + 1), -1);
 
+  // The section before the resources, grown over them: two sections claim the same addresses.
+  const auto u16 = [&](qsizetype at) { return uint32_t(uint8_t(original[at]) | uint8_t(original[at + 1]) << 8); };
+  const qsizetype peAt = qsizetype(u16(0x3c) | u16(0x3e) << 16), table = peAt + 24 + u16(peAt + 20);
+  qsizetype before = -1;
+  for (uint32_t i = 1; i < u16(peAt + 6); ++i)
+    if (original.mid(table + 40 * i, 8).startsWith(".rsrc")) before = table + 40 * (i - 1);
+  ASSERT_GT(before, 0);
   const auto patched = [&](qsizetype at, const QByteArray& bytes) {
     QByteArray b = original;
     b.replace(at, bytes.size(), bytes);
@@ -289,6 +296,8 @@ TEST_F(PeIcon, ProgramsWithoutAUsableIconChangeNothing) {
        IconTexts::LockResourceFailed + QStringLiteral(" (8)")},
       {"cut inside its sections", original.left(original.size() / 3),
        IconTexts::LoadLibraryFailed + QStringLiteral(" (8)")},
+      {"sections over each other", patched(before + 8, Le32(0x100000)),
+       IconTexts::LoadLibraryFailed + QStringLiteral(" (8)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -298,5 +307,63 @@ TEST_F(PeIcon, ProgramsWithoutAUsableIconChangeNothing) {
     EXPECT_FALSE(ReplaceMainIcon(exe, icon, error));
     EXPECT_EQ(error, IconTexts::ErrorPrefix + c.Error);
     EXPECT_EQ(ReadAll(exe), c.Program);
+  }
+}
+
+namespace {
+// The file offset of a section's header, by name.
+qsizetype SectionHeader(const QByteArray& pe, const char* name) {
+  const auto u16 = [&](qsizetype at) { return uint32_t(uint8_t(pe[at]) | uint8_t(pe[at + 1]) << 8); };
+  const qsizetype peAt = qsizetype(u16(0x3c) | u16(0x3e) << 16), table = peAt + 24 + u16(peAt + 20);
+  for (uint32_t i = 0; i < u16(peAt + 6); ++i)
+    if (pe.mid(table + 40 * i, 8).startsWith(name)) return table + 40 * i;
+  return -1;
+}
+}  // namespace
+
+// Layouts a linker does not make but a file can hold: the update still gives a program whose
+// resources read back with the new group, and which takes another update.
+TEST_F(PeIcon, UnusualLayoutsStillReadBack) {
+  const QByteArray last = ReadAll(Path(QStringLiteral("last.exe")));
+  const qsizetype bss = SectionHeader(last, ".bss"), crt = SectionHeader(last, ".CRT"),
+                  rsrc = SectionHeader(last, ".rsrc");
+  ASSERT_TRUE(bss > 0 && crt > 0 && rsrc > 0);
+  const uint32_t rsrcRaw = uint32_t(uint8_t(last[rsrc + 20]) | uint8_t(last[rsrc + 21]) << 8);
+  const auto patched = [&](qsizetype at, const QByteArray& bytes) {
+    QByteArray b = last;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  const struct {
+    const char* Name;
+    QByteArray Program;
+  } cases[] = {
+      {"an empty section far above the others", patched(bss + 8, Le32(0) + Le32(0x75000000))},
+      {"another section's bytes inside the resources'", patched(crt + 16, Le32(0x200) + Le32(rsrcRaw + 0x100))},
+  };
+  // A small icon: the resources shrink.
+  const QByteArray icon = IconFile({16}, 11);
+  const auto sectionCount = [](const QByteArray& pe) {
+    const qsizetype peAt = qsizetype(uint8_t(pe[0x3c]) | uint8_t(pe[0x3d]) << 8);
+    return int(uint8_t(pe[peAt + 6]) | uint8_t(pe[peAt + 7]) << 8);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QByteArray image = c.Program;
+    QString error;
+    ASSERT_TRUE(ReplaceMainIconInImage(image, icon, error)) << error.toStdString();
+    std::vector<TPeResource> resources;
+    QString reason;
+    ASSERT_TRUE(ReadPeResources(image, resources, reason)) << reason.toStdString();
+    const TPeResource* group = Find(resources, RtGroupIcon, {0, QStringLiteral("MAINICON")});
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Data.size(), 6 + 14);
+    // Later updates rewrite the resources where they are: the program does not grow a section each time.
+    const int sections = sectionCount(image);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(ReplaceMainIconInImage(image, IconFile({16, 32}, i), error)) << error.toStdString();
+      EXPECT_EQ(sectionCount(image), sections);
+    }
+    SaveFuzzSeed("pe_icon", QStringLiteral("layout-") + QString::number(&c - cases), FuzzInput(icon, c.Program));
   }
 }

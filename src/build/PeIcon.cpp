@@ -238,11 +238,14 @@ bool ReadLeaves(TBytes b, const TPeLayout& pe, std::vector<TLeaf>& leaves, QStri
   uint32_t size = 0;
   const uint32_t rva = Directory(b, pe, ResourceDirectory, &size);
   if (!rva) return true;
+  // The tree lies in the file bytes of the section that holds its address; nothing of it may lie
+  // outside them.
   const TSection* section = SectionOf(pe, rva);
-  const qint64 base = FileOffsetOf(pe, rva, 16);
-  if (!section || base < 0) return reason = WithNumber(IconTexts::LoadLibraryFailed, BadFormat), false;
-  TTreeReader reader{b, pe, base,  uint64_t(section->PointerToRawData) + section->SizeOfRawData - uint64_t(base),
-                     0, 0,  leaves};
+  if (!section || rva - section->VirtualAddress >= section->SizeOfRawData)
+    return reason = WithNumber(IconTexts::LoadLibraryFailed, BadFormat), false;
+  const uint32_t into = rva - section->VirtualAddress;
+  TTreeReader reader{b, pe,    qint64(section->PointerToRawData) + into, uint64_t(section->SizeOfRawData - into), 0,
+                     0, leaves};
   return reader.Read(0, 0, TPeResource{}, reason);
 }
 
@@ -389,14 +392,19 @@ bool PlaceResources(TBytes b, const TPeLayout& pe, const std::vector<TPeResource
   const TSection* old = oldRva ? SectionOf(pe, oldRva) : nullptr;
   uint64_t lastVirtual = 0, lastRaw = 0;
   for (const TSection& s : pe.Sections) {
-    lastVirtual = std::max(lastVirtual, s.VirtualEnd());
+    // A new section goes above every section, empty ones too.
+    lastVirtual = std::max({lastVirtual, s.VirtualEnd(), uint64_t(s.VirtualAddress) + 1});
     if (s.SizeOfRawData) lastRaw = std::max<uint64_t>(lastRaw, uint64_t(s.PointerToRawData) + s.SizeOfRawData);
   }
   const bool inPlace =
-      old && old->VirtualAddress == oldRva && old->VirtualEnd() == lastVirtual && old->SizeOfRawData &&
+      old && old->VirtualAddress == oldRva && old->SizeOfRawData &&
       uint64_t(old->PointerToRawData) + old->SizeOfRawData == lastRaw && pe.SymbolsEnd <= old->PointerToRawData &&
-      std::all_of(pe.Sections.begin(), pe.Sections.end(),
-                  [&](const TSection& s) { return &s == old || s.VirtualAddress < old->VirtualAddress; });
+      std::all_of(pe.Sections.begin(), pe.Sections.end(), [&](const TSection& s) {
+        // Everything else lies before it, in the image and in the file, so it can end the file.
+        return &s == old ||
+               (s.VirtualAddress < old->VirtualAddress && s.VirtualEnd() <= old->VirtualAddress &&
+                (!s.SizeOfRawData || uint64_t(s.PointerToRawData) + s.SizeOfRawData <= old->PointerToRawData));
+      });
 
   // A signature over the old bytes would be wrong: it goes, and so do its bytes when they close
   // the file, as they do.
@@ -485,12 +493,11 @@ const TLeaf* FirstLanguage(const std::vector<TLeaf>& leaves, const TResourceId& 
   return first;
 }
 
+void Remove(std::vector<TPeResource>& list, const TResourceId& type, const TResourceId& name, uint16_t language);
+
+// A damaged tree may list one resource twice: every copy goes, so the new one is the only one.
 void Upsert(std::vector<TPeResource>& list, TPeResource resource) {
-  for (TPeResource& r : list)
-    if (r.Type == resource.Type && r.Name == resource.Name && r.Language == resource.Language) {
-      r = std::move(resource);
-      return;
-    }
+  Remove(list, resource.Type, resource.Name, resource.Language);
   list.push_back(std::move(resource));
 }
 
