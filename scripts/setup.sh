@@ -16,6 +16,8 @@ packages=(
   libreoffice-writer-nogui
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
+  libxcb1-dev
+  gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils
 )
 
 missing=()
