@@ -7,6 +7,8 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunSchema(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<TCliCommand>& CliCommands() {
   static const std::vector<TCliCommand> commands{
@@ -28,22 +30,35 @@ const std::vector<TCliCommand>& CliCommands() {
                       "numbered as info lists them; --all writes every page as INDEX-NAME.png."),
        RunRender},
       {QStringLiteral("build"),
-       QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--self-contained | "
-                      "--system-libraries]"),
+       QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico] "
+                      "[--self-contained | --system-libraries]"),
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
-                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). "
-                      "--self-contained adds the libraries and Qt parts a desktop without Qt lacks (a menu that "
-                      "runs anywhere); --system-libraries, the default, uses this machine's."),
-       RunBuild},
+                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). A PE "
+                      "(Windows) player gets the icon of --icon, else the one autorun.inf names. --self-contained "
+                      "adds the libraries and Qt parts a desktop without Qt lacks (a menu that runs anywhere); "
+                      "--system-libraries, the default for a build, uses this machine's."),
+       RunBuild, false},
+      {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("List every problem the finished menu would meet, one line each: missing files and folders, "
+                      "names found only in another letter case, files outside the project folder, pages and objects "
+                      "that do not exist, Flash without its runtime, names a disc cannot hold. Exits with 1 when "
+                      "any is an error."),
+       RunCheck, false},
+      {QStringLiteral("publish"),
+       QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE] [--self-contained | --system-libraries]"),
+       QStringLiteral("Build the menu into the project's folder, then copy that folder (all but the project file) "
+                      "into FOLDER, which must exist and lie outside the project folder. The menu is self-contained "
+                      "(see build) unless --system-libraries is given."),
+       RunPublish, false},
       {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
        QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "
                       "its runtime, page data and pictures, and the project's files). Prints what a browser does "
                       "differently or refuses."),
-       RunExportWeb},
+       RunExportWeb, true},
       {QStringLiteral("schema"), QStringLiteral("[-o FILE]"),
        QStringLiteral("Write the JSON Schema of the JSON project form (as installed in share/menuvia), for editors "
                       "that check and complete project files."),
-       RunSchema},
+       RunSchema, false},
   };
   return commands;
 }
