@@ -5,6 +5,8 @@ int RunDump(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunLoadJson(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunRender(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunIso(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunBurn(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<TCliCommand>& CliCommands() {
   static const std::vector<TCliCommand> commands{
@@ -26,6 +28,16 @@ const std::vector<TCliCommand>& CliCommands() {
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
                       "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder)."),
        RunBuild},
+      {QStringLiteral("iso"), QStringLiteral("PROJECT -o IMAGE.iso [--label TEXT] [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("Build the finished menu and write the project folder's content (without the project file) as "
+                      "an ISO 9660 image with Rock Ridge and Joliet names. The label defaults to autorun.inf's."),
+       RunIso},
+      {QStringLiteral("burn"),
+       QStringLiteral("PROJECT --drive DEVICE [--speed N] [--dummy] [--label TEXT] [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("Build the finished menu and write it to the disc in DEVICE (/dev/sr0, or stdio:FILE for a file "
+                      "standing in for a disc), then read it back to verify. --speed N asks for N times single "
+                      "speed; --dummy simulates the write with the laser off."),
+       RunBurn},
   };
   return commands;
 }

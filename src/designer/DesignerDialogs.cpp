@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QSpinBox>
 
+#include "designer/CDInformationForm.h"
 #include "designer/ProjectOptionsDialog.h"
 #include "model/Globals.h"
 #include "model/Paths.h"
@@ -86,7 +87,7 @@ bool TWidgetDesignerDialogs::EditText(QString&) { return false; }
 bool TWidgetDesignerDialogs::EditImage(TPicture&, bool) { return false; }
 bool TWidgetDesignerDialogs::EditRichText(QByteArray&, bool&) { return false; }
 bool TWidgetDesignerDialogs::SelectObject(const QStringList&, int&) { return false; }
-bool TWidgetDesignerDialogs::CDInformation(const QString&) { return false; }
+bool TWidgetDesignerDialogs::CDInformation(const QString& projectFolder) { return ShowCDInformation(projectFolder); }
 
 bool TWidgetDesignerDialogs::GetFont(TFont& font) {
   bool ok = false;

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/CDBurnerForm.h"
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
@@ -220,6 +221,9 @@ void TMainForm::CreateActions() {
   connect(SendToBack1, &QAction::triggered, this, &TMainForm::SendtoBack1Click);
   connect(NewTabSheet1, &QAction::triggered, this, &TMainForm::NewTabSheet1Click);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::UpdateEditCommands);
+  // The disc target: build the menu, then the burn dialog on the project folder.
+  BurnCDDVD1->setEnabled(true);
+  connect(BurnCDDVD1, &QAction::triggered, this, [] { BurnProjectToDisc(); });
   connect(ToolBarItem, &QAction::toggled, this, [this](bool on) { ToolBar1->setVisible(on); });
   connect(StatusBar2, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 }
