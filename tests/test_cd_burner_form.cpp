@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "build/DiscTexts.h"
 #include "designer/CDBurnerForm.h"
+#include "model/Globals.h"
 
 using namespace DiscTest;
 
@@ -271,4 +272,18 @@ TEST_F(CDBurner, QuickEraseOfAFileDrive) {
   QTest::mouseClick(form->Button5, Qt::LeftButton);
   EXPECT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_TRUE(Idle(*form));
+}
+
+// The designer's disc command on a project never saved: the project-folder message, nothing built.
+TEST_F(CDBurner, DesignerCommandNeedsASavedProject) {
+  const bool designer = IsDesigner;
+  const QString source = SourceFileName;
+  IsDesigner = true;
+  SourceFileName.clear();
+  EXPECT_FALSE(BurnProjectToDisc());
+  ASSERT_EQ(Recorded().Shown.size(), 1u);
+  EXPECT_EQ(Recorded().Shown[0].Text,
+            QStringLiteral("The project has not been saved. Please save your project first."));
+  IsDesigner = designer;
+  SourceFileName = source;
 }

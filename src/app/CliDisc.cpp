@@ -23,6 +23,27 @@ namespace {
 std::atomic<bool> Interrupted{false};
 void OnInterrupt(int) { Interrupted = true; }
 
+// From the start of a command: an interrupt (Ctrl+C) aborts the job instead of ending the process,
+// which would leave a half-written image behind.
+class TInterruptGuard {
+ public:
+  TInterruptGuard() {
+    Interrupted = false;
+    FInt = std::signal(SIGINT, OnInterrupt);
+    FTerm = std::signal(SIGTERM, OnInterrupt);
+  }
+  ~TInterruptGuard() {
+    std::signal(SIGINT, FInt);
+    std::signal(SIGTERM, FTerm);
+  }
+  TInterruptGuard(const TInterruptGuard&) = delete;
+  TInterruptGuard& operator=(const TInterruptGuard&) = delete;
+
+ private:
+  void (*FInt)(int) = SIG_DFL;
+  void (*FTerm)(int) = SIG_DFL;
+};
+
 QString ProgramFile(const QString& given) {
   if (!given.isEmpty()) return given;
   return QCoreApplication::applicationDirPath() + u'/' + PlayerExecutableName(QStringLiteral("Menuvia"));
@@ -107,18 +128,14 @@ TWriteStatus RunJob(TDiscEngine& engine, QTextStream& out, QTextStream& err) {
                                                                  : DiscTexts::WriteError;
     err << "menuvia-cli: " << prefix << d.join(QStringLiteral("; ")) << '\n';
   });
-  // An interrupted job is aborted and ends as cancelled, leaving no half-written image behind.
-  Interrupted = false;
-  auto previousInt = std::signal(SIGINT, OnInterrupt);
-  auto previousTerm = std::signal(SIGTERM, OnInterrupt);
+  // An interrupted job is aborted and ends as cancelled.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, &context, [&engine] {
     if (Interrupted.exchange(false)) engine.Abort();
   });
   watch.start(100);
+  if (Interrupted.exchange(false)) engine.Abort();
   loop.exec();
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
   if (final == TWriteStatus::Cancelled) err << "menuvia-cli: " << DiscTexts::WriteCancelled << '\n';
   return final;
 }
@@ -158,6 +175,7 @@ int RunIso(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << "usage: menuvia-cli iso PROJECT -o IMAGE.iso [--label TEXT] [--player MENUVIA_EXECUTABLE]\n";
     return 2;
   }
+  const TInterruptGuard interrupts;
   TDiscEngine engine;
   TDiscContent content;
   std::unique_ptr<TDataImage> image;
@@ -179,6 +197,7 @@ int RunBurn(const QStringList& args, QTextStream& out, QTextStream& err) {
            "[--player MENUVIA_EXECUTABLE]\n";
     return 2;
   }
+  const TInterruptGuard interrupts;
   TDiscEngine engine;
   TDiscContent content;
   std::unique_ptr<TDataImage> image;

@@ -553,8 +553,10 @@ TDiscEngine::TJobEnd TDiscEngine::SaveIso(TImageState& state, const QString& fil
       Q_EMIT OnWriteStatus(TWriteStatus::Writing, p);
     }
   }
+  // Holes at the end still count towards the size. The data is left to the system to flush, as any
+  // file a program saves (close() still reports what a network file system could not write).
   if (outcome == Finished) {
-    if (::ftruncate(fd, total) != 0 || ::fdatasync(fd) != 0) {
+    if (::ftruncate(fd, total) != 0) {
       outputError = errno;
       outcome = OutputFailed;
     }

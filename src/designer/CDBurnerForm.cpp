@@ -112,6 +112,7 @@ TCDBurnerForm::TCDBurnerForm(QWidget* parent) : QDialog(parent) {
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
+  ProgressBar1->setTextVisible(false);
   ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
 
   const auto button = [this](const QString& text, const char* name) {
@@ -234,7 +235,8 @@ void TCDBurnerForm::FillDriveList() {
   for (int i = 0; i < DVDEngineX1->GetDeviceCount(); ++i) {
     TDiscDevice* device = DVDEngineX1->GetDevice(i);
     if (device && device->IsWriter())
-      ComboBox1->addItem(device->GetDescription(), QVariant::fromValue(TKVPair{i, device->GetDescription()}));
+      ComboBox1->addItem(ImageListIcon(0), device->GetDescription(),
+                         QVariant::fromValue(TKVPair{i, device->GetDescription()}));
   }
   ComboBox1->blockSignals(false);
   if (ComboBox1->count() == 0) {
