@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "build/Publish.h"
+#include "designer/CDBurnerForm.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/MainForm.h"
 #include "model/Errors.h"
@@ -16,9 +17,8 @@
 
 namespace {
 std::vector<TPublishTarget>& Targets() {
-  // The disc row gets its action from the disc burning part.
   static std::vector<TPublishTarget> targets{
-      {PublishTargetIds::Disc, QStringLiteral("Burn CD-R/CD-RW or Create ISO Image File"), nullptr},
+      {PublishTargetIds::Disc, QStringLiteral("Burn CD-R/CD-RW or Create ISO Image File"), PublishToDiscTarget},
       {PublishTargetIds::Folder, QStringLiteral("USB Flash Drive or Hard Drive"), PublishToFolderTarget},
   };
   return targets;
