@@ -11,6 +11,7 @@ packages=(
   qt6-qpa-plugins
   libburn-dev libisofs-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
+  xorriso genisoimage libglib2.0-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   libreoffice-writer-nogui

@@ -9,6 +9,7 @@
 #include "DesignerTestSupport.h"
 #include "build/BuildPlayer.h"
 #include "build/Publish.h"
+#include "designer/CDBurnerForm.h"
 #include "designer/PublishForm.h"
 #include "designer/PublishTargets.h"
 #include "model/IniFile.h"
@@ -172,7 +173,8 @@ TEST_F(DesignerBuild, ThePublishDialog) {
     EXPECT_EQ(form.RadioButtons[i]->text(), PublishTargets()[i].Caption);
     EXPECT_EQ(form.RadioButtons[i]->isEnabled(), bool(PublishTargets()[i].Publish));
   }
-  EXPECT_EQ(form.Target(), PublishTargetIds::Folder);
+  // The first row that can be chosen is the default: the disc.
+  EXPECT_EQ(form.Target(), PublishTargetIds::Disc);
   QString seen;
   Dialogs->OnCDInformation = [&](const QString& f) {
     seen = f;
@@ -272,6 +274,36 @@ TEST_F(DesignerBuild, PublishedMenusCarryTheirLibrariesAsTheSettingsSay) {
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/autorun")).isExecutable());
   }
   DesignSettings = {};
+}
+
+// Publish to a disc: built first, then the burn dialog on the project folder, with the label of
+// autorun.inf and the project file left off the disc.
+TEST_F(DesignerBuild, PublishToADiscOpensTheBurnDialog) {
+  const QString file = TwoPages(QStringLiteral("Disc"));
+  const QString folder = QFileInfo(file).absolutePath();
+  WriteAll(folder + QStringLiteral("/autorun.inf"), "[autorun]\r\nlabel=Fresh Menu\r\n");
+  TMainForm& form = StartOn(file);
+  Dialogs->OnPublishTarget = [](const QString&, QString& target) {
+    target = PublishTargetIds::Disc;
+    return true;
+  };
+  bool shown = false, built = false;
+  QString label, project;
+  const TDialogRunner previous = SetDialogRunner([&](QDialog& dialog) {
+    if (auto* burner = qobject_cast<TCDBurnerForm*>(&dialog)) {
+      shown = true;
+      label = burner->VLabel;
+      project = burner->ProjectFile;
+      built = QFileInfo(folder + QStringLiteral("/autorun")).isExecutable();
+    }
+    return int(QDialog::Rejected);
+  });
+  form.BurnCDDVD1->trigger();
+  SetDialogRunner(previous);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(built);
+  EXPECT_EQ(label, QStringLiteral("Fresh Menu"));
+  EXPECT_EQ(QFileInfo(project).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
 }
 
 // A folder of more than a few megabytes copies with a progress window naming the file; Cancel

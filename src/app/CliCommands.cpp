@@ -9,6 +9,8 @@ int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunSchema(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunIso(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunBurn(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<TCliCommand>& CliCommands() {
   static const std::vector<TCliCommand> commands{
@@ -50,6 +52,21 @@ const std::vector<TCliCommand>& CliCommands() {
                       "into FOLDER, which must exist and lie outside the project folder. The menu is self-contained "
                       "(see build) unless --system-libraries is given."),
        RunPublish, false},
+      {QStringLiteral("iso"),
+       QStringLiteral("PROJECT -o IMAGE.iso [--label TEXT] [--player MENUVIA_EXECUTABLE] [--self-contained | "
+                      "--system-libraries]"),
+       QStringLiteral("Build the finished menu and write the project folder's content (without the project file) as "
+                      "an ISO 9660 image with Rock Ridge and Joliet names. The label defaults to autorun.inf's. The "
+                      "menu is self-contained (see build) unless --system-libraries is given."),
+       RunIso, false},
+      {QStringLiteral("burn"),
+       QStringLiteral("PROJECT --drive DEVICE [--speed N] [--dummy] [--label TEXT] [--player MENUVIA_EXECUTABLE] "
+                      "[--self-contained | --system-libraries]"),
+       QStringLiteral("Build the finished menu and write it to the disc in DEVICE (/dev/sr0, or stdio:FILE for a file "
+                      "standing in for a disc), then read it back to verify. --speed N asks for N times single "
+                      "speed; --dummy simulates the write with the laser off. The menu is self-contained (see "
+                      "build) unless --system-libraries is given."),
+       RunBurn, false},
       {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
        QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "
                       "its runtime, page data and pictures, and the project's files). Prints what a browser does "

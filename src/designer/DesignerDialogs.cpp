@@ -7,6 +7,7 @@
 #include <QFontDialog>
 
 #include "designer/ActionsForm.h"
+#include "designer/CDInformationForm.h"
 #include "designer/CheckReportDialog.h"
 #include "designer/GridSizeForm.h"
 #include "designer/ImageEditorForm.h"
@@ -90,8 +91,7 @@ bool TWidgetDesignerDialogs::EditRichText(QByteArray& document, bool& plainText)
 bool TWidgetDesignerDialogs::SelectObject(const QStringList& names, int& index) {
   return SelectObjectFrom(names, index);
 }
-// The disc label and icon dialog belongs to the disc tools; until they come it declines.
-bool TWidgetDesignerDialogs::CDInformation(const QString&) { return false; }
+bool TWidgetDesignerDialogs::CDInformation(const QString& projectFolder) { return ShowCDInformation(projectFolder); }
 
 bool TWidgetDesignerDialogs::CheckReport(const std::vector<TCheckProblem>& problems) {
   TCheckReportDialog dialog(problems, QApplication::activeWindow());

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/CDBurnerForm.h"
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"

@@ -9,6 +9,7 @@
 #include "build/BuildPlayer.h"
 #include "build/Bundle.h"
 #include "build/Publish.h"
+#include "designer/CDBurnerForm.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerSettings.h"
 #include "designer/MainForm.h"
@@ -19,9 +20,8 @@
 
 namespace {
 std::vector<TPublishTarget>& Targets() {
-  // The disc row gets its action from the disc burning part.
   static std::vector<TPublishTarget> targets{
-      {PublishTargetIds::Disc, QStringLiteral("Burn CD-R/CD-RW or Create ISO Image File"), nullptr},
+      {PublishTargetIds::Disc, QStringLiteral("Burn CD-R/CD-RW or Create ISO Image File"), PublishToDiscTarget},
       {PublishTargetIds::Folder, QStringLiteral("USB Flash Drive or Hard Drive"), PublishToFolderTarget},
   };
   return targets;
