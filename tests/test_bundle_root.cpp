@@ -575,8 +575,13 @@ TEST_F(BundleRoot, ADamagedRuntimeIsReportedAndThePlayerFails) {
     ASSERT_TRUE(player.waitForFinished(60000));
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 127);
+    // One of the runtime's libraries, by the name the program asks for it.
     const QString err = QString::fromLocal8Bit(player.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("error while loading shared libraries: libQt6"))) << err.toStdString();
+    static const QRegularExpression named(QStringLiteral("error while loading shared libraries: ([^:]+):"));
+    const auto match = named.match(err);
+    ASSERT_TRUE(match.hasMatch()) << err.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(lib + QStringLiteral(".gone")).filePath(match.captured(1))).isFile())
+        << err.toStdString();
   }
   ASSERT_TRUE(QDir().rename(lib + QStringLiteral(".gone"), lib));
 }
