@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,14 @@ class TDesignerDialogs {
   // The disc label and icon dialog on the project folder's autorun.inf; true when it wrote a change.
   virtual bool CDInformation(const QString& projectFolder) = 0;
 
+  // ---- templates ----
+
+  // The "Form Templates" dialog on the page templates of folder. Choosing (manage false): true with
+  // file set to the template chosen. Managing: addCurrentPage, when set, is what "&Add..." does (it
+  // asks its own question and adds the page being edited); returns false.
+  virtual bool FormTemplates(bool manage, const QString& folder, const std::function<bool()>& addCurrentPage,
+                             QString& file) = 0;
+
   // ---- platform choosers, answering absolute paths (the callers make them project-relative) ----
 
   // The open-file dialog, starting at startFile (a file or folder); true with the chosen file.
@@ -89,6 +98,8 @@ class TWidgetDesignerDialogs : public TDesignerDialogs {
   bool EditRichText(QByteArray& document, bool& plainText) override;
   bool SelectObject(const QStringList& names, int& index) override;
   bool CDInformation(const QString& projectFolder) override;
+  bool FormTemplates(bool manage, const QString& folder, const std::function<bool()>& addCurrentPage,
+                     QString& file) override;
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) override;
   bool ProjectOptions(TProjectOptions& options) override;
