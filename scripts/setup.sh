@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool imagemagick
+  libreoffice-writer-nogui
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
 )

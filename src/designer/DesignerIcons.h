@@ -10,6 +10,9 @@ namespace DesignerIcons {
 
 // Tree image slots: the root and pages, unchanged and changed.
 constexpr int RootImage = 0, RootChangedImage = 1, PageImage = 2, PageChangedImage = 3;
+// Action groups in the actions editor: shell commands, sounds, and the commands that change an
+// object; the page commands show the page picture.
+constexpr int ShellActionImage = 6, SoundActionImage = 23, ObjectActionImage = 40;
 
 // The program's icon.
 QIcon AppIcon();

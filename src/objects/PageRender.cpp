@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "objects/MenuBuilder.h"
 #include "objects/ObjectControl.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
@@ -42,26 +43,6 @@ class TStatusStrip : public QWidget {
  private:
   const TStatusBarData& FData;
 };
-
-// The menu bar strip: the visible top-level captions of the page's main menu. Null without any.
-QMenuBar* MakeMenuBar(const std::vector<TMenuItem>& items, QWidget* parent) {
-  std::unique_ptr<QMenuBar> bar(new QMenuBar(parent));
-  bar->setNativeMenuBar(false);
-  QPalette palette = bar->palette();
-  palette.setColor(QPalette::Window, ToQColor(SystemColor(SysColor::Menu)));
-  palette.setColor(QPalette::Button, ToQColor(SystemColor(SysColor::Menu)));
-  palette.setColor(QPalette::ButtonText, ToQColor(SystemColor(SysColor::MenuText)));
-  palette.setColor(QPalette::WindowText, ToQColor(SystemColor(SysColor::MenuText)));
-  bar->setPalette(palette);
-  int shown = 0;
-  for (const TMenuItem& item : items) {
-    if (!item.Visible || item.Caption == QLatin1String("-")) continue;
-    QAction* action = bar->addAction(item.Caption);
-    action->setEnabled(item.Enabled);
-    ++shown;
-  }
-  return shown > 0 ? bar.release() : nullptr;
-}
 
 // The page panel fills the client area. Placing its record there while the subtree is built lets
 // every object be built once, at its final size; the record's own values come back afterwards.
@@ -150,7 +131,7 @@ bool TPageSnapshot::Build(TPageData& page, const TRenderOptions& options, QStrin
 
   int top = 0, bottom = size.height();
   FMenuBar = FStatusBar = QRect();
-  if (QMenuBar* bar = MakeMenuBar(FPage->MainMenu, host)) {
+  if (QMenuBar* bar = BuildMenuBar(FPage->MainMenu, {}, host)) {
     const int h =
         std::clamp(bar->heightForWidth(size.width()) > 0 ? bar->heightForWidth(size.width()) : bar->sizeHint().height(),
                    0, bottom);
