@@ -73,6 +73,9 @@ TTemplateList::TTemplateList(QWidget* parent) : QListWidget(parent) {
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
   setWrapping(true);
+  // One cell per template: laying out hundreds of them stays cheap.
+  setGridSize(TemplatePictures::ObjectIconSize + QSize(44, 30));
+  setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
