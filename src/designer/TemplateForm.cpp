@@ -69,7 +69,8 @@ TTemplateForm::TTemplateForm(const QString& folder, bool editTemplates, std::fun
     }
   });
   Reload();
-  resize(sizeHint().expandedTo(QSize(620, 420)));
+  // Four thumbnails a row to begin with: the starter set shows whole.
+  resize(sizeHint().expandedTo(QSize(4 * ListView2->gridSize().width() + 64, 420)));
 }
 
 void TTemplateForm::Reload() {

@@ -74,7 +74,7 @@ TTemplateList::TTemplateList(QWidget* parent) : QListWidget(parent) {
   setResizeMode(QListView::Adjust);
   setWrapping(true);
   // One cell per template: laying out hundreds of them stays cheap.
-  setGridSize(TemplatePictures::ObjectIconSize + QSize(44, 30));
+  setGridSize(TemplatePictures::ObjectIconSize + QSize(64, 30));
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragEnabled(true);
