@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMimeData>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 
 #include "designer/TemplateLibrary.h"
 #include "model/ProjectFile.h"
@@ -67,6 +68,19 @@ void TTemplateListFiller::LoadOne(const QString& file) {
   FList.addItem(item);
 }
 
+namespace {
+// Each item takes its whole cell: the name is laid out in the cell's width, not the icon's, so
+// "FadeButton001" shows whole.
+class TCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit TCellDelegate(QListView* view) : QStyledItemDelegate(view), FView(view) {}
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return FView->gridSize(); }
+
+ private:
+  QListView* FView;
+};
+}  // namespace
+
 TTemplateList::TTemplateList(QWidget* parent) : QListWidget(parent) {
   setViewMode(QListView::IconMode);
   setIconSize(TemplatePictures::ObjectIconSize);
@@ -76,6 +90,7 @@ TTemplateList::TTemplateList(QWidget* parent) : QListWidget(parent) {
   // One cell per template: laying out hundreds of them stays cheap.
   setGridSize(TemplatePictures::ObjectIconSize + QSize(64, 30));
   setUniformItemSizes(true);
+  setItemDelegate(new TCellDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
