@@ -160,10 +160,10 @@ def main():
             project[key] = ""
         project["OnStartActions"], project["OnExitActions"] = [], []
         (kinds_dir / "kinds.json").write_text(json.dumps(project), encoding="utf-8")
-        run(args.cli, "render", kinds_dir / "kinds.json", "--all", work / "kind-pictures", env=env)
-        for png in (work / "kind-pictures").glob("*.png"):
-            index = int(png.name.split("-", 1)[0])
-            shutil.move(png, pictures / f"kind-{KINDS[index][0]}.png")
+        # A page per run: in one run of --all, effect labels after the first pages lose their effects.
+        for index, kind in enumerate(KINDS):
+            run(args.cli, "render", kinds_dir / "kinds.json", "--page", index, "-o", pictures / f"kind-{kind[0]}.png",
+                env=env)
 
     # The starter set: every page template and every object template, as the player shows them.
     templates = source / "templates"
