@@ -2,11 +2,13 @@
 """Makes the user guide: copies its pages from docs/guide and paints its pictures with menuvia-cli
 from the demo project and the starter templates, so the pictures follow the program.
 
-    make-guide.py --cli build/src/app/menuvia-cli --source . --out build/help
+    make-guide.py --cli build/src/app/menuvia-cli --designer build/src/app/Menuvia --source . --out build/help
 
 Every object kind gets a picture of the demo's own objects of that kind on a page of their size;
-the demo's pages, every starter page template and every starter object template get one each.
-The galleries of templates in the guide are written from what is in the starter set.
+the demo's first page, every starter page template and every starter object template get one each.
+The designer's own window, with the demo open and the template palette, is saved by the designer
+(--screenshot) on an offscreen screen. The galleries of templates in the guide are written from what
+is in the starter set.
 """
 import argparse
 import copy
@@ -114,6 +116,7 @@ def gallery(figures, css):
 def main():
     parser = argparse.ArgumentParser(description="Make the user guide and its pictures.")
     parser.add_argument("--cli", required=True, type=Path)
+    parser.add_argument("--designer", required=True, type=Path)
     parser.add_argument("--source", required=True, type=Path)
     parser.add_argument("--out", required=True, type=Path)
     args = parser.parse_args()
@@ -128,13 +131,8 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="menuvia-guide-") as work_name:
         work = Path(work_name)
-        # The demo's pages, at rest and on the designer's canvas.
-        run(args.cli, "render", demo_dir / "demo.json", "--all", work / "demo", env=env)
-        for png in sorted((work / "demo").glob("*.png")):
-            index = png.name.split("-", 1)[0]
-            shutil.move(png, pictures / f"demo-{index}.png")
-        run(args.cli, "render", demo_dir / "demo.json", "--page", 0, "-o", pictures / "demo-0-editing.png", "--editing",
-            env=env)
+        # The demo's first page.
+        run(args.cli, "render", demo_dir / "demo.json", "--page", 0, "-o", pictures / "demo-0.png", env=env)
 
         # One page per object kind, in a folder that sees the demo's files (pictures, slides, media).
         demo = json.loads((demo_dir / "demo.json").read_text(encoding="utf-8"))
@@ -164,6 +162,27 @@ def main():
         for index, kind in enumerate(KINDS):
             run(args.cli, "render", kinds_dir / "kinds.json", "--page", index, "-o", pictures / f"kind-{kind[0]}.png",
                 env=env)
+
+        # The designer with the demo open, on a screen of 1280 x 800, with a home of its own so that
+        # it neither reads nor writes the user's settings.
+        project_dir = work / "Northwind"
+        project_dir.mkdir()
+        for entry in demo_dir.iterdir():
+            if entry.suffix not in (".json", ".mvdsk"):
+                (project_dir / entry.name).symlink_to(entry)
+        run(args.cli, "load-json", demo_dir / "demo.json", "-o", project_dir / "autorun.mvdsk", env=env)
+        screen = work / "screen.json"
+        screen.write_text(json.dumps({"screens": [{"name": "guide", "x": 0, "y": 0, "width": 1280, "height": 800,
+                                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}))
+        home = work / "home"
+        home.mkdir()
+        designer_env = dict(env, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+                            QT_QPA_PLATFORM=f"offscreen:configfile={screen}")
+        result = subprocess.run([str(args.designer), str(project_dir / "autorun.mvdsk"), "--screenshot",
+                                 str(pictures / "designer.png")], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                text=True, env=designer_env, timeout=120)
+        if result.returncode != 0 or not (pictures / "designer.png").is_file():
+            sys.exit(f"make-guide: the designer's picture was not made: {result.stderr.strip()}")
 
     # The starter set: every page template and every object template, as the player shows them.
     templates = source / "templates"
