@@ -178,6 +178,9 @@ def main():
         home.mkdir()
         designer_env = dict(env, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
                             QT_QPA_PLATFORM=f"offscreen:configfile={screen}")
+        # In a sanitizer build, leaks of the toolkit at exit are the tests' business (they have the
+        # suppressions), not a reason to fail the build's picture.
+        designer_env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         result = subprocess.run([str(args.designer), str(project_dir / "autorun.mvdsk"), "--screenshot",
                                  str(pictures / "designer.png")], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 text=True, env=designer_env, timeout=120)
