@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -646,3 +647,23 @@ TEST_F(DesignerTemplates, HelpOpensTheGuideInTheBrowser) {
 }
 
 }  // namespace
+
+// ---- the palette's look ----
+
+TEST(TemplatePalette, NamesShowWholeBesideSmallIcons) {
+  TTemplateList list;
+  list.resize(700, 200);
+  QImage icon(TemplatePictures::ObjectIconSize, QImage::Format_RGB32);
+  icon.fill(Qt::white);
+  // A short name first: the cells are alike, and a long name after it must not be cut short.
+  const QStringList names{QStringLiteral("Note001"), QStringLiteral("ImageButton001"), QStringLiteral("FadeButton001")};
+  for (const QString& name : names) list.addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(icon)), name));
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  for (int i = 0; i < list.count(); ++i) {
+    const QRect cell = list.visualItemRect(list.item(i));
+    EXPECT_GE(cell.width(), list.fontMetrics().horizontalAdvance(names[i]) + margins) << names[i].toStdString();
+    EXPECT_GE(cell.height(), TemplatePictures::ObjectIconSize.height() + list.fontMetrics().height());
+  }
+}
