@@ -17,6 +17,7 @@ packages=(
   libreoffice-writer-nogui
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
+  patchelf qt6-wayland mmdebstrap icu-devtools xorriso
   libxcb1-dev
   gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils
 )

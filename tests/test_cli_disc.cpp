@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/PageStream.h"
 #include "model/ProjectFile.h"
+#include "plugins/BundleLayout.h"
 
 using namespace DiscTest;
 
@@ -112,7 +113,11 @@ TEST_F(CliDisc, IsoReadByIndependentReadersAndTheMenuStartsFromIt) {
   const auto before = Snapshot(Folder);
   const QString iso = Dir.filePath(QStringLiteral("out/disc.iso"));
   QDir().mkpath(QFileInfo(iso).absolutePath());
-  const TCliRun run = Cli(QStringList{QStringLiteral("iso"), ProjectFile(), QStringLiteral("-o"), iso} + Player());
+  // With the system's libraries: the disc holds the project and the menu only (the runtime a
+  // self-contained image carries has a test of its own).
+  const TCliRun run = Cli(QStringList{QStringLiteral("iso"), ProjectFile(), QStringLiteral("-o"), iso,
+                                      QStringLiteral("--system-libraries")} +
+                          Player());
   ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
   EXPECT_EQ(run.Out, QStringLiteral("Wrote ") + iso + QStringLiteral(" (") + QString::number(QFileInfo(iso).size()) +
                          QStringLiteral(" bytes)\n"));
@@ -293,6 +298,34 @@ TEST_F(CliDisc, InterruptedIsoLeavesNothing) {
   EXPECT_EQ(cli.exitCode(), 1);
   EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Write cancelled!")));
   EXPECT_TRUE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// An image is self-contained unless told otherwise: the runtime and qt.conf are on it, built in
+// the staging folder (the project folder stays as it was); with the system's libraries they are
+// not, even when an earlier publish left a runtime in the project folder.
+TEST_F(CliDisc, IsoCarriesTheRuntimeUnlessToldOtherwise) {
+  if (!HaveTool("xorriso")) GTEST_SKIP() << "xorriso (scripts/setup.sh) needed";
+  const QString runtime = u'/' + BundleLayout::FolderName() + QStringLiteral("/lib/libQt6Core.so.6");
+  const auto before = Snapshot(Folder);
+  for (const bool selfContained : {true, false}) {
+    SCOPED_TRACE(selfContained ? "by default" : "--system-libraries");
+    if (!selfContained) {
+      // What an earlier self-contained publish leaves in the project folder.
+      ASSERT_TRUE(QDir().mkpath(Folder + u'/' + BundleLayout::FolderName() + QStringLiteral("/lib")));
+      ASSERT_TRUE(QFile::copy(TestPaths::MenuviaBinary(), Folder + runtime));
+    }
+    const QString iso = Dir.filePath(selfContained ? QStringLiteral("self.iso") : QStringLiteral("system.iso"));
+    QStringList args{QStringLiteral("iso"), ProjectFile(), QStringLiteral("-o"), iso};
+    if (!selfContained) args << QStringLiteral("--system-libraries");
+    const TCliRun run = Cli(args + Player());
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const auto listed = XorrisoListing(iso);
+    EXPECT_EQ(listed.count(runtime), selfContained ? 1u : 0u);
+    EXPECT_EQ(listed.count(u'/' + BundleLayout::QtConf), selfContained ? 1u : 0u);
+    if (selfContained) {
+      EXPECT_EQ(Snapshot(Folder), before) << "the project folder was changed";
+    }
+  }
 }
 
 TEST_F(CliDisc, Usage) {

@@ -18,6 +18,7 @@
 #include "designer/PublishForm.h"
 #include "designer/PublishTargets.h"
 #include "model/IniFile.h"
+#include "plugins/BundleLayout.h"
 
 namespace {
 class DesignerBuild : public DesignerTest {
@@ -250,6 +251,34 @@ TEST_F(DesignerBuild, PublishToAFolder) {
   EXPECT_EQ(FolderDigest(target), expected);
   EXPECT_TRUE(QFileInfo(target + QStringLiteral("/autorun")).isExecutable());
   EXPECT_TRUE(QFileInfo(target + QStringLiteral("/empty")).isDir());
+}
+
+// What is published carries the libraries a desktop without Qt lacks unless the settings say
+// otherwise; publishing again with the system's libraries takes them away.
+TEST_F(DesignerBuild, PublishedMenusCarryTheirLibrariesAsTheSettingsSay) {
+  const QString file = TwoPages(QStringLiteral("Menu"));
+  const QString folder = QFileInfo(file).absolutePath();
+  TMainForm& form = StartOn(file);
+  Dialogs->OnPublishTarget = [](const QString&, QString& target) {
+    target = PublishTargetIds::Folder;
+    return true;
+  };
+  for (const bool selfContained : {true, false}) {
+    SCOPED_TRACE(selfContained ? "self-contained" : "system libraries");
+    DesignSettings.SelfContained = selfContained;
+    const QString target = Folder(selfContained ? QStringLiteral("Out1") : QStringLiteral("Out2"));
+    QDir().mkpath(target);
+    Recorded().Shown.clear();
+    Dialogs->Folders = {target};
+    form.BurnCDDVD1->trigger();
+    EXPECT_EQ(Captions(), QStringList());
+    const QString runtime = u'/' + BundleLayout::FolderName();
+    EXPECT_EQ(QFileInfo(target + runtime + QStringLiteral("/lib/libQt6Core.so.6")).isFile(), selfContained);
+    EXPECT_EQ(QFileInfo(target + u'/' + BundleLayout::QtConf).isFile(), selfContained);
+    EXPECT_EQ(QFileInfo::exists(folder + runtime), selfContained);
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/autorun")).isExecutable());
+  }
+  DesignSettings = {};
 }
 
 // Publish to a disc: built first, then the burn dialog on the project folder, with the label of

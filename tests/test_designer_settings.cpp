@@ -126,14 +126,12 @@ TEST_F(DesignerSettingsFile, SettingsDefaultsAndValues) {
   EXPECT_EQ(settings, TDesignerSettings{});
   EXPECT_EQ(static_cast<int>(settings.DesignBackColor), -16777192);
 
-  settings = {false, false, 10, 12, 0x00123456};
+  settings = {false, false, 10, 12, 0x00123456, false};
   SaveSettings(settings);
   const TIniFile ini(SettingsFileName);
-  const std::pair<const char*, const char*> written[] = {{"DISPLAYGRID", "0"},
-                                                         {"SNAPTOGRID", "0"},
-                                                         {"GRIDSIZEX", "10"},
-                                                         {"GRIDSIZEY", "12"},
-                                                         {"BACKGROUNDCOLOR", "1193046"}};
+  const std::pair<const char*, const char*> written[] = {
+      {"DISPLAYGRID", "0"},           {"SNAPTOGRID", "0"},   {"GRIDSIZEX", "10"}, {"GRIDSIZEY", "12"},
+      {"BACKGROUNDCOLOR", "1193046"}, {"SELFCONTAINED", "0"}};
   for (const auto& [key, value] : written)
     EXPECT_EQ(ini.ReadString(QStringLiteral("SETTINGS"), QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
   TDesignerSettings read;

@@ -16,6 +16,7 @@
 #include "build/BuildPlayer.h"
 #include "build/Publish.h"
 #include "model/IniFile.h"
+#include "plugins/BundleLayout.h"
 
 namespace {
 // A project folder with a document, an icon, an empty sub-folder and a nested one.
@@ -104,6 +105,30 @@ TEST(Publish, CopiesTheFolderButNotTheProjectFile) {
   EXPECT_TRUE(missing.Err.contains(QLatin1String("does not exist"))) << missing.Err.toStdString();
 }
 
+// What is published carries its libraries unless --system-libraries is given, and runs from there.
+TEST(Publish, SelfContainedUnlessToldOtherwise) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Menu"));
+  const QString project = PublishableProject(folder);
+  const QString runtime = u'/' + BundleLayout::FolderName() + QStringLiteral("/lib/libQt6Core.so.6");
+  for (const bool selfContained : {true, false}) {
+    SCOPED_TRACE(selfContained ? "by default" : "--system-libraries");
+    const QString target = dir.filePath(selfContained ? QStringLiteral("Out1") : QStringLiteral("Out2"));
+    QDir().mkpath(target);
+    QStringList args{QStringLiteral("publish"), project, QStringLiteral("-o"), target, QStringLiteral("--player"),
+                     TestPaths::MenuviaBinary()};
+    if (!selfContained) args << QStringLiteral("--system-libraries");
+    const TProgramRun r = RunCliTool(args);
+    ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Err, QString());
+    EXPECT_EQ(QFileInfo(target + runtime).isFile(), selfContained);
+    EXPECT_EQ(QFileInfo(folder + runtime).isFile(), selfContained);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    EXPECT_EQ(RunProgram(QDir(target).filePath(QStringLiteral("My Menu")), {}, 60000, env).Exit, 0);
+  }
+}
+
 // The copy reports its progress from the thread it runs in and stops at Cancel: what was copied
 // stays, nothing half-written is left.
 TEST(Publish, ProgressAndCancel) {
@@ -189,8 +214,11 @@ TEST(Publish, AFullFileSystem) {
   const QString folder = dir.filePath(QStringLiteral("Menu"));
   const QString project = PublishableProject(folder);
   WriteAll(QDir(folder).filePath(QStringLiteral("media/big.bin")), QByteArray(2 * 1024 * 1024, 'm'));
-  // Built once already, so the publish's own build writes the same bytes again.
-  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()}).Exit,
+  // Built once already (self-contained, as a publish builds), so the publish's own build writes the
+  // same bytes again.
+  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary(),
+                        QStringLiteral("--self-contained")})
+                .Exit,
             0);
   const auto before = FolderDigest(folder);
   const QString script =

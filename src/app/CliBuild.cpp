@@ -8,6 +8,7 @@
 
 #include "app/CliProject.h"
 #include "build/BuildPlayer.h"
+#include "build/Bundle.h"
 #include "build/PlayerName.h"
 #include "model/Globals.h"
 #include "plugins/PluginPaths.h"
@@ -23,10 +24,15 @@ QString ProgramFile(const QString& given) {
 
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString project, outputFolder, program, icon;
+  bool selfContained = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size())
       outputFolder = args[++i];
+    else if (a == QLatin1String("--self-contained"))
+      selfContained = true;
+    else if (a == QLatin1String("--system-libraries"))
+      selfContained = false;
     else if (a == QLatin1String("--player") && i + 1 < args.size())
       program = args[++i];
     else if (a == QLatin1String("--icon") && i + 1 < args.size())
@@ -88,5 +94,19 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     else
       err << "menuvia-cli: warning: the Flash runtime was not found (scripts/setup.sh fetches it)\n";
   }
+  TBundleRequest bundle;
+  bundle.PlayerFile = output;
+  bundle.Needs = needs;
+  bundle.SelfContained = selfContained;
+  bundle.ProgramFolder = QFileInfo(program).absolutePath();
+  TBundleResult made;
+  if (!BundleRuntime(bundle, made, error)) {
+    err << "menuvia-cli: " << error << '\n';
+    return 1;
+  }
+  for (const QString& warning : made.Warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  if (selfContained)
+    out << "With its libraries: " << made.Files << " files, " << (made.Bytes + 500000) / 1000000 << " MB ("
+        << made.Reused << " reused)\n";
   return 0;
 }

@@ -35,10 +35,13 @@ const std::vector<TCliCommand>& CliCommands() {
                       "numbered as info lists them; --all writes every page as INDEX-NAME.png."),
        RunRender},
       {QStringLiteral("build"),
-       QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico]"),
+       QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico] "
+                      "[--self-contained | --system-libraries]"),
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
                       "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). A PE "
-                      "(Windows) player gets the icon of --icon, else the one autorun.inf names."),
+                      "(Windows) player gets the icon of --icon, else the one autorun.inf names. --self-contained "
+                      "adds the libraries and Qt parts a desktop without Qt lacks (a menu that runs anywhere); "
+                      "--system-libraries, the default for a build, uses this machine's."),
        RunBuild, false},
       {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE]"),
        QStringLiteral("List every problem the finished menu would meet, one line each: missing files and folders, "
@@ -46,19 +49,26 @@ const std::vector<TCliCommand>& CliCommands() {
                       "that do not exist, Flash without its runtime, names a disc cannot hold. Exits with 1 when "
                       "any is an error."),
        RunCheck, false},
-      {QStringLiteral("publish"), QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE]"),
+      {QStringLiteral("publish"),
+       QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE] [--self-contained | --system-libraries]"),
        QStringLiteral("Build the menu into the project's folder, then copy that folder (all but the project file) "
-                      "into FOLDER, which must exist and lie outside the project folder."),
+                      "into FOLDER, which must exist and lie outside the project folder. The menu is self-contained "
+                      "(see build) unless --system-libraries is given."),
        RunPublish, false},
-      {QStringLiteral("iso"), QStringLiteral("PROJECT -o IMAGE.iso [--label TEXT] [--player MENUVIA_EXECUTABLE]"),
+      {QStringLiteral("iso"),
+       QStringLiteral("PROJECT -o IMAGE.iso [--label TEXT] [--player MENUVIA_EXECUTABLE] [--self-contained | "
+                      "--system-libraries]"),
        QStringLiteral("Build the finished menu and write the project folder's content (without the project file) as "
-                      "an ISO 9660 image with Rock Ridge and Joliet names. The label defaults to autorun.inf's."),
+                      "an ISO 9660 image with Rock Ridge and Joliet names. The label defaults to autorun.inf's. The "
+                      "menu is self-contained (see build) unless --system-libraries is given."),
        RunIso, false},
       {QStringLiteral("burn"),
-       QStringLiteral("PROJECT --drive DEVICE [--speed N] [--dummy] [--label TEXT] [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("PROJECT --drive DEVICE [--speed N] [--dummy] [--label TEXT] [--player MENUVIA_EXECUTABLE] "
+                      "[--self-contained | --system-libraries]"),
        QStringLiteral("Build the finished menu and write it to the disc in DEVICE (/dev/sr0, or stdio:FILE for a file "
                       "standing in for a disc), then read it back to verify. --speed N asks for N times single "
-                      "speed; --dummy simulates the write with the laser off."),
+                      "speed; --dummy simulates the write with the laser off. The menu is self-contained (see "
+                      "build) unless --system-libraries is given."),
        RunBurn, false},
       {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
        QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "

@@ -55,6 +55,7 @@ struct TDiscArguments {
   bool LabelGiven = false;
   double Speed = 0;
   bool Dummy = false;
+  bool SelfContained = true;  // what goes to people carries its libraries unless told otherwise
 };
 
 // Loads and builds the project and lays its disc out; warnings go to err as they come.
@@ -74,7 +75,11 @@ bool PrepareImage(const TDiscArguments& a, TDiscEngine& engine, TDiscContent& co
   if (std::all_of(Project.Forms.begin(), Project.Forms.end(),
                   [](const auto& f) { return f->FormInfoData.has_value(); }))
     SourceFileName.clear();
-  if (!PrepareDiscContent(QFileInfo(a.Project).absoluteFilePath(), program, content, error)) {
+  QStringList warnings;
+  const bool prepared =
+      PrepareDiscContent(QFileInfo(a.Project).absoluteFilePath(), program, content, error, a.SelfContained, &warnings);
+  for (const QString& warning : warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  if (!prepared) {
     err << "menuvia-cli: " << error << '\n';
     return false;
   }
@@ -159,6 +164,10 @@ bool ParseArguments(const QStringList& args, bool burn, TDiscArguments& a) {
       if (!ok || a.Speed <= 0) return false;
     } else if (burn && arg == QLatin1String("--dummy")) {
       a.Dummy = true;
+    } else if (arg == QLatin1String("--self-contained")) {
+      a.SelfContained = true;
+    } else if (arg == QLatin1String("--system-libraries")) {
+      a.SelfContained = false;
     } else if (arg.startsWith(u'-') || !a.Project.isEmpty()) {
       return false;
     } else {

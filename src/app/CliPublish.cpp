@@ -8,18 +8,24 @@
 
 #include "app/CliProject.h"
 #include "build/BuildPlayer.h"
+#include "build/Bundle.h"
 #include "build/PlayerName.h"
 #include "build/Publish.h"
 #include "model/Globals.h"
 
 int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString project, target, program;
+  bool selfContained = true;  // what goes to people carries its libraries unless told otherwise
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size())
       target = args[++i];
     else if (a == QLatin1String("--player") && i + 1 < args.size())
       program = args[++i];
+    else if (a == QLatin1String("--self-contained"))
+      selfContained = true;
+    else if (a == QLatin1String("--system-libraries"))
+      selfContained = false;
     else if (a.startsWith(u'-') || !project.isEmpty()) {
       return CliUsage(QStringLiteral("publish"), err);
     } else {
@@ -56,10 +62,22 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
   request.ProjectFolder = projectFolder;
   request.AutorunFolder = projectFolder;
   TError failure;
-  if (!BuildExecutable(request, failure)) {
+  TEngineNeeds needs;
+  if (!BuildExecutable(request, failure, nullptr, &needs)) {
     err << "menuvia-cli: " << failure.Message() << '\n';
     return 1;
   }
+  TBundleRequest bundle;
+  bundle.PlayerFile = request.OutputFile;
+  bundle.Needs = needs;
+  bundle.SelfContained = selfContained;
+  bundle.ProgramFolder = QFileInfo(program).absolutePath();
+  TBundleResult made;
+  if (!BundleRuntime(bundle, made, error)) {
+    err << "menuvia-cli: " << error << '\n';
+    return 1;
+  }
+  for (const QString& warning : made.Warnings) err << "menuvia-cli: warning: " << warning << '\n';
   const TCopyResult copied = CopyProjectFolder(projectFolder, target, QFileInfo(project).absoluteFilePath());
   if (!copied.Ok) {
     err << "menuvia-cli: " << copied.Error << '\n';

@@ -8,13 +8,18 @@
 #include "model/Globals.h"
 #include "objects/WidgetMessages.h"
 #include "player/AutoRunForm.h"
+#include "player/BundleStart.h"
 #include "player/MediaEngines.h"
+#include "player/PageGrab.h"
 #include "player/Startup.h"
 #include "render/PictureDecode.h"
 
 int main(int argc, char* argv[]) {
-  // Diagnostics, runtime folder and graphics sharing are chosen before the application exists.
+  // Diagnostics, runtime folder and graphics sharing are chosen before the application exists;
+  // so is a self-contained menu's runtime beside the program, checked and its parts set up.
   PrepareProcess(argc, argv);
+  const TBundleStart bundle = PrepareBundle();
+  if (!bundle.Damaged.isEmpty()) return ReportDamagedBundle(bundle, argc, argv);
   QApplication app(argc, argv);
   InitProcessState(QCoreApplication::applicationFilePath());
   InstallGuiMessages();
@@ -54,7 +59,10 @@ int main(int argc, char* argv[]) {
     }
     // The loop runs while the main page is open; with none (an exit during the start, a failed
     // login, a project without pages) the player ends at once instead of waiting for nothing.
-    if (auto mainPage = RunPlayerStart()) status = app.exec();
+    if (auto mainPage = RunPlayerStart()) {
+      StartPageGrabs(mainPage.get());
+      status = app.exec();
+    }
   }
   FinishRun(arguments);
   return status;

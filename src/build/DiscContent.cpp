@@ -11,10 +11,12 @@
 #include <cstring>
 
 #include "build/BuildPlayer.h"
+#include "build/Bundle.h"
 #include "build/DiscEngine.h"
 #include "build/DiscTexts.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
+#include "plugins/BundleLayout.h"
 #include "plugins/PluginPaths.h"
 
 namespace N = CDInformationNames;
@@ -52,8 +54,8 @@ QString FolderTreePattern(const QString& folder) {
   return path.size() < 4 ? path + QStringLiteral("*.*") : path + QStringLiteral("/*.*");
 }
 
-bool PrepareDiscContent(const QString& projectFile, const QString& programFile, TDiscContent& content,
-                        QString& message) {
+bool PrepareDiscContent(const QString& projectFile, const QString& programFile, TDiscContent& content, QString& message,
+                        bool selfContained, QStringList* warnings) {
   const QString folder = QFileInfo(projectFile).absolutePath();
   content.Staging = std::make_unique<QTemporaryDir>();
   if (!content.Staging->isValid()) {
@@ -74,16 +76,29 @@ bool PrepareDiscContent(const QString& projectFile, const QString& programFile, 
   request.ProjectFolder = folder;
   request.AutorunFolder = staging;
   TError error;
-  if (!BuildExecutable(request, error)) {
+  TEngineNeeds needs;
+  if (!BuildExecutable(request, error, nullptr, &needs)) {
     message = error.Message();
     return false;
   }
+  TBundleRequest bundle;
+  bundle.PlayerFile = player;
+  bundle.Needs = needs;
+  bundle.SelfContained = selfContained;
+  bundle.ProgramFolder = QFileInfo(programFile).absolutePath();
+  TBundleResult made;
+  if (!BundleRuntime(bundle, made, message)) return false;
+  if (warnings) *warnings << made.Warnings;
 
   const std::vector<TDiscRootEntry> built = DiscRootEntries(staging, {});
   const auto isBuilt = [&built](const TDiscRootEntry& e) {
     // The plugin folder belongs to the build: a copy an older build left in the project folder may
     // hold plugins this menu no longer needs.
     if (e.Folder && e.Name == EnginePlugins::FolderName) return true;
+    // So do the runtime and its qt.conf: one an earlier self-contained build left there is not
+    // this menu's.
+    if ((e.Folder && e.Name == BundleLayout::FolderName()) || (!e.Folder && e.Name == BundleLayout::QtConf))
+      return true;
     return std::any_of(built.begin(), built.end(),
                        [&e](const TDiscRootEntry& b) { return b.Name.compare(e.Name, Qt::CaseInsensitive) == 0; });
   };

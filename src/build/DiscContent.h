@@ -35,10 +35,11 @@ struct TDiscContent {
   std::vector<TDiscRootEntry> Entries;
   QString Label;  // "label" of autorun.inf's "autorun" section
 };
-// Builds the menu of Project (loaded from projectFile) with programFile as the program to copy.
-// False with message when the build fails.
-bool PrepareDiscContent(const QString& projectFile, const QString& programFile, TDiscContent& content,
-                        QString& message);
+// Builds the menu of Project (loaded from projectFile) with programFile as the program to copy,
+// self-contained (with the libraries a desktop without Qt lacks) unless told otherwise; warnings of
+// the runtime go to warnings. False with message when the build fails.
+bool PrepareDiscContent(const QString& projectFile, const QString& programFile, TDiscContent& content, QString& message,
+                        bool selfContained = true, QStringList* warnings = nullptr);
 
 // ---- free space ----
 

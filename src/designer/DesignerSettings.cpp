@@ -18,6 +18,7 @@ void LoadSettings(TDesignerSettings& settings) {
   settings.GridSizeY = std::clamp(ini.ReadInteger(s, SettingsKeys::GridSizeY, 8), MinGridSize, MaxGridSize);
   settings.DesignBackColor = static_cast<TColor>(
       ini.ReadInteger(s, SettingsKeys::BackgroundColor, static_cast<int>(TDesignerSettings{}.DesignBackColor)));
+  settings.SelfContained = ini.ReadBool(s, SettingsKeys::SelfContained, true);
 }
 
 void SaveSettings(const TDesignerSettings& settings) {
@@ -30,6 +31,7 @@ void SaveSettings(const TDesignerSettings& settings) {
   ini.WriteInteger(s, SettingsKeys::GridSizeX, settings.GridSizeX);
   ini.WriteInteger(s, SettingsKeys::GridSizeY, settings.GridSizeY);
   ini.WriteInteger(s, SettingsKeys::BackgroundColor, static_cast<int>(settings.DesignBackColor));
+  ini.WriteBool(s, SettingsKeys::SelfContained, settings.SelfContained);
   ini.Save(SettingsFileName);
 }
 

@@ -17,6 +17,7 @@ inline const QString SnapToGrid = QStringLiteral("SNAPTOGRID");
 inline const QString GridSizeX = QStringLiteral("GRIDSIZEX");
 inline const QString GridSizeY = QStringLiteral("GRIDSIZEY");
 inline const QString BackgroundColor = QStringLiteral("BACKGROUNDCOLOR");
+inline const QString SelfContained = QStringLiteral("SELFCONTAINED");
 inline const QString Recent = QStringLiteral("RECENT");
 inline const QString Name = QStringLiteral("NAME");
 inline const QString Folder = QStringLiteral("FOLDER");
@@ -32,6 +33,9 @@ struct TDesignerSettings {
   int32_t GridSizeX = 8;
   int32_t GridSizeY = 8;
   TColor DesignBackColor = 0xFF000018;  // the tooltip background, the design area's own colour
+  // Menus published, written to a disc image or burned carry the libraries a desktop without Qt
+  // lacks; a build for trying the menu here uses this machine's.
+  bool SelfContained = true;
 
   bool operator==(const TDesignerSettings&) const = default;
 };
@@ -39,10 +43,10 @@ struct TDesignerSettings {
 // The designer's settings while it runs; LoadSettings fills them when the main window shows.
 inline TDesignerSettings DesignSettings;
 
-// Reads the five "SETTINGS" keys, each with its default; a missing or unreadable file leaves the
+// Reads the "SETTINGS" keys, each with its default; a missing or unreadable file leaves the
 // values as they are.
 void LoadSettings(TDesignerSettings& settings);
-// Writes all five "SETTINGS" keys; failures are ignored.
+// Writes all the "SETTINGS" keys; failures are ignored.
 void SaveSettings(const TDesignerSettings& settings);
 // "START"/"DEFAULTFOLDER": the folder of the project last saved.
 void WriteDefaultFolder(const QString& folder);

@@ -6,9 +6,12 @@
 #include <QProgressDialog>
 #include <QThread>
 
+#include "build/BuildPlayer.h"
+#include "build/Bundle.h"
 #include "build/Publish.h"
 #include "designer/CDBurnerForm.h"
 #include "designer/DesignerDialogs.h"
+#include "designer/DesignerSettings.h"
 #include "designer/MainForm.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -22,6 +25,23 @@ std::vector<TPublishTarget>& Targets() {
       {PublishTargetIds::Folder, QStringLiteral("USB Flash Drive or Hard Drive"), PublishToFolderTarget},
   };
   return targets;
+}
+
+// What goes to people (a folder, a disc image, a disc) carries the libraries a desktop without Qt
+// lacks unless the settings say otherwise; a runtime an earlier publish left is reused or removed.
+bool MakeRuntime(const TMainForm& form, const QString& folder) {
+  TBundleRequest request;
+  request.PlayerFile = GetOutputFileName(folder, SourceFileName);
+  request.Needs = ProjectEngineNeeds();
+  request.SelfContained = DesignSettings.SelfContained;
+  request.ProgramFolder = QFileInfo(form.BuiltProgram()).absolutePath();
+  TBundleResult result;
+  QString error;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool made = BundleRuntime(request, result, error);
+  QGuiApplication::restoreOverrideCursor();
+  if (!made) ShowMessageBox(PublishTexts::Caption, error, TMsgIcon::Error);
+  return made;
 }
 }  // namespace
 
@@ -55,7 +75,7 @@ void ShowPublishDialog(TMainForm& form) {
   const TPublishTarget* target = FindPublishTarget(id);
   if (!target || !target->Publish) return;
   // Every publish builds first: the target gets a fresh menu and autorun.inf.
-  if (!form.Compile()) return;
+  if (!form.Compile() || !MakeRuntime(form, folder)) return;
   target->Publish({form, folder});
 }
 

@@ -11,12 +11,31 @@
 
 #include "model/Errors.h"
 #include "model/Messages.h"
+#include "player/BundleStart.h"
 
-bool TSystemDesktopOpener::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+namespace {
+// Programs the menu starts get the environment the user started the menu with, not the one a
+// self-contained menu set up for its own runtime (another program would load the menu's parts).
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& folder = {}) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  process.setProcessEnvironment(UserEnvironment());
+  return process.startDetached();
+}
+}  // namespace
+
+bool TSystemDesktopOpener::OpenUrl(const QUrl& url) {
+  // Qt's own opener hands the address to the desktop's opener with this process's environment.
+  const QString opener = BundleActive() ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : QString();
+  if (!opener.isEmpty()) return StartDetached(opener, {url.toString(QUrl::FullyEncoded)});
+  return QDesktopServices::openUrl(url);
+}
 
 bool TSystemDesktopOpener::Print(const QString& fileName) {
   const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-  return !lp.isEmpty() && QProcess::startDetached(lp, {fileName});
+  return !lp.isEmpty() && StartDetached(lp, {fileName});
 }
 
 namespace {
@@ -132,7 +151,7 @@ int OpenPath(const QString& verb, const QString& file, const QString& parameters
       if (!QFileInfo(folder).isDir()) return sePathNotFound;
     }
     // An argument list: no shell ever sees the file name or the parameters.
-    return QProcess::startDetached(program.Program, program.Arguments, folder) ? seSuccess : seBadFormat;
+    return StartDetached(program.Program, program.Arguments, folder) ? seSuccess : seBadFormat;
   }
   if (kind != 0) return kind;
   // A document opens in the desktop's application for its kind, which takes no parameters.
