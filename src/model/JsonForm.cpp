@@ -6,6 +6,7 @@
 #include "model/Globals.h"
 #include "model/JsonSupport.h"
 #include "model/PageStream.h"
+#include "model/PayloadBase.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectStream.h"
 
@@ -207,17 +208,7 @@ bool MenuItemsFromJson(const QJsonValue& json, std::vector<TMenuItem>& items, QS
 // ---- objects ----
 
 namespace {
-struct NamedList {
-  const char* Name;
-  TAuActions TAuObject::*List;
-};
-constexpr NamedList ObjectLists[] = {
-    {"OnClickActions", &TAuObject::OnClickActions},         {"OnDblClickActions", &TAuObject::OnDblClickActions},
-    {"OnEnterActions", &TAuObject::OnEnterActions},         {"OnLeaveActions", &TAuObject::OnLeaveActions},
-    {"OnMouseDownActions", &TAuObject::OnMouseDownActions}, {"OnMouseUpActions", &TAuObject::OnMouseUpActions},
-};
-const QString kPayload = QStringLiteral("Payload"), kObjects = QStringLiteral("Objects"),
-              kPopup = QStringLiteral("PopupMenu");
+const QString kPayload = QStringLiteral("Payload"), kObjects = QStringLiteral("Objects");
 
 bool AuObjectFromJsonAt(const QJsonValue& json, TAuObject& object, QString& error, int depth) {
   if (!json.isObject()) {
@@ -229,35 +220,9 @@ bool AuObjectFromJsonAt(const QJsonValue& json, TAuObject& object, QString& erro
     return false;
   }
   const QJsonObject o = json.toObject();
-  TJsonReader r(o, QStringLiteral("object"));
-  r.GetEnum(QStringLiteral("ObjectType"), object.ObjectType);
-  r.GetEnum(QStringLiteral("Align"), object.Align);
-  r.Get(QStringLiteral("Enable"), object.Enable);
-  r.Get(QStringLiteral("Visible"), object.Visible);
-  r.Get(QStringLiteral("Locked"), object.Locked);
-  r.Get(QStringLiteral("MoveHandle"), object.MoveHandle);
-  r.Get(QStringLiteral("Cursor"), object.Cursor);
-  r.Get(QStringLiteral("Left"), object.Left);
-  r.Get(QStringLiteral("Top"), object.Top);
-  r.Get(QStringLiteral("Width"), object.Width);
-  r.Get(QStringLiteral("Height"), object.Height);
-  if (!r.Ok()) {
-    error = r.Error();
-    return false;
-  }
-  if (!GetString(o, QStringLiteral("ObjectName"), object.ObjectName, error) ||
-      !GetString(o, QStringLiteral("Hint"), object.Hint, error))
-    return false;
+  // The common fields; ObjectType first decides the payload below.
+  if (!RecordFromJson<TAuObjectProps>(o, object.Props(), error, QStringLiteral("object"))) return false;
   const QString where = QStringLiteral("object \"") + object.ObjectName + QStringLiteral("\": ");
-  for (const auto& l : ObjectLists)
-    if (!ActionsFromJson(o.value(QLatin1String(l.Name)), object.*l.List, error)) {
-      error = where + error;
-      return false;
-    }
-  if (!MenuItemsFromJson(o.value(kPopup), object.PopupMenu, error)) {
-    error = where + error;
-    return false;
-  }
   object.Payload = NewPayload(object.ObjectType);
   if (!object.Payload) {
     error = where + QStringLiteral("unknown object type");
@@ -289,21 +254,7 @@ bool AuObjectFromJsonAt(const QJsonValue& json, TAuObject& object, QString& erro
 }  // namespace
 
 QJsonObject AuObjectToJson(const TAuObject& object) {
-  QJsonObject o{{QStringLiteral("ObjectName"), StringToJson(object.ObjectName)},
-                {QStringLiteral("ObjectType"), EnumToName(object.ObjectType)},
-                {QStringLiteral("Hint"), StringToJson(object.Hint)},
-                {QStringLiteral("Enable"), object.Enable},
-                {QStringLiteral("Visible"), object.Visible},
-                {QStringLiteral("Align"), EnumToName(object.Align)},
-                {QStringLiteral("Locked"), object.Locked},
-                {QStringLiteral("MoveHandle"), object.MoveHandle},
-                {QStringLiteral("Cursor"), object.Cursor},
-                {QStringLiteral("Left"), object.Left},
-                {QStringLiteral("Top"), object.Top},
-                {QStringLiteral("Width"), object.Width},
-                {QStringLiteral("Height"), object.Height}};
-  for (const auto& l : ObjectLists) o.insert(QLatin1String(l.Name), ActionsToJson(object.*l.List));
-  o.insert(kPopup, MenuItemsToJson(object.PopupMenu));
+  QJsonObject o = RecordToJson<TAuObjectProps>(object.Props());
   if (object.Payload) o.insert(kPayload, object.Payload->ToJson());
   QJsonArray children;
   for (const auto& child : object.Objects) children.append(AuObjectToJson(*child));
@@ -321,46 +272,6 @@ namespace {
 const QString kFormat = QStringLiteral("Format"), kFormatName = QStringLiteral("Menuvia project"),
               kForms = QStringLiteral("Forms"), kFormName = QStringLiteral("FormName"), kPage = QStringLiteral("Page"),
               kObjectInfo = QStringLiteral("ObjectInfo");
-
-QJsonObject StatusBarToJson(const TStatusBarData& bar) {
-  QJsonArray panels;
-  for (const TStatusPanel& p : bar.Panels)
-    panels.append(QJsonObject{{QStringLiteral("Alignment"), EnumToName(p.Alignment)},
-                              {QStringLiteral("Text"), StringToJson(p.Text)},
-                              {QStringLiteral("Width"), p.Width}});
-  return QJsonObject{{QStringLiteral("Height"), bar.Height},
-                     {QStringLiteral("Font"), FontToJson(bar.Font)},
-                     {QStringLiteral("Panels"), panels}};
-}
-
-bool StatusBarFromJson(const QJsonValue& json, TStatusBarData& bar, QString& error) {
-  if (json.isUndefined()) return true;
-  if (!json.isObject()) {
-    error = QStringLiteral("StatusBar must be an object");
-    return false;
-  }
-  TJsonReader r(json.toObject(), QStringLiteral("StatusBar"));
-  r.Get(QStringLiteral("Height"), bar.Height);
-  r.Get(QStringLiteral("Font"), bar.Font);
-  const QJsonValue panels = json.toObject().value(QStringLiteral("Panels"));
-  if (!panels.isUndefined() && !panels.isArray()) r.Fail(QStringLiteral("Panels"), QStringLiteral("expected an array"));
-  bar.Panels.clear();
-  for (const QJsonValue& v : panels.toArray()) {
-    TStatusPanel p;
-    TJsonReader pr(v.toObject(), QStringLiteral("StatusBar.Panels"));
-    pr.GetEnum(QStringLiteral("Alignment"), p.Alignment);
-    pr.Get(QStringLiteral("Text"), p.Text);
-    pr.Get(QStringLiteral("Width"), p.Width);
-    if (!v.isObject()) pr.Fail(QStringLiteral("panel"), QStringLiteral("expected an object"));
-    if (!pr.Ok()) {
-      error = pr.Error();
-      return false;
-    }
-    bar.Panels.push_back(p);
-  }
-  if (!r.Ok()) error = r.Error();
-  return r.Ok();
-}
 
 bool ObjectInfoFromJsonAt(const QJsonValue& json, TObjectInfo& info, QString& error, int depth) {
   if (!json.isObject() || depth > MaxJsonDepth) {
@@ -391,28 +302,6 @@ bool SameOutline(const TObjectInfo& a, const TObjectInfo& b) {
   return true;
 }
 
-// The project settings other than the page table, in stored order.
-struct SettingsField {
-  const char* Name;
-  QString TMenuProject::*Text;
-  int32_t TMenuProject::*Number;
-};
-constexpr SettingsField SettingsFields[] = {
-    {"AppTitle", &TMenuProject::AppTitle, nullptr},
-    {"AppOutputFileName", &TMenuProject::AppOutputFileName, nullptr},
-    {"SecurityUserAuthList", &TMenuProject::SecurityUserAuthList, nullptr},
-    {"SecurityUserAuthLabel", &TMenuProject::SecurityUserAuthLabel, nullptr},
-    {"SecurityPasswordLabel", &TMenuProject::SecurityPasswordLabel, nullptr},
-    {"SecurityErrorMessage", &TMenuProject::SecurityErrorMessage, nullptr},
-    {"SecurityTitle", &TMenuProject::SecurityTitle, nullptr},
-    {"SecurityOKButtonCaption", &TMenuProject::SecurityOKButtonCaption, nullptr},
-    {"SecurityCancelButtonCaption", &TMenuProject::SecurityCancelButtonCaption, nullptr},
-    {"SplashScreenName", &TMenuProject::SplashScreenName, nullptr},
-    {"SplashScreenTime", nullptr, &TMenuProject::SplashScreenTime},
-    {"ExitFormName", &TMenuProject::ExitFormName, nullptr},
-    {"ExitFormTime", nullptr, &TMenuProject::ExitFormTime},
-    {"FullScreenName", &TMenuProject::FullScreenName, nullptr},
-};
 }  // namespace
 
 QJsonObject ObjectInfoToJson(const TObjectInfo& info) {
@@ -428,29 +317,7 @@ bool ObjectInfoFromJson(const QJsonValue& json, TObjectInfo& info, QString& erro
 }
 
 QJsonObject PageToJson(const TPageData& page) {
-  QJsonObject o{{QStringLiteral("Caption"), StringToJson(page.Caption)},
-                {QStringLiteral("BorderIcons"), page.BorderIcons},
-                {QStringLiteral("BorderStyle"), EnumToName(page.BorderStyle)},
-                {QStringLiteral("FormPositionType"), EnumToName(page.FormPositionType)},
-                {QStringLiteral("FormPositionMargin"), page.FormPositionMargin},
-                {QStringLiteral("FormPosition"), EnumToName(page.FormPosition)},
-                {QStringLiteral("FormWindowState"), EnumToName(page.FormWindowState)},
-                {QStringLiteral("FormStyle"), EnumToName(page.FormStyle)},
-                {QStringLiteral("TransparentColor"), page.TransparentColor},
-                {QStringLiteral("TransparentColorValue"), ColorToJson(page.TransparentColorValue)},
-                {QStringLiteral("FormAlpha"), page.FormAlpha},
-                {QStringLiteral("FormFade"), page.FormFade},
-                {QStringLiteral("FormFadeInStep"), page.FormFadeInStep},
-                {QStringLiteral("FormFadeOutStep"), page.FormFadeOutStep},
-                {QStringLiteral("Image_Icon"), PictureToJson(page.Image_Icon)},
-                {QStringLiteral("OnShowActions"), ActionsToJson(page.OnShowActions)},
-                {QStringLiteral("OnCloseActions"), ActionsToJson(page.OnCloseActions)},
-                {QStringLiteral("MainMenu"), MenuItemsToJson(page.MainMenu)},
-                {QStringLiteral("StatusBar"), StatusBarToJson(page.StatusBar)},
-                {QStringLiteral("FormPositionX"), page.FormPositionX},
-                {QStringLiteral("FormPositionY"), page.FormPositionY},
-                {QStringLiteral("Width"), page.Width},
-                {QStringLiteral("Height"), page.Height}};
+  QJsonObject o = RecordToJson<TPageProps>(page.Props());
   if (page.PanelObject) o.insert(QStringLiteral("PanelObject"), AuObjectToJson(*page.PanelObject));
   return o;
 }
@@ -462,35 +329,7 @@ bool PageFromJson(const QJsonValue& json, TPageData& page, QString& error) {
   }
   const QJsonObject o = json.toObject();
   TPageData p;
-  TJsonReader r(o, QStringLiteral("page"));
-  r.Get(QStringLiteral("Caption"), p.Caption);
-  r.Get(QStringLiteral("BorderIcons"), p.BorderIcons);
-  r.GetEnum(QStringLiteral("BorderStyle"), p.BorderStyle);
-  r.GetEnum(QStringLiteral("FormPositionType"), p.FormPositionType);
-  r.Get(QStringLiteral("FormPositionMargin"), p.FormPositionMargin);
-  r.GetEnum(QStringLiteral("FormPosition"), p.FormPosition);
-  r.GetEnum(QStringLiteral("FormWindowState"), p.FormWindowState);
-  r.GetEnum(QStringLiteral("FormStyle"), p.FormStyle);
-  r.Get(QStringLiteral("TransparentColor"), p.TransparentColor);
-  r.GetColor(QStringLiteral("TransparentColorValue"), p.TransparentColorValue);
-  r.Get(QStringLiteral("FormAlpha"), p.FormAlpha);
-  r.Get(QStringLiteral("FormFade"), p.FormFade);
-  r.Get(QStringLiteral("FormFadeInStep"), p.FormFadeInStep);
-  r.Get(QStringLiteral("FormFadeOutStep"), p.FormFadeOutStep);
-  r.Get(QStringLiteral("Image_Icon"), p.Image_Icon);
-  r.Get(QStringLiteral("FormPositionX"), p.FormPositionX);
-  r.Get(QStringLiteral("FormPositionY"), p.FormPositionY);
-  r.Get(QStringLiteral("Width"), p.Width);
-  r.Get(QStringLiteral("Height"), p.Height);
-  if (!r.Ok()) {
-    error = r.Error();
-    return false;
-  }
-  if (!ActionsFromJson(o.value(QStringLiteral("OnShowActions")), p.OnShowActions, error) ||
-      !ActionsFromJson(o.value(QStringLiteral("OnCloseActions")), p.OnCloseActions, error) ||
-      !MenuItemsFromJson(o.value(QStringLiteral("MainMenu")), p.MainMenu, error) ||
-      !StatusBarFromJson(o.value(QStringLiteral("StatusBar")), p.StatusBar, error))
-    return false;
+  if (!RecordFromJson<TPageProps>(o, p.Props(), error, QStringLiteral("page"))) return false;
   if (o.contains(QStringLiteral("PanelObject"))) {
     p.PanelObject = NewAuObject();
     if (!AuObjectFromJson(o.value(QStringLiteral("PanelObject")), *p.PanelObject, error)) return false;
@@ -500,12 +339,8 @@ bool PageFromJson(const QJsonValue& json, TPageData& page, QString& error) {
 }
 
 bool ProjectToJson(QJsonObject& json, QString& error) {
-  json = QJsonObject{{kFormat, kFormatName}};
-  for (const auto& f : SettingsFields)
-    json.insert(QLatin1String(f.Name), f.Text ? StringToJson(Project.*f.Text) : QJsonValue(Project.*f.Number));
-  json.insert(QStringLiteral("SecurityType"), EnumToName(Project.SecurityType));
-  json.insert(QStringLiteral("OnStartActions"), ActionsToJson(Project.OnStartActions));
-  json.insert(QStringLiteral("OnExitActions"), ActionsToJson(Project.OnExitActions));
+  json = RecordToJson(Project);
+  json.insert(kFormat, kFormatName);
   QJsonArray forms;
   for (const auto& form : Project.Forms) {
     TPageData page;
@@ -531,21 +366,12 @@ bool ProjectFromJson(const QJsonObject& json, QString& error) {
     return false;
   }
   TMenuProject project;
-  TJsonReader r(json, QStringLiteral("project"));
-  for (const auto& f : SettingsFields) {
-    if (f.Text)
-      r.Get(QLatin1String(f.Name), project.*f.Text);
-    else
-      r.Get(QLatin1String(f.Name), project.*f.Number);
-  }
-  r.GetEnum(QStringLiteral("SecurityType"), project.SecurityType);
+  TJsonFieldReader r(json, QStringLiteral("project"));
+  TMenuProject::Visit(project, r);
   if (!r.Ok()) {
-    error = r.Error();
+    error = r.Message();
     return false;
   }
-  if (!ActionsFromJson(json.value(QStringLiteral("OnStartActions")), project.OnStartActions, error) ||
-      !ActionsFromJson(json.value(QStringLiteral("OnExitActions")), project.OnExitActions, error))
-    return false;
   const QJsonValue forms = json.value(kForms);
   if (!forms.isUndefined() && !forms.isArray()) {
     error = QStringLiteral("Forms must be an array");

@@ -62,6 +62,22 @@ struct TPanelBack {
   // the text form ignore it.
   bool PaintGrid = false;
 
+  // The stored fields in stored order (PaintGrid is not one of them).
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Picture", p.Picture);
+    v("Caption", p.Caption);
+    v("Alignment", p.Alignment);
+    v("Layout", p.Layout);
+    v("BackImageStyle", p.BackImageStyle);
+    v("GradientStyle", p.GradientStyle);
+    v("GradientColor", p.GradientColor);
+    v("Border", p.Border);
+    v("BorderStyle", p.BorderStyle);
+    v("HighlightColor", p.HighlightColor);
+    v("ShadowColor", p.ShadowColor);
+  }
+
   // The stored block (codes 4087 / 4088). A failed read leaves the background unchanged.
   bool Write(TStream& s) const;
   bool Read(TStream& s);
