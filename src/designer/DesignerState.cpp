@@ -250,6 +250,13 @@ TAuObject* TDesignerState::Resolve(const TObjectPath& path) {
 
 void TDesignerState::ObjectRecordChanged(TAuObject& object) { Q_EMIT ObjectChanged(&object); }
 
+void TDesignerState::PageValuesChanged() {
+  if (!FLoaded) return;
+  FEditPage.ApplyPageProps();
+  FitEditPage();
+  Q_EMIT PageContentChanged(FLoaded);
+}
+
 // ---- marks ----
 
 void TDesignerState::MarkPageEdited(bool edited) {

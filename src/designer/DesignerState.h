@@ -93,6 +93,9 @@ class TDesignerState : public QObject {
   TAuObject* Resolve(const TObjectPath& path);
   // An object's record was changed in place (a property, its name).
   void ObjectRecordChanged(TAuObject& object);
+  // The loaded page's own values were changed in place (caption, frame, size, menu, status bar,
+  // its page panel): the page window takes them over and the views follow.
+  void PageValuesChanged();
 
   // ---- marks ----
 
