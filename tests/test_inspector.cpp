@@ -193,7 +193,11 @@ TEST_F(Inspector, TypingACaptionIsOneUndoStepAndTheSurfaceFollows) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(PayloadOf<TStandardButtonPayload>(QStringLiteral("Button")).Caption, QStringLiteral("Hello"))
       << "applied while typing";
-  EXPECT_NE(Form->EditForm->Picture(), before) << "the surface shows it";
+  const QImage typed = Form->EditForm->Picture();
+  EXPECT_NE(typed, before) << "the surface shows it";
+  EXPECT_EQ(Form->EditForm->PartPaints() > 0, true) << "drawing only the button again";
+  Form->EditForm->DoRefresh();
+  EXPECT_EQ(Form->EditForm->Picture(), typed) << "as the whole picture drawn again shows it";
   Enter(editor);
   EXPECT_EQ(State().UndoStack().count(), steps + 1) << "five characters, one step";
   EXPECT_EQ(State().UndoStack().undoText(), QStringLiteral("Change Caption"));

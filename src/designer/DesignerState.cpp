@@ -250,6 +250,10 @@ TAuObject* TDesignerState::Resolve(const TObjectPath& path) {
 
 void TDesignerState::ObjectRecordChanged(TAuObject& object) { Q_EMIT ObjectChanged(&object); }
 
+void TDesignerState::ObjectLookChanged(TAuObject& object, const QRect& area) {
+  Q_EMIT ObjectAreaChanged(&object, area);
+}
+
 void TDesignerState::PageValuesChanged() {
   if (!FLoaded) return;
   FEditPage.ApplyPageProps();

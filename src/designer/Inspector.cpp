@@ -528,8 +528,21 @@ void TPropertyGrid::Rebuild() {
   FRows = BuildRows();
   ComputeVisible();
   FModel->Reset();
+  FitNameColumn();
   const int row = FindRow(currentName);
   if (row >= 0) FView->setCurrentIndex(FModel->index(row, currentColumn));
+}
+
+void TPropertyGrid::FitNameColumn() {
+  // Wide enough for the longest name (drawn bold when current) after its image, within reason.
+  QFont bold = FView->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int widest = 0;
+  for (const TGridRow& row : FRows) widest = std::max(widest, metrics.horizontalAdvance(row.Spec.Name));
+  const int width = std::clamp(widest + 17 + 8, 90, std::max(90, FView->viewport()->width() * 3 / 5));
+  if (FRows.empty() || FView->horizontalHeader()->sectionSize(0) == width) return;
+  FView->horizontalHeader()->resizeSection(0, width);
 }
 
 void TPropertyGrid::ComputeVisible() {

@@ -186,6 +186,7 @@ class TPropertyGrid : public QWidget {
   bool RefreshValues();
   void Rebuild();
   void ComputeVisible();
+  void FitNameColumn();
   TRowContext ContextFor(size_t target, const TTargetRecords& records) const;
   // Pushes the changes as one step; false when there are none.
   bool PushChanges(const QString& text, std::vector<TFieldValuesCommand::TChange> changes, int mergeKey);

@@ -463,6 +463,11 @@ void TMainForm::ConnectState() {
     RefreshDesign();
     ShowProperties();
   });
+  connect(&s, &TDesignerState::ObjectAreaChanged, this, [this](TAuObject* object, const QRect& area) {
+    TreeView1->UpdateObjectNode(*object);
+    EditForm->RepaintSurface(area);
+    ShowProperties();
+  });
   connect(&s, &TDesignerState::ProjectSettingsChanged, this, [this] {
     UpdateTreeNodeTexts();
     UpdateTitle();

@@ -1,6 +1,21 @@
 #include "designer/PropertyCommands.h"
 
+#include <QCoreApplication>
+
+#include "designer/SurfaceLogic.h"
 #include "objects/ObjectControl.h"
+#include "player/AutoRunForm.h"
+
+namespace {
+// Where an object of the loaded page is on the surface; empty for the page panel.
+QRect PlaceOf(TDesignerState& state, const TAuObject* object) {
+  TAuObject* root = state.EditPage().PanelObject();
+  if (!root || !object || object == root) return {};
+  // Docking asked for by a change is done before anything is measured.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return Surface::ObjectRect(*root, *object);
+}
+}  // namespace
 
 TFieldValuesCommand::TFieldValuesCommand(TDesignerState& state, const QString& text, std::vector<TChange> changes,
                                          int mergeKey)
@@ -15,14 +30,15 @@ bool TFieldValuesCommand::Swap() {
       TFieldValue current;
       if (!GetField(records, change.Fields[i], current) || current.Type() != change.Values[i].Type()) return false;
     }
+    const QRect place = change.Target.Kind == TTargetKind::Object ? PlaceOf(State, records.Object) : QRect();
     for (size_t i = 0; i < change.Fields.size(); ++i)
       if (!SwapField(records, change.Fields[i], change.Values[i])) return false;
-    Notify(change, records);
+    Notify(change, records, place);
   }
   return true;
 }
 
-void TFieldValuesCommand::Notify(const TChange& change, const TTargetRecords& records) {
+void TFieldValuesCommand::Notify(const TChange& change, const TTargetRecords& records, const QRect& placeBefore) {
   bool project = false, entry = false, page = false, common = false, payload = false;
   for (const TFieldKey& key : change.Fields) {
     project |= key.Domain == TDomain::Project;
@@ -39,10 +55,16 @@ void TFieldValuesCommand::Notify(const TChange& change, const TTargetRecords& re
     if (TAuControl* control = ControlOf(*records.Object))
       control->RecordChanged(payload ? TRecordChange::Payload : TRecordChange::Common);
   if (page || common || payload) State.MarkPageEdited(true);
-  if (change.Target.Kind == TTargetKind::Page && (page || common || payload))
+  if (change.Target.Kind == TTargetKind::Page && (page || common || payload)) {
     State.PageValuesChanged();
-  else if (records.Object && (common || payload))
-    State.ObjectRecordChanged(*records.Object);
+  } else if (records.Object && (common || payload)) {
+    // A change that moved nothing redraws only the object's own rectangle.
+    const QRect place = PlaceOf(State, records.Object);
+    if (!placeBefore.isEmpty() && place == placeBefore)
+      State.ObjectLookChanged(*records.Object, place);
+    else
+      State.ObjectRecordChanged(*records.Object);
+  }
 }
 
 bool TFieldValuesCommand::BackAtStart() {
