@@ -370,7 +370,7 @@ void TValueEditView::currentChanged(const QModelIndex& current, const QModelInde
 
 // ---- grid ----
 
-TPropertyGrid::TPropertyGrid(TDesignerState& state, QWidget* parent) : QWidget(parent), FState(state) {
+TPropertyGrid::TPropertyGrid(TDesignerState& state, QWidget* parent) : QWidget(parent), FState(state), FAlive(&state) {
   setObjectName(QStringLiteral("PropertyGrid"));
   FMarkers.fill(NoRow);
   FFilter = new QLineEdit(this);
@@ -436,6 +436,7 @@ void TPropertyGrid::ShowObjects(const std::vector<TAuObject*>& objects) {
 }
 
 void TPropertyGrid::Show(std::vector<TRowTarget> targets) {
+  if (!Alive()) return;
   FShowing = true;
   const bool same = targets == FTargets;
   FTargets = std::move(targets);
@@ -590,7 +591,7 @@ bool TPropertyGrid::IsCurrentRow(int i) const {
 }
 
 QIcon TPropertyGrid::RowImage(int i) const {
-  if (i < 0 || i >= RowCount() || FTargets.empty()) return {};
+  if (i < 0 || i >= RowCount() || FTargets.empty() || !Alive()) return {};
   if (i == 0) {
     const TRowTarget& target = FTargets.front();
     switch (target.Kind) {
@@ -622,7 +623,7 @@ bool TPropertyGrid::PushChanges(const QString& text, std::vector<TFieldValuesCom
 }
 
 bool TPropertyGrid::ApplyText(int i, const QString& text, bool typing) {
-  if (FShowing || i < 0 || i >= RowCount()) return true;
+  if (FShowing || !Alive() || i < 0 || i >= RowCount()) return true;
   const TGridRow& row = FRows[FVisible[i]];
   const QString name = row.Spec.Name;
   std::vector<TFieldValuesCommand::TChange> changes;
@@ -649,7 +650,7 @@ bool TPropertyGrid::ApplyText(int i, const QString& text, bool typing) {
 }
 
 void TPropertyGrid::RunButton(int i) {
-  if (FShowing || i < 0 || i >= RowCount()) return;
+  if (FShowing || !Alive() || i < 0 || i >= RowCount()) return;
   CommitPending();
   if (i >= RowCount()) return;
   const TGridRow row = FRows[FVisible[i]];
@@ -678,7 +679,7 @@ void TPropertyGrid::RunButton(int i) {
 }
 
 void TPropertyGrid::ResetRow(int i) {
-  if (FShowing || i < 0 || i >= RowCount()) return;
+  if (FShowing || !Alive() || i < 0 || i >= RowCount()) return;
   CommitPending();
   if (i >= RowCount()) return;
   const TGridRow row = FRows[FVisible[i]];
@@ -697,7 +698,7 @@ void TPropertyGrid::ResetRow(int i) {
 void TPropertyGrid::BeginTyping(int i) {
   ++FSession;
   FTyping = {};
-  if (i < 0 || i >= RowCount()) return;
+  if (!Alive() || i < 0 || i >= RowCount()) return;
   FTyping.Row = i;
   for (const TBinding& b : FRows[FVisible[i]].Bindings) {
     TTargetRecords records;
@@ -709,7 +710,9 @@ void TPropertyGrid::BeginTyping(int i) {
 }
 
 void TPropertyGrid::RevertTyping() {
-  if (FTyping.Row < 0 || FTyping.Row >= RowCount() || !FRows[FVisible[FTyping.Row]].Spec.AppliesWhileTyping()) return;
+  if (!Alive() || FTyping.Row < 0 || FTyping.Row >= RowCount() ||
+      !FRows[FVisible[FTyping.Row]].Spec.AppliesWhileTyping())
+    return;
   std::vector<TFieldValuesCommand::TChange> changes;
   for (const auto& start : FTyping.Values) {
     TTargetRecords records;

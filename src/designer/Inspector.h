@@ -192,7 +192,12 @@ class TPropertyGrid : public QWidget {
   bool PushChanges(const QString& text, std::vector<TFieldValuesCommand::TChange> changes, int mergeKey);
   void ShowContextMenu(const QPoint& pos);
 
+  // The state outlives the grid's use of it, except while the main window goes: an editor still
+  // open then loses its focus and commits, and the grid must not touch the state any more.
+  bool Alive() const { return !FAlive.isNull(); }
+
   TDesignerState& FState;
+  QPointer<TDesignerState> FAlive;
   TPropertyModel* FModel = nullptr;
   TPropertyDelegate* FDelegate = nullptr;
   TValueEditView* FView = nullptr;

@@ -986,8 +986,6 @@ TTweak BorderBool() { return Codec(std::make_shared<TBorderBoolCodec>(), TRowSty
 TFieldKey P(const char* path) { return {TDomain::Payload, path}; }
 TFieldKey O(const char* path) { return {TDomain::Object, path}; }
 
-const QStringList AlignmentNames{QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")};
-
 TTweak AlignmentList() {
   return Codes({{QStringLiteral("Left"), taLeftJustify},
                 {QStringLiteral("Right"), taRightJustify},
