@@ -10,10 +10,12 @@ packages=(
   qt6-pdf-dev qt6-webengine-dev qt6-svg-dev qt6-image-formats-plugins
   qt6-qpa-plugins
   libburn-dev libisofs-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
   fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool
+  xvfb xauth xdotool imagemagick
+  libreoffice-writer-nogui
   clang libclang-rt-14-dev
+  chromium firefox-esr nodejs
 )
 
 missing=()

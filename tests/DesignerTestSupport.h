@@ -105,6 +105,11 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
     return OnChooseFile && OnChooseFile(caption, filter, startFile, file);
   }
 
+  bool ChooseSaveFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override {
+    Calls << QStringLiteral("ChooseSaveFile");
+    return OnChooseSaveFile && OnChooseSaveFile(caption, filter, startFile, file);
+  }
+
   QStringList Calls;
   std::function<bool(TAuActions&, const QString&, const TActionsContext&)> OnEditActions;
   std::function<bool(std::vector<TMenuItem>&, const TActionsContext&)> OnMenuEdit;
@@ -116,6 +121,7 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
   std::function<bool(const QStringList&, int&)> OnSelectObject;
   std::function<bool(const QString&)> OnCDInformation;
   std::function<bool(const QString&, const QString&, const QString&, QString&)> OnChooseFile;
+  std::function<bool(const QString&, const QString&, const QString&, QString&)> OnChooseSaveFile;
 
   struct TFolderCall {
     QString Caption, Start;

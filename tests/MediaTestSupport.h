@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "TestSupport.h"
@@ -36,8 +37,10 @@ inline QByteArray Wav(int ms, int rate = 8000) {
 }
 
 // An AVI of frames × (width × height) uncompressed frames of one colour, at fps: 24-bit, or 8-bit
-// with a palette of 256 colours (whose fourth bytes are zero, as bitmaps store them).
-inline QByteArray Avi(QColor color, int frames, bool palette = false, int fps = 10, int width = 64, int height = 48) {
+// with a palette of 256 colours (whose fourth bytes are zero, as bitmaps store them). With a
+// soundRate, a sound track too: a 16-bit mono PCM tone of that many samples a second.
+inline QByteArray Avi(QColor color, int frames, bool palette = false, int fps = 10, int width = 64, int height = 48,
+                      int soundRate = 0) {
   const int depth = palette ? 1 : 3;
   const int frameSize = width * height * depth;
   QByteArray frame;
@@ -58,7 +61,8 @@ inline QByteArray Avi(QColor color, int frames, bool palette = false, int fps = 
   };
   TLe avih;  // frame time, data rate, padding, flags (has an index), frames, initial, streams, buffer, size
   avih.U32(uint32_t(1000000 / fps)).U32(uint32_t(frameSize * fps)).U32(0).U32(0x10).U32(uint32_t(frames)).U32(0);
-  avih.U32(1).U32(uint32_t(frameSize)).U32(uint32_t(width)).U32(uint32_t(height)).U32(0).U32(0).U32(0).U32(0);
+  avih.U32(soundRate > 0 ? 2 : 1).U32(uint32_t(frameSize)).U32(uint32_t(width)).U32(uint32_t(height));
+  avih.U32(0).U32(0).U32(0).U32(0);
   TLe strh;  // video, raw bitmaps; scale 1 and rate fps; length; buffer; quality; sample size; frame
   strh.Tag("vids").Tag("DIB ").U32(0).U32(0).U32(0).U32(1).U32(uint32_t(fps)).U32(0).U32(uint32_t(frames));
   strh.U32(uint32_t(frameSize)).U32(0xFFFFFFFF).U32(0).I16(0).I16(0).I16(int16_t(width)).I16(int16_t(height));
@@ -70,12 +74,31 @@ inline QByteArray Avi(QColor color, int frames, bool palette = false, int fps = 
         .U8(uint8_t(i == 1 ? color.green() : 0))
         .U8(uint8_t(i == 1 ? color.red() : 0))
         .U8(0);
-  const QByteArray hdrl =
-      list("hdrl", chunk("avih", avih.B) + list("strl", chunk("strh", strh.B) + chunk("strf", strf.B)));
+  QByteArray streams = list("strl", chunk("strh", strh.B) + chunk("strf", strf.B));
+  // The sound: blocks of 2 bytes, soundRate of them a second; one chunk of samples per frame.
+  const int samplesPerFrame = soundRate / fps;
+  QByteArray sound;
+  for (int i = 0; i < samplesPerFrame; ++i) {
+    const auto v = int16_t(6000 * std::sin(i * 2 * M_PI * 440 / std::max(soundRate, 1)));
+    sound.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+  }
+  if (soundRate > 0) {
+    TLe auds;  // sound, no handler; flags, priority; scale (block) and rate (bytes a second); length in blocks
+    auds.Tag("auds").U32(0).U32(0).U32(0).U32(0).U32(2).U32(uint32_t(2 * soundRate)).U32(0);
+    auds.U32(uint32_t(samplesPerFrame * frames)).U32(uint32_t(sound.size())).U32(0xFFFFFFFF).U32(2);
+    auds.I16(0).I16(0).I16(0).I16(0);
+    TLe wave;  // PCM, mono, rate, bytes a second, block, bits
+    wave.I16(1).I16(1).U32(uint32_t(soundRate)).U32(uint32_t(2 * soundRate)).I16(2).I16(16).I16(0);
+    streams += list("strl", chunk("strh", auds.B) + chunk("strf", wave.B));
+  }
+  const QByteArray hdrl = list("hdrl", chunk("avih", avih.B) + streams);
   QByteArray movi, index;
   for (int i = 0; i < frames; ++i) {
     index += TLe().Tag("00db").U32(0x10).U32(uint32_t(4 + movi.size())).U32(uint32_t(frameSize)).B;
     movi += chunk("00db", frame);
+    if (soundRate <= 0) continue;
+    index += TLe().Tag("01wb").U32(0x10).U32(uint32_t(4 + movi.size())).U32(uint32_t(sound.size())).B;
+    movi += chunk("01wb", sound);
   }
   const QByteArray body = TLe().Tag("AVI ").B + hdrl + list("movi", movi) + chunk("idx1", index);
   return TLe().Tag("RIFF").U32(uint32_t(body.size())).Block(body).B;

@@ -8,4 +8,7 @@ namespace TestPaths {
 QString MenuviaBinary();
 QString CliBinary();
 QString SeedDir();
+QString SourceDir();  // the checkout: the demo project, the test scripts
+// Test documents kept in git (tests/data).
+QString DataDir();
 }  // namespace TestPaths

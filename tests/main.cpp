@@ -9,6 +9,9 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The tests play as on a machine without a sound server, wherever they run: none depends on one,
+  // and none makes a sound.
+  qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
   QApplication app(argc, argv);
   InitPictureDecoding();
   ::testing::InitGoogleTest(&argc, argv);

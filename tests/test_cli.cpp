@@ -266,6 +266,216 @@ TEST_F(CliRender, ErrorsWriteNothing) {
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("0-Welcome.png")});
 }
 
+// Every command takes every form of a project, and reads the same project from each.
+TEST_F(CliRender, EveryCommandTakesEveryProjectForm) {
+  const TCliRun dump = RunCli({QStringLiteral("dump"), QStringLiteral("--json"), ProjectPath});
+  ASSERT_EQ(dump.Exit, 0) << dump.Err.toStdString();
+  const QString json = Path("forms.json");
+  ASSERT_TRUE(Put(json, dump.Out.toUtf8()));
+  const QString exe = Path("forms-player");
+  ASSERT_TRUE(Put(exe, QByteArray("\x7f"
+                                  "ELF") +
+                           QByteArray(4000, '\x90')));
+  TError error;
+  ASSERT_TRUE(LoadProjectFromFile(ProjectPath, error)) << error.Message().toStdString();
+  ASSERT_TRUE(AppendProjectToExe(exe, ProjectPath, error)) << error.Message().toStdString();
+  ResetProject(false);
+
+  const struct {
+    QString File;
+    const char* Kind;
+  } forms[] = {{ProjectPath, "project file"}, {json, "JSON project"}, {exe, "player executable with project"}};
+  // The pages as info lists them, without the byte ranges that differ between the forms.
+  auto pages = [](const QString& info) {
+    static const QRegularExpression page(QStringLiteral("^  (\\d+ \"[^\"]*\") .*(, objects \\d+)$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList list;
+    for (auto it = page.globalMatch(info); it.hasNext();) {
+      const auto m = it.next();
+      list << m.captured(1) + m.captured(2);
+    }
+    return list;
+  };
+  const QByteArray original = Slurp(ProjectPath);
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.Kind);
+    const TCliRun info = RunCli({QStringLiteral("info"), f.File});
+    ASSERT_EQ(info.Exit, 0) << info.Err.toStdString();
+    EXPECT_TRUE(info.Out.contains(QStringLiteral("Kind: ") + QLatin1String(f.Kind) + u'\n')) << info.Out.toStdString();
+    EXPECT_EQ(pages(info.Out), (QStringList{QStringLiteral("0 \"Welcome\", objects 37"),
+                                            QStringLiteral("1 \"About & Credits\", objects 3")}))
+        << info.Out.toStdString();
+
+    const TCliRun again = RunCli({QStringLiteral("dump"), QStringLiteral("--json"), f.File});
+    ASSERT_EQ(again.Exit, 0) << again.Err.toStdString();
+    EXPECT_EQ(again.Out, dump.Out);
+
+    // The same project file from each: pages of a file are copied, those of a JSON project rebuilt.
+    const QString saved = f.File + QStringLiteral(".saved.mvdsk");
+    const TCliRun load = RunCli({QStringLiteral("load-json"), f.File, QStringLiteral("-o"), saved});
+    ASSERT_EQ(load.Exit, 0) << load.Err.toStdString();
+    EXPECT_TRUE(Slurp(saved) == original);
+
+    const QString folder = f.File + QStringLiteral(".built");
+    const TCliRun build = RunCli({QStringLiteral("build"), f.File, QStringLiteral("-o"), folder});
+    ASSERT_EQ(build.Exit, 0) << build.Err.toStdString();
+    static const QRegularExpression builtLine(QStringLiteral("^Built (.+) \\(2 pages\\)$"),
+                                              QRegularExpression::MultilineOption);
+    const QString player = builtLine.match(build.Out).captured(1);
+    EXPECT_EQ(QFileInfo(player).absolutePath(), QFileInfo(folder).absoluteFilePath()) << build.Out.toStdString();
+    const TCliRun built = RunCli({QStringLiteral("info"), player});
+    ASSERT_EQ(built.Exit, 0) << built.Err.toStdString();
+    EXPECT_EQ(pages(built.Out), pages(info.Out));
+  }
+}
+
+// ---- JSON projects with faults, through every command ----
+
+class CliJsonFaults : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
+  QString Write(const char* name, const QByteArray& text) const {
+    EXPECT_TRUE(Put(Path(name), text));
+    return Path(name);
+  }
+  // Each reading command with the project; the files they would write go under stem.
+  std::vector<QStringList> Commands(const QString& project, const QString& stem) const {
+    return {{QStringLiteral("info"), project},
+            {QStringLiteral("dump"), QStringLiteral("--json"), project},
+            {QStringLiteral("render"), project, QStringLiteral("--page"), QStringLiteral("0"), QStringLiteral("-o"),
+             stem + QStringLiteral(".png")},
+            {QStringLiteral("load-json"), project, QStringLiteral("-o"), stem + QStringLiteral(".mvdsk")},
+            {QStringLiteral("build"), project, QStringLiteral("-o"), stem + QStringLiteral("-built")}};
+  }
+};
+
+TEST_F(CliJsonFaults, ErrorsNameTheirPlace) {
+  const struct {
+    const char* What;
+    QByteArray Text;
+    QString Expected;
+  } cases[] = {
+      {"syntax", "{\n  \"Format\": \"Menuvia project\",\n  \"AppTitle\" \"x\"\n}\n",
+       QStringLiteral("invalid JSON at line 3, column 14: missing name separator")},
+      {"unknown value", R"({"Format": "Menuvia project", "SecurityType": "stMaybe"})",
+       QStringLiteral(R"(SecurityType: unknown value "stMaybe"; accepted values: stNone, stUser, stAuthentication)")},
+  };
+  for (const auto& c : cases) {
+    const QString project = Write("faulty.json", c.Text);
+    for (const QStringList& args : Commands(project, Path("out"))) {
+      SCOPED_TRACE(c.What + (u' ' + args[0]).toStdString());
+      const TCliRun r = RunCli(args);
+      EXPECT_EQ(r.Exit, 1);
+      // One line naming the command's tool, the file and the place of the fault.
+      EXPECT_TRUE(r.Err.startsWith(QLatin1String("menuvia-cli")) && r.Err.count(u'\n') == 1 &&
+                  r.Err.contains(QStringLiteral("\"%1\": ").arg(project)) && r.Err.contains(c.Expected))
+          << r.Err.toStdString();
+      EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QStringLiteral("faulty.json")});
+  }
+}
+
+TEST_F(CliJsonFaults, UnknownKeysWarnOrRefuseUnderStrict) {
+  const QString project = Write("typo.json", R"({"Format": "Menuvia project", "AppTitel": "Typo",
+      "Forms": [{"FormName": "A", "Page": {"Captoin": "A", "PanelObject": {"Payload": {"Colour": "0x00FF0000"}}}}]})");
+  const QString warnings = QStringLiteral(
+                               "menuvia-cli: warning: \"%1\": Forms[0].Page.PanelObject.Payload.Colour: unknown key, "
+                               "ignored\n"
+                               "menuvia-cli: warning: \"%1\": Forms[0].Page.Captoin: unknown key, ignored\n"
+                               "menuvia-cli: warning: \"%1\": AppTitel: unknown key, ignored\n")
+                               .arg(project);
+  for (const QStringList& args : Commands(project, Path("out"))) {
+    SCOPED_TRACE(args[0].toStdString());
+    const TCliRun r = RunCli(args);
+    EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+    // The warnings come first; build adds its own about the Flash runtime only when a page needs it.
+    EXPECT_EQ(r.Err.toStdString(), warnings.toStdString());
+  }
+  EXPECT_TRUE(QFileInfo(Path("out.mvdsk")).isFile());
+  EXPECT_TRUE(QFileInfo(Path("out.png")).isFile());
+
+  // --strict anywhere makes them errors: nothing is written.
+  for (QStringList args : Commands(project, Path("strict"))) {
+    SCOPED_TRACE(args[0].toStdString());
+    args.insert(args[0] == QLatin1String("info") ? 0 : 2, QStringLiteral("--strict"));
+    const TCliRun r = RunCli(args);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Err.endsWith(QStringLiteral("\"%1\": unknown keys Forms[0].Page.PanelObject.Payload.Colour, "
+                                              "Forms[0].Page.Captoin, AppTitel (--strict)\n")
+                                   .arg(project)))
+        << r.Err.toStdString();
+    EXPECT_FALSE(r.Err.contains(QLatin1String("warning"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+  }
+  EXPECT_TRUE(QDir(Dir.path()).entryList({QStringLiteral("strict*")}, QDir::AllEntries).isEmpty());
+}
+
+// A text full of them is reported by its first twenty.
+TEST_F(CliJsonFaults, ManyUnknownKeysAreCounted) {
+  QByteArray text = R"({"Format": "Menuvia project")";
+  for (int i = 0; i < 25; ++i) text += QStringLiteral(R"(, "K%1": 1)").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+  const QString project = Write("many.json", text + '}');
+  const TCliRun r = RunCli({QStringLiteral("info"), project});
+  EXPECT_EQ(r.Exit, 0);
+  const QStringList lines = r.Err.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 21) << r.Err.toStdString();
+  EXPECT_TRUE(lines[19].endsWith(QLatin1String("\": K19: unknown key, ignored"))) << lines[19].toStdString();
+  EXPECT_TRUE(lines[20].endsWith(QLatin1String("\": 5 more unknown keys, ignored"))) << lines[20].toStdString();
+  const TCliRun strict = RunCli({QStringLiteral("info"), QStringLiteral("--strict"), project});
+  EXPECT_EQ(strict.Exit, 1);
+  EXPECT_TRUE(strict.Err.endsWith(QLatin1String(", K19 and 5 more (--strict)\n"))) << strict.Err.toStdString();
+}
+
+// A file written into a folder that does not exist is refused by naming the folder, not a
+// temporary file beside the target.
+TEST_F(CliJsonFaults, MissingOutputFolderIsNamed) {
+  const QString project = Write("ok.json", R"({"Format": "Menuvia project",
+      "Forms": [{"FormName": "A", "Page": {"PanelObject": {}}}]})");
+  const QString missing = Path("missing");
+  const QStringList cases[] = {
+      {QStringLiteral("load-json"), project, QStringLiteral("-o"), missing + QStringLiteral("/x.mvdsk")},
+      {QStringLiteral("render"), project, QStringLiteral("--page"), QStringLiteral("0"), QStringLiteral("-o"),
+       missing + QStringLiteral("/x.png")},
+      {QStringLiteral("schema"), QStringLiteral("-o"), missing + QStringLiteral("/schema.json")},
+  };
+  for (const QStringList& args : cases) {
+    SCOPED_TRACE(args[0].toStdString());
+    const TCliRun r = RunCli(args);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err.toStdString(), QStringLiteral("menuvia-cli %1: cannot write \"%2\": folder \"%3\" does not exist\n")
+                                       .arg(args[0], args.last(), missing)
+                                       .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+  }
+}
+
+// ---- usage ----
+
+// A command given arguments it does not take answers with its line of the help, worded alike for
+// every command.
+TEST(CliUsage, OneWordingForEveryCommand) {
+  const TCliRun help = RunCli({QStringLiteral("--help")});
+  ASSERT_EQ(help.Exit, 0);
+  static const QRegularExpression command(QStringLiteral("^  ([a-z][a-z-]*)( [^\n]*)?$"),
+                                          QRegularExpression::MultilineOption);
+  int commands = 0;
+  for (auto it = command.globalMatch(help.Out); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(1) == QLatin1String("help")) continue;
+    SCOPED_TRACE(m.captured(1).toStdString());
+    ++commands;
+    const TCliRun r = RunCli({m.captured(1), QStringLiteral("--no-such-option"), QStringLiteral("x")});
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_EQ(r.Err.toStdString(),
+              (QStringLiteral("usage: menuvia-cli ") + m.captured(1) + m.captured(2) + u'\n').toStdString());
+    EXPECT_TRUE(r.Out.isEmpty());
+  }
+  EXPECT_GE(commands, 6);
+}
+
 // ---- output hygiene ----
 
 TEST(CliOutput, QtNoticesOnlyWithVerbose) {

@@ -12,7 +12,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
+#include <cmath>
 #include <functional>
+#include <map>
 
 #include "ControlTestSupport.h"
 #include "model/Paths.h"
@@ -788,6 +790,49 @@ TEST(ControlsMediaShells, ShellsWithAndWithoutTheirEngine) {
         }
         SetShellEngineFactory(kind, {});
       }
+}
+
+TEST(ControlsMediaShells, MessageReadsOnAnyContentColour) {
+  // Contrast as the accessibility guidelines measure it; 4.5 is their minimum for text.
+  const auto contrast = [](const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+      const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const TColor colours[] = {clWhite,  clBlack,  0x800000 /* navy */,   0xFF0000 /* blue */,
+                            0x808080, 0x404040, 0x00FFFF /* yellow */, clBtnFace};
+  for (const TColor colour : colours)
+    for (const TObjectType kind : {otFlashPlayer, otPDFReader}) {
+      SCOPED_TRACE(GetObjectTypeName(kind).toStdString() + " on " + QString::number(colour, 16).toStdString());
+      auto root = MakeObject(otPanel, QStringLiteral("Page"), {0, 0, 400, 300}, alClient);
+      TAuObject& o = AddChild(*root, MakeObject(kind, QStringLiteral("S"), {0, 0, 289, 193}));
+      if (kind == otFlashPlayer)
+        static_cast<TFlashPlayerPayload&>(*o.Payload).Color = colour;
+      else
+        static_cast<TPDFReaderPayload&>(*o.Payload).Color = colour;
+      TControlHost host(QSize(400, 300));
+      ASSERT_TRUE(host.Build(*root, true));
+      auto* shell = static_cast<TAuMediaShell*>(ControlOf(o));
+      ASSERT_TRUE(shell->MessageShown());
+      const QImage image = TControlHost::WidgetOf(o)->grab().toImage();
+      const QColor back = ToQColor(colour);
+      // Inside the border, every pixel is the content colour or the text; the text's own pixels
+      // must stand out from the colour under them.
+      int readable = 0;
+      std::map<QRgb, bool> stands;  // by colour: the picture has few
+      const QRect inside = shell->contentsRect().adjusted(2, 2, -2, -2);
+      for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+          const QRgb rgb = image.pixel(x, y);
+          auto it = stands.find(rgb);
+          if (it == stands.end()) it = stands.emplace(rgb, contrast(QColor(rgb), back) >= 4.5).first;
+          readable += it->second;
+        }
+      EXPECT_GT(readable, 150);
+    }
 }
 
 namespace {

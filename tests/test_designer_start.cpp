@@ -426,6 +426,32 @@ TEST_F(DesignerTest, ClosePrompt) {
   EXPECT_EQ(FilePageNames(file).size(), 2) << "saved before closing";
 }
 
+TEST_F(DesignerTest, OpenedProjectsCanBeReopened) {
+  // Opened from the command line and closed without a save, a project is in File > Reopen then
+  // and at the next start; a file that could not be opened is not.
+  const QString broken = Folder(QStringLiteral("Broken")) + QStringLiteral("/autorun.mvdsk");
+  QDir().mkpath(Folder(QStringLiteral("Broken")));
+  {
+    QFile bad(broken);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a project");
+  }
+  const QString file =
+      WriteProject(Folder(QStringLiteral("Given")), {{QStringLiteral("One"), MakePage(QStringLiteral("1"))}},
+                   QStringLiteral("Given Title"));
+  TMainForm& form = Start(file);
+  form.OpenProject(broken);
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Invalid file format.")});
+  Q_EMIT form.Reopen1->aboutToShow();
+  QStringList texts;
+  for (QAction* action : form.Reopen1->actions()) texts << action->text();
+  EXPECT_EQ(texts, QStringList{QStringLiteral("&1 Given Title (%1)").arg(QDir::toNativeSeparators(Folder("Given")))});
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(SettingsValue(QStringLiteral("RECENT"), QStringLiteral("FOLDER0")), Folder(QStringLiteral("Given")));
+  EXPECT_EQ(SettingsValue(QStringLiteral("RECENT"), QStringLiteral("NAME0")), QStringLiteral("Given Title"));
+  EXPECT_TRUE(SettingsValue(QStringLiteral("RECENT"), QStringLiteral("FOLDER1")).isEmpty());
+}
+
 TEST_F(DesignerTest, ReopenRecentProjects) {
   const QString a = WriteProject(Folder(QStringLiteral("A")),
                                  {{QStringLiteral("PageA"), MakePage(QStringLiteral("a"))}}, QStringLiteral("Disc A"));

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "model/Actions.h"
+#include "model/ClipboardBlock.h"
 #include "model/Globals.h"
 #include "model/ObjectStream.h"
 #include "model/PageStream.h"
@@ -78,4 +79,31 @@ TEST(FuzzSeeds, FilesAndClipboardBlocks) {
   SaveFuzzSeed("clipboard", QStringLiteral("objects"), QByteArray(1, '\0') + objects);
   SaveFuzzSeed("clipboard", QStringLiteral("actions"), QByteArray(1, '\1') + actions);
   ResetProject(false);
+}
+
+// Seeds of the actions editor's paste: clipboard blocks as the editor copies them.
+TEST(FuzzSeeds, ActionsClipboardBlocks) {
+  TAuAction ask;
+  ask.Command = ctShowMessage;
+  ask.Param1 = QStringLiteral("Go on?");
+  ask.OptionInt = 3;
+  TAuAction go;
+  go.Command = ctGoToPage;
+  go.Param1 = QStringLiteral("Second");
+  ask.Actions1.Actions.push_back(go);
+  TAuAction show;
+  show.Command = ctShowPageModal;
+  show.Param1 = QStringLiteral("Second");
+  show.OptionInt = 2000;
+  show.Actions1.Actions.push_back(ask);
+  TAuAction image;
+  image.Command = ctSetObjectImage;
+  image.Param2 = QStringLiteral("Image1");
+  image.Picture = TPicture{TGraphicKind::Bitmap, QByteArray("BM not really a picture")};
+  image.Font.emplace();
+  QByteArray stream;
+  ASSERT_TRUE(ActionsToClipboardStream({ask, show, image}, stream));
+  SaveFuzzSeed("actions_paste", QStringLiteral("three"), MakeClipboardBlock(stream));
+  ASSERT_TRUE(ActionsToClipboardStream({}, stream));
+  SaveFuzzSeed("actions_paste", QStringLiteral("empty"), MakeClipboardBlock(stream));
 }

@@ -134,7 +134,7 @@ TEST(JsonForm, CommandLineDumpAndLoad) {
   EXPECT_EQ(run({QStringLiteral("load-json"), garbage, QStringLiteral("-o"), dir.filePath(QStringLiteral("x"))},
                 nullptr, &err),
             1);
-  EXPECT_TRUE(err.contains("not a JSON object")) << err.toStdString();
+  EXPECT_TRUE(err.contains("invalid JSON at line 1, column 3: ")) << err.toStdString();
   EXPECT_EQ(run({QStringLiteral("dump"), QStringLiteral("--json"), garbage}, nullptr, &err), 1);
   EXPECT_FALSE(err.isEmpty());
   EXPECT_EQ(run({QStringLiteral("dump"), original}), 2);

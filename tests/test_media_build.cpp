@@ -139,6 +139,8 @@ TEST(MediaBuild, ABuiltPlayerLoadsAPluginWhenItsPageNeedsIt) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+    // Qt's report of the libraries it loads comes through with the player's diagnostics only.
+    env.insert(QStringLiteral("MENUVIA_VERBOSE"), QStringLiteral("1"));
     const QString log = RunProgram(QDir(outDir.path()).filePath(QStringLiteral("autorun")), {}, env, &status);
     EXPECT_EQ(status, 0) << log.toStdString();
     const QString beside =

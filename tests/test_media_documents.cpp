@@ -2,12 +2,15 @@
 // opens live with its pages, a local page of type "File" loads from the project folder, a movie
 // written here plays with its stage colour, and without their component the objects show their
 // message. Web views are slow to start: one test each for the browser and the Flash player.
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ControlTestSupport.h"
 #include "MediaTestSupport.h"
+#include "TestPaths.h"
 #include "model/ObjectStream.h"
 #include "objects/MediaShells.h"
 #include "player/MediaEngines.h"
@@ -94,6 +97,52 @@ TEST_F(MediaDocuments, APdfOpensLiveWithItsPagesAndNothingOnTheCanvas) {
   ASSERT_TRUE(missing.EngineView());
   EXPECT_EQ(FindByClass(missing.EngineView(), "QPdfDocument")->property("pageCount").toInt(), 0);
   EXPECT_FALSE(missing.MessageShown());
+}
+
+// Documents of several producers show their pages in the reader as a PDF reader shows them: each
+// is one page of 300 x 400 points filled with one colour (tests/data/pdf, made by make-pdfs.sh; the
+// hand-written one has no resources and no fonts). QPdfWriter's has a second page of another
+// colour, shown once the reader is scrolled to its end.
+TEST_F(MediaDocuments, PagesOfEveryProducerShowTheirColours) {
+  const QColor first(0xe0, 0x90, 0x10), second(0x40, 0x10, 0x90);
+  {
+    QPdfWriter writer(File(QStringLiteral("qpdfwriter.pdf")));
+    writer.setPageSize(QPageSize(QSizeF(300, 400), QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.fillRect(painter.viewport(), first);
+    writer.newPage();
+    painter.fillRect(painter.viewport(), second);
+  }
+  const QString data = TestPaths::DataDir() + QStringLiteral("/pdf/");
+  const struct {
+    const char* Name;
+    QString Source;
+    QColor Page, Last;
+  } cases[] = {
+      {"written by hand", data + QStringLiteral("handwritten.pdf"), QColor(204, 25, 25), {}},
+      {"Ghostscript", data + QStringLiteral("ghostscript.pdf"), QColor(26, 153, 51), {}},
+      {"LibreOffice", data + QStringLiteral("libreoffice.pdf"), QColor(26, 77, 204), {}},
+      {"QPdfWriter", File(QStringLiteral("qpdfwriter.pdf")), first, second},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(File(QStringLiteral("shown.pdf")));
+    ASSERT_TRUE(QFile::copy(c.Source, File(QStringLiteral("shown.pdf"))));
+    TAuMediaShell& reader = Build(otPDFReader, [](TObjectPayload& p) {
+      static_cast<TPDFReaderPayload&>(p).FileName = QStringLiteral("\\shown.pdf");
+    });
+    ASSERT_TRUE(reader.EngineView());
+    // Pages are drawn in the background: white until the picture of the page is there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Near(CentreColor(&reader), c.Page, 12); }, 10000))
+        << CentreColor(&reader).name().toStdString();
+    if (!c.Last.isValid()) continue;
+    auto* view = qobject_cast<QAbstractScrollArea*>(reader.EngineView());
+    ASSERT_TRUE(view);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Near(CentreColor(&reader), c.Last, 12); }, 10000))
+        << CentreColor(&reader).name().toStdString();
+  }
 }
 
 // Without its plugin (or, for Flash, without the runtime's files) a live object shows its message.

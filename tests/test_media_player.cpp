@@ -85,6 +85,22 @@ TEST_F(MediaPlayerObject, AVideoShowsInTheDisplayArea) {
   }
 }
 
+// Without a sound server (the tests have none: their PULSE_SERVER leads nowhere) a video with a
+// sound track plays all the same, silently: its frames show and the position bar moves.
+TEST_F(MediaPlayerObject, AVideoWithASoundTrackPlaysWithoutASoundServer) {
+  const QColor green(30, 200, 60);
+  Write(QStringLiteral("sound.avi"), MediaBytes::Avi(green, 40, false, 10, 64, 48, 8000));
+  TAuMediaPlayer& player = Build(QStringLiteral("\\sound.avi"));
+  ASSERT_TRUE(Starts(player));
+  EXPECT_EQ(player.Media()->Mode(), mpPlaying);
+  EXPECT_NEAR(player.TrackBar()->maximum(), 4000, 200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Near(CentreColor(player.ContentArea()), green, 24); }, 5000))
+      << CentreColor(player.ContentArea()).name().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.TrackBar()->value() >= 1000; }, 4 * TAuMediaPlayer::TimerIntervalMs))
+      << player.TrackBar()->value();
+  EXPECT_FALSE(player.Error());
+}
+
 TEST_F(MediaPlayerObject, LoopsUntilStopIsPressed) {
   Write(QStringLiteral("tone.wav"), MediaBytes::Wav(300));
   TAuMediaPlayer& player = Build(QStringLiteral("\\tone.wav"));
@@ -146,6 +162,13 @@ TEST_F(MediaPlayerObject, SeekingStopsThereAndPlayGoesOnFromThere) {
 
 TEST_F(MediaPlayerObject, WhatCannotBeOpenedStaysBlackWithoutAMessage) {
   Write(QStringLiteral("noise.avi"), QByteArray(5000, 'x'));
+  Write(QStringLiteral("empty.avi"), QByteArray());
+  // A video whose frames are in a format no decoder knows, and one cut off in its headers.
+  QByteArray unknown = MediaBytes::Avi(Qt::red, 10);
+  unknown.replace("DIB ", "QZ9X");
+  unknown.replace(unknown.indexOf("strf") + 24, 4, "QZ9X");  // the bitmap header's compression
+  Write(QStringLiteral("unknown.avi"), unknown);
+  Write(QStringLiteral("cut.avi"), MediaBytes::Avi(Qt::red, 10).left(120));
   const struct {
     const char* Name;
     QString MediaFile;
@@ -153,13 +176,17 @@ TEST_F(MediaPlayerObject, WhatCannotBeOpenedStaysBlackWithoutAMessage) {
       {"empty file name", QString()},
       {"missing file", QStringLiteral("\\missing.avi")},
       {"not a medium", QStringLiteral("\\noise.avi")},
+      {"an empty file", QStringLiteral("\\empty.avi")},
+      {"frames no decoder knows", QStringLiteral("\\unknown.avi")},
+      {"cut off", QStringLiteral("\\cut.avi")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TAuMediaPlayer& player = Build(c.MediaFile);
     player.StartAfterFadeIn();
     if (!c.MediaFile.isEmpty()) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return player.Error(); }, 5000));
+      // The backend may stay loading without a word; the engine gives up on it after some tries.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return player.Error(); }, 30000));
     }
     EXPECT_TRUE(player.Error());
     EXPECT_NE(player.Media()->Mode(), mpPlaying);

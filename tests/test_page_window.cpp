@@ -10,6 +10,7 @@
 #include "model/PayloadsStandard.h"
 #include "objects/FadingKinds.h"
 #include "objects/PageRender.h"
+#include "player/Startup.h"
 #include "render/PictureDecode.h"
 
 namespace {
@@ -118,6 +119,27 @@ TEST_F(PageWindow, CloseCountdownStartsAfterTheFadeInAboveOneHundred) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return form.CloseEvented && !form.isVisible(); }, 5000));
     }
   }
+}
+
+TEST_F(PageWindow, GoToPageStartsTheMediaOfTheNewPage) {
+  TPageData a = MakePage("Start");
+  a.FormFade = false;
+  AddObject(*a.PanelObject, otMediaPlayer, "MediaA");
+  TPageData b = MakePage("Target");
+  b.OnShowActions = List({Say("B shown")});
+  TAuObject& panel = AddObject(*b.PanelObject, otPanel, "Panel1");
+  AddObject(panel, otMediaPlayer, "MediaB");
+  AddPage("A", a);
+  AddPage("B", b);
+  std::vector<QString> started;
+  SetMediaStarter([&](TAuObject& o) { started.push_back(o.ObjectName); });
+  auto form = ShowPage(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return started.size() == 1; }, 5000));
+  form->GoToPage(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->FormIndex == 1; }, 5000));
+  EXPECT_EQ(started, (std::vector<QString>{"MediaA", "MediaB"}));
+  // Still no show actions for a page reached this way.
+  EXPECT_FALSE(ShownTexts().contains(QStringLiteral("B shown")));
 }
 
 TEST_F(PageWindow, TheCloseHandlerRunsOnce) {
@@ -618,6 +640,31 @@ TEST_F(PageWindow, FullScreenPageIsFramelessMaximisedAndDisabled) {
   QPointer<TAutoRunForm> guard(back);
   back->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+}
+
+TEST_F(PageWindow, PagesLeftOpenAreFreedAtTheEnd) {
+  // The main page closes and the loop ends with a full-screen page and a page shown by an action
+  // still open, and another page closed but not yet freed (the loop that would free it is over).
+  const auto windows = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<TAutoRunForm*>(w) != nullptr;
+    return n;
+  };
+  const int before = windows();
+  AddPage("Main", MakePage("Main"));
+  AddPage("Back", MakePage("Back"));
+  AddPage("Other", MakePage("Other"));
+  Project.FullScreenName = "Back";
+  ShowFullScreenPage();
+  EXPECT_EQ(ShowPageWindow(2, TShowPageMode::Normal, false, 0), nullptr);
+  EXPECT_EQ(ShowPageWindow(2, TShowPageMode::Normal, false, 0), nullptr);
+  ASSERT_EQ(OpenPages().size(), 3u);
+  OpenPages().back()->close();
+  EXPECT_EQ(windows(), before + 3);
+
+  FinishRun({});
+  EXPECT_EQ(windows(), before);
+  EXPECT_TRUE(Project.Forms.empty());
 }
 
 TEST_F(PageWindow, PageTable) {

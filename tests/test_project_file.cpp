@@ -541,7 +541,7 @@ TEST_F(ProjectFileTest, CliInfoDescribesProjectFilesAndPlayers) {
     const char* Err;
   } bad[] = {{{QStringLiteral("info"), junk}, 1, "Invalid file format."},
              {{QStringLiteral("info"), Path(QStringLiteral("none"))}, 1, "is not a file"},
-             {{QStringLiteral("info")}, 2, "Usage: menuvia-cli info FILE"}};
+             {{QStringLiteral("info")}, 2, "usage: menuvia-cli info FILE"}};
   for (const auto& c : bad) {
     const CliResult r = RunCli(c.Args);
     EXPECT_EQ(r.Exit, c.Exit);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the media files of the demo project into examples/demo/media/: a chime and a music loop
-(WAV), a short video (uncompressed AVI), a two-page manual (PDF) and an animated Flash movie (SWF).
-Everything is drawn here, byte by byte, so the files are small and reproducible.
+(WAV), a short video (Theora in Ogg), a two-page manual (PDF) and an animated Flash movie (SWF).
+Everything is drawn here, byte by byte, so the files are small and reproducible; the video's frames
+are encoded by GStreamer (gst-launch-1.0 with the base plugins).
 
 Usage: tools/make_demo_media.py [OUTPUT_FOLDER]
 """
@@ -46,53 +47,60 @@ def music(rate=11025):
     return wav(samples, rate)
 
 
-# ---- video: uncompressed 8-bit AVI with a palette ----
+# ---- video: frames drawn here, encoded to Theora in Ogg by GStreamer (gst-launch-1.0) ----
 
-def avi(frames, width, height, fps, palette):
-    frame_size = width * height
-
-    def chunk(fourcc, body):
-        return fourcc + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
-
-    def lst(kind, body):
-        return b"LIST" + struct.pack("<I", len(body) + 4) + kind + body
-
-    avih = struct.pack("<14I", 1000000 // fps, frame_size * fps, 0, 0x10, len(frames), 0, 1, frame_size,
-                       width, height, 0, 0, 0, 0)
-    strh = (b"vids" + b"DIB " + struct.pack("<IHHIIIIIIIIhhhh", 0, 0, 0, 0, 1, fps, 0, len(frames), frame_size,
-                                           0xFFFFFFFF, 0, 0, 0, width, height))
-    pal = b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in palette)
-    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, frame_size, 0, 0, len(palette), 0) + pal
-    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
-    movi, index = b"", b""
-    for f in frames:
-        index += b"00db" + struct.pack("<III", 0x10, 4 + len(movi), len(f))
-        movi += chunk(b"00db", f)
-    body = b"AVI " + hdrl + lst(b"movi", movi) + chunk(b"idx1", index)
-    return b"RIFF" + struct.pack("<I", len(body)) + body
-
-
-def intro_video(width=128, height=72, count=32, fps=8):
-    # Palette: a blue sky gradient (0..63), a green ground (64), a sun (65), white (66).
-    palette = [(20 + i, 60 + i * 2, 140 + i * 1) for i in range(64)] + [(40, 140, 60), (250, 200, 40), (255, 255, 255)]
-    palette += [(0, 0, 0)] * (256 - len(palette))
-    frames = []
+def intro_frames(width, height, count):
+    """A sun crossing a sky above rolling hills while two clouds drift by: raw RGB frames."""
+    sky = [(int(20 + 40 * y / height), int(60 + 110 * y / height), int(140 + 90 * y / height)) for y in range(height)]
     for n in range(count):
-        rows = []
-        sun_x = 10 + (width - 20) * n / (count - 1)
-        sun_y = 14 + 10 * math.sin(math.pi * n / (count - 1))
+        t = n / (count - 1)
+        sun_x = width * (0.1 + 0.8 * t)
+        sun_y = height * (0.42 - 0.25 * math.sin(math.pi * t))
+        # Each cloud: centre and half sizes of an ellipse, moving right, wrapping round.
+        clouds = [((width * (0.15 + 0.5 * t)) % (width * 1.3) - width * 0.15, height * 0.22, width * 0.12, height * 0.06),
+                  ((width * (0.75 + 0.3 * t)) % (width * 1.3) - width * 0.15, height * 0.36, width * 0.09, height * 0.05)]
+        frame = bytearray()
         for y in range(height):
-            row = bytearray()
             for x in range(width):
-                if y > height * 3 // 4 + int(3 * math.sin(x / 9.0 + n / 4.0)):
-                    row.append(64)
-                elif (x - sun_x) ** 2 + (y - sun_y) ** 2 < 64:
-                    row.append(65)
+                ground = (height * 0.72 + height * 0.05 * math.sin(x / 23.0 + 6.0 * t) +
+                          height * 0.03 * math.sin(x / 9.0))
+                d2 = (x - sun_x) ** 2 + (y - sun_y) ** 2
+                if y > ground:
+                    shade = int(30 * (y - ground) / height)
+                    pixel = (40 - shade // 2, 140 - shade, 60 - shade // 2)
+                elif d2 < (height * 0.09) ** 2:
+                    pixel = (250, 205, 60)
+                elif d2 < (height * 0.13) ** 2:
+                    r, g, b = sky[y]
+                    pixel = ((r + 250) // 2, (g + 205) // 2, (b + 60) // 2)
                 else:
-                    row.append(min(63, y * 64 // height))
-            rows.append(bytes(row))
-        frames.append(b"".join(reversed(rows)))  # bottom-up, as DIBs are stored
-    return avi(frames, width, height, fps, palette)
+                    pixel = sky[y]
+                if y <= ground:
+                    for cx, cy, rx, ry in clouds:
+                        if ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 < 1:
+                            r, g, b = pixel
+                            pixel = ((r + 3 * 245) // 4, (g + 3 * 248) // 4, (b + 3 * 252) // 4)
+                frame += bytes(pixel)
+        yield bytes(frame)
+
+
+def intro_video(width=320, height=192, count=96, fps=16):
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "intro.ogv")
+        pipeline = ["gst-launch-1.0", "-q", "fdsrc", "fd=0", "!",
+                    "rawvideoparse", "width=%d" % width, "height=%d" % height, "format=rgb",
+                    "framerate=%d/1" % fps, "!", "videoconvert", "!", "theoraenc", "quality=40", "!",
+                    "oggmux", "!", "filesink", "location=" + out]
+        encoder = subprocess.Popen(pipeline, stdin=subprocess.PIPE)
+        for frame in intro_frames(width, height, count):
+            encoder.stdin.write(frame)
+        encoder.stdin.close()
+        if encoder.wait() != 0:
+            raise SystemExit("gst-launch-1.0 could not encode the video")
+        with open(out, "rb") as f:
+            return f.read()
 
 
 # ---- document ----
@@ -225,7 +233,7 @@ def main():
     files = {
         "welcome.wav": chime(),
         "music.wav": music(),
-        "intro.avi": intro_video(),
+        "intro.ogv": intro_video(),
         "manual.pdf": manual(),
         "intro.swf": intro_movie(),
     }

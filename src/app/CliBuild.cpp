@@ -30,15 +30,13 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     else if (a == QLatin1String("--player") && i + 1 < args.size())
       program = args[++i];
     else if (a.startsWith(u'-') || !project.isEmpty()) {
-      err << "usage: menuvia-cli build PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE]\n";
-      return 2;
+      return CliUsage(QStringLiteral("build"), err);
     } else {
       project = a;
     }
   }
   if (project.isEmpty()) {
-    err << "usage: menuvia-cli build PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE]\n";
-    return 2;
+    return CliUsage(QStringLiteral("build"), err);
   }
   program = ProgramFile(program);
   if (!QFileInfo(program).isFile()) {

@@ -1,23 +1,27 @@
 // dump --json FILE and load-json JSON -o FILE: the project as reviewable text and back.
-#include <QFile>
 #include <QJsonDocument>
-#include <QJsonParseError>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
+#include "app/CliProject.h"
 #include "model/Globals.h"
 #include "model/JsonForm.h"
+#include "model/JsonSchema.h"
 #include "model/ProjectFile.h"
 
 int RunDump(const QStringList& args, QTextStream& out, QTextStream& err) {
-  if (args.size() != 2 || args[0] != QLatin1String("--json")) {
-    err << "usage: menuvia-cli dump --json FILE\n";
-    return 2;
+  if (args.size() != 2 || args[0] != QLatin1String("--json")) return CliUsage(QStringLiteral("dump"), err);
+  QString error;
+  if (!LoadCliProject(args[1], false, error)) {
+    err << "menuvia-cli dump: \"" << args[1] << "\": " << error << '\n';
+    return 1;
   }
   QJsonObject json;
-  QString error;
-  if (!DumpProjectFileAsJson(args[1], json, error)) {
-    err << "menuvia-cli: " << args[1] << ": " << error << '\n';
+  const bool dumped = ProjectToJson(json, error);
+  ResetProject(false);
+  if (!dumped) {
+    err << "menuvia-cli dump: \"" << args[1] << "\": " << error << '\n';
     return 1;
   }
   out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
@@ -25,39 +29,46 @@ int RunDump(const QStringList& args, QTextStream& out, QTextStream& err) {
 }
 
 int RunLoadJson(const QStringList& args, QTextStream&, QTextStream& err) {
-  if (args.size() != 3 || args[1] != QLatin1String("-o")) {
-    err << "usage: menuvia-cli load-json JSON -o FILE\n";
-    return 2;
-  }
-  QFile file(args[0]);
-  if (!file.open(QIODevice::ReadOnly)) {
-    err << "menuvia-cli: " << args[0] << ": " << file.errorString() << '\n';
-    return 1;
-  }
-  QJsonParseError parse;
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
-  if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
-    err << "menuvia-cli: " << args[0] << ": not a JSON object"
-        << (parse.error != QJsonParseError::NoError
-                ? QStringLiteral(" (") + parse.errorString() + QStringLiteral(" at offset ") +
-                      QString::number(parse.offset) + u')'
-                : QString())
-        << '\n';
-    return 1;
-  }
+  if (args.size() != 3 || args[1] != QLatin1String("-o")) return CliUsage(QStringLiteral("load-json"), err);
+  const QString target = args[2];
+  TCliProjectSource source;
   QString error;
-  if (!ProjectFromJson(doc.object(), error)) {
+  if (!LoadCliProject(args[0], false, error, &source)) {
+    err << "menuvia-cli load-json: \"" << args[0] << "\": " << error << '\n';
+    return 1;
+  }
+  if (!CliOutputFolderExists(target, error)) {
     ResetProject(false);
-    err << "menuvia-cli: " << args[0] << ": " << error << '\n';
+    err << "menuvia-cli load-json: cannot write \"" << target << "\": " << error << '\n';
     return 1;
   }
   // The designer's save: written beside the target and renamed over it, so a failed or killed run
-  // leaves the old file whole.
+  // leaves the old file whole. Pages of a project file or player are copied from it unparsed.
   TError saveError;
-  const bool saved = SaveProjectReplacing(args[2], QString(), saveError);
+  const bool saved =
+      SaveProjectReplacing(target, source.Form == TCliProjectForm::Json ? QString() : SourceFileName, saveError);
   ResetProject(false);
   if (!saved) {
-    err << "menuvia-cli: " << args[2] << ": " << saveError.Message() << '\n';
+    err << "menuvia-cli load-json: cannot write \"" << target << "\": " << saveError.Message() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+int RunSchema(const QStringList& args, QTextStream& out, QTextStream& err) {
+  if (args.isEmpty()) {
+    out << QString::fromUtf8(ProjectJsonSchemaText());
+    return 0;
+  }
+  if (args.size() != 2 || args[0] != QLatin1String("-o")) return CliUsage(QStringLiteral("schema"), err);
+  QString error;
+  if (!CliOutputFolderExists(args[1], error)) {
+    err << "menuvia-cli schema: cannot write \"" << args[1] << "\": " << error << '\n';
+    return 1;
+  }
+  QSaveFile file(args[1]);
+  if (!file.open(QIODevice::WriteOnly) || file.write(ProjectJsonSchemaText()) < 0 || !file.commit()) {
+    err << "menuvia-cli schema: cannot write \"" << args[1] << "\": " << file.errorString() << '\n';
     return 1;
   }
   return 0;

@@ -122,11 +122,7 @@ bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& ou
 
 int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
   TRenderArgs r;
-  if (!ParseArgs(args, r)) {
-    err << "usage: menuvia-cli render FILE --page N -o OUT.png [--editing]\n"
-           "       menuvia-cli render FILE --all OUTDIR [--editing]\n";
-    return 2;
-  }
+  if (!ParseArgs(args, r)) return CliUsage(QStringLiteral("render"), err);
   if (!QFileInfo(r.FileName).isFile()) {
     err << "menuvia-cli render: \"" << r.FileName << "\" is not a file\n";
     return 1;
@@ -144,6 +140,9 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (r.Page < 0 || r.Page >= count) {
       err << "menuvia-cli render: page " << r.Page << " does not exist; the project has " << count
           << (count == 1 ? " page" : " pages") << " (numbered from 0, as info lists them)\n";
+      status = 1;
+    } else if (!CliOutputFolderExists(r.Output, error)) {
+      err << "menuvia-cli render: cannot write \"" << r.Output << "\": " << error << '\n';
       status = 1;
     } else if (!RenderOne(r.Page, r.Output, r.Editing, out, err)) {
       status = 1;

@@ -1,47 +1,32 @@
 // menuvia-cli: headless tools over projects and player executables.
 #include <QApplication>
 #include <QTextStream>
-#include <cstdio>
-#include <cstring>
 
 #include "app/CliCommands.h"
+#include "app/CliProject.h"
+#include "model/Diagnostics.h"
 #include "render/PictureDecode.h"
 
 namespace {
 void PrintHelp(QTextStream& out) {
-  out << "Usage: menuvia-cli COMMAND [ARGUMENTS] [--verbose]\n\nCommands:\n";
+  out << "Usage: menuvia-cli COMMAND [ARGUMENTS] [--verbose] [--strict]\n\nCommands:\n";
   for (const auto& c : CliCommands()) out << "  " << c.Name << ' ' << c.Usage << "\n      " << c.Summary << '\n';
   out << "  help\n      Show this text.\n";
-  out << "\n--verbose, anywhere on the command line, lets Qt's own diagnostics through to standard error.\n";
+  out << "\nA project is a project file, a JSON project (as dump writes it) or a player executable; every "
+         "command that reads one takes all three.\n";
+  out << "--verbose, anywhere on the command line (or MENUVIA_VERBOSE=1), lets Qt's own diagnostics through to "
+         "standard error.\n";
+  out << "--strict, anywhere on the command line, refuses a JSON project with a key the form does not have, "
+         "which is otherwise reported as a warning and ignored.\n";
   out.flush();
-}
-
-// The tool's output is its own: Qt's notices (a missing runtime folder, an offscreen platform that
-// cannot do something) would mix into what scripts read. Only a fatal message is still shown.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
-}
-
-// Removes every --verbose from argv (so commands never see it) and says whether there was one.
-bool TakeVerbose(int& argc, char* argv[]) {
-  if (argc < 1) return false;
-  bool verbose = false;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--verbose") == 0)
-      verbose = true;
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-  argv[argc] = nullptr;
-  return verbose;
 }
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Before the application exists: Qt reports while it starts.
-  if (!TakeVerbose(argc, argv)) qInstallMessageHandler(QuietQtMessages);
+  // The tool's output is its own: Qt's notices (a missing runtime folder, an offscreen platform that
+  // cannot do something) would mix into what scripts read. Set before the application exists, which
+  // already reports.
+  InstallDiagnostics(VerboseWanted(TakeVerboseArgument(argc, argv)));
   // Rendering needs fonts, images and widgets but never a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -49,6 +34,8 @@ int main(int argc, char* argv[]) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   QStringList args = QCoreApplication::arguments().mid(1);
+  CliOptions().Strict = args.removeAll(QStringLiteral("--strict")) > 0;
+  CliOptions().Warnings = &err;
   if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
       args[0] == QLatin1String("help")) {
     PrintHelp(out);

@@ -13,6 +13,8 @@
 #include "render/PictureDecode.h"
 
 int main(int argc, char* argv[]) {
+  // Diagnostics, runtime folder and graphics sharing are chosen before the application exists.
+  PrepareProcess(argc, argv);
   QApplication app(argc, argv);
   InitProcessState(QCoreApplication::applicationFilePath());
   InstallGuiMessages();

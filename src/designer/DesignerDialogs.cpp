@@ -1,16 +1,21 @@
 #include "designer/DesignerDialogs.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QFormLayout>
-#include <QSpinBox>
 
+#include "designer/ActionsForm.h"
+#include "designer/GridSizeForm.h"
+#include "designer/ImageEditorForm.h"
+#include "designer/MenuEditorForm.h"
 #include "designer/ProjectOptionsDialog.h"
+#include "designer/RichEditorForm.h"
+#include "designer/SelectColorForm.h"
+#include "designer/SelectObjectForm.h"
+#include "designer/StatusBarForm.h"
+#include "designer/TextEditorForm.h"
 #include "model/Globals.h"
 #include "model/Paths.h"
 #include "render/Caption.h"
@@ -46,46 +51,44 @@ bool TWidgetDesignerDialogs::ProjectOptions(TProjectOptions& options) {
   return true;
 }
 
-bool TWidgetDesignerDialogs::GridSize(int& gridX, int& gridY) {
-  QDialog dialog(QApplication::activeWindow());
-  dialog.setWindowTitle(QStringLiteral("Grid Size"));
-  auto* layout = new QFormLayout(&dialog);
-  auto* x = new QSpinBox(&dialog);
-  auto* y = new QSpinBox(&dialog);
-  for (QSpinBox* box : {x, y}) box->setRange(2, 99);
-  x->setValue(gridX);
-  y->setValue(gridY);
-  layout->addRow(QStringLiteral("Grid &Width:"), x);
-  layout->addRow(QStringLiteral("Grid &Height:"), y);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addRow(buttons);
-  if (dialog.exec() != QDialog::Accepted || (x->value() == gridX && y->value() == gridY)) return false;
-  gridX = x->value();
-  gridY = y->value();
-  return true;
+// ---- the designer's own dialogs ----
+
+namespace {
+TDialogRunner& Runner() {
+  static TDialogRunner runner;
+  return runner;
+}
+}  // namespace
+
+TDialogRunner SetDialogRunner(TDialogRunner runner) {
+  TDialogRunner previous = std::move(Runner());
+  Runner() = std::move(runner);
+  return previous;
 }
 
-bool TWidgetDesignerDialogs::SelectColor(TColor& color) {
-  const QColor chosen = QColorDialog::getColor(ToQColor(color), QApplication::activeWindow());
-  if (!chosen.isValid()) return false;
-  const TColor value = RGBToColor(chosen.rgb());
-  if (value == color) return false;
-  color = value;
-  return true;
+int RunDialog(QDialog& dialog) {
+  if (Runner()) return Runner()(dialog);
+  return dialog.exec();
 }
 
-// ---- value editors ----
-// The editors' own windows replace these until they exist: each declines, so nothing changes.
-
-bool TWidgetDesignerDialogs::EditActions(TAuActions&, const QString&, const TActionsContext&) { return false; }
-bool TWidgetDesignerDialogs::MenuEdit(std::vector<TMenuItem>&, const TActionsContext&) { return false; }
-bool TWidgetDesignerDialogs::EditStatusBar(std::vector<TStatusPanel>&) { return false; }
-bool TWidgetDesignerDialogs::EditText(QString&) { return false; }
-bool TWidgetDesignerDialogs::EditImage(TPicture&, bool) { return false; }
-bool TWidgetDesignerDialogs::EditRichText(QByteArray&, bool&) { return false; }
-bool TWidgetDesignerDialogs::SelectObject(const QStringList&, int&) { return false; }
+bool TWidgetDesignerDialogs::GridSize(int& gridX, int& gridY) { return EditGridSize(gridX, gridY); }
+bool TWidgetDesignerDialogs::SelectColor(TColor& color) { return SelectColorValue(color); }
+bool TWidgetDesignerDialogs::EditActions(TAuActions& actions, const QString& caption, const TActionsContext& context) {
+  return EditActionList(actions, caption, context);
+}
+bool TWidgetDesignerDialogs::MenuEdit(std::vector<TMenuItem>& items, const TActionsContext& context) {
+  return EditMenuItems(items, context);
+}
+bool TWidgetDesignerDialogs::EditStatusBar(std::vector<TStatusPanel>& panels) { return EditStatusBarPanels(panels); }
+bool TWidgetDesignerDialogs::EditText(QString& text) { return EditTextValue(text); }
+bool TWidgetDesignerDialogs::EditImage(TPicture& picture, bool iconOnly) { return EditImageValue(picture, iconOnly); }
+bool TWidgetDesignerDialogs::EditRichText(QByteArray& document, bool& plainText) {
+  return EditRichTextDocument(document, plainText);
+}
+bool TWidgetDesignerDialogs::SelectObject(const QStringList& names, int& index) {
+  return SelectObjectFrom(names, index);
+}
+// The disc label and icon dialog belongs to the disc tools; until they come it declines.
 bool TWidgetDesignerDialogs::CDInformation(const QString&) { return false; }
 
 bool TWidgetDesignerDialogs::GetFont(TFont& font) {
@@ -106,6 +109,14 @@ bool TWidgetDesignerDialogs::GetFont(TFont& font) {
 bool TWidgetDesignerDialogs::ChooseFile(const QString& caption, const QString& filter, const QString& startFile,
                                         QString& file) {
   const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startFile, filter);
+  if (chosen.isEmpty()) return false;
+  file = chosen;
+  return true;
+}
+
+bool TWidgetDesignerDialogs::ChooseSaveFile(const QString& caption, const QString& filter, const QString& startFile,
+                                            QString& file) {
+  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startFile, filter);
   if (chosen.isEmpty()) return false;
   file = chosen;
   return true;

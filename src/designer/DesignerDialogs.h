@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,9 @@ class TDesignerDialogs {
 
   // The open-file dialog, starting at startFile (a file or folder); true with the chosen file.
   virtual bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) = 0;
+  // The save-file dialog (it asks before replacing a file); true with the chosen file.
+  virtual bool ChooseSaveFile(const QString& caption, const QString& filter, const QString& startFile,
+                              QString& file) = 0;
 
   // The platform's folder chooser with the new-folder button; true and the chosen folder on OK.
   virtual bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) = 0;
@@ -78,6 +82,15 @@ TDesignerDialogs& DesignerDialogs();
 // Installs a service and returns the previous one.
 std::unique_ptr<TDesignerDialogs> SetDesignerDialogs(std::unique_ptr<TDesignerDialogs> dialogs);
 
+class QDialog;
+
+// Runs one of the designer's own dialog windows modally and returns its result (QDialog::Accepted
+// or Rejected). Tests install a runner that works the dialog's controls and closes it, so the real
+// windows are tested without a modal loop; null puts back the modal run.
+using TDialogRunner = std::function<int(QDialog& dialog)>;
+TDialogRunner SetDialogRunner(TDialogRunner runner);
+int RunDialog(QDialog& dialog);
+
 class TWidgetDesignerDialogs : public TDesignerDialogs {
  public:
   bool EditActions(TAuActions& actions, const QString& caption, const TActionsContext& context) override;
@@ -90,6 +103,7 @@ class TWidgetDesignerDialogs : public TDesignerDialogs {
   bool SelectObject(const QStringList& names, int& index) override;
   bool CDInformation(const QString& projectFolder) override;
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
+  bool ChooseSaveFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) override;
   bool ProjectOptions(TProjectOptions& options) override;
   bool GridSize(int& gridX, int& gridY) override;

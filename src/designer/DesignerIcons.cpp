@@ -376,21 +376,6 @@ void DrawGroup(QPainter& p, int slot) {
       p.drawLine(QPointF(15, 15), QPointF(12, 15));
       p.drawLine(QPointF(15, 15), QPointF(15, 12));
       break;
-    case ActionImage: {
-      // A lightning bolt.
-      QPainterPath bolt;
-      bolt.moveTo(9.5, 0.5);
-      bolt.lineTo(3.5, 9);
-      bolt.lineTo(7.5, 9);
-      bolt.lineTo(6, 15.5);
-      bolt.lineTo(12.5, 6.5);
-      bolt.lineTo(8.5, 6.5);
-      bolt.closeSubpath();
-      p.setPen(QPen(Ink, 0.8));
-      p.setBrush(Yellow);
-      p.drawPath(bolt);
-      break;
-    }
     case MenuBarImage:
       // A window with a menu strip and a status bar.
       Frame(p, QRectF(1.5, 2.5, 13, 11), Qt::white);
@@ -494,7 +479,6 @@ QIcon TreeImage(int slot) {
       break;
     case AlphaImage:
     case LocationImage:
-    case ActionImage:
     case MenuBarImage:
     case CursorImage:
     case AlignImage:
@@ -503,6 +487,53 @@ QIcon TreeImage(int slot) {
     case FontEffectImage:
     case AnimationImage:
       icon = Painted([slot](QPainter& p) { DrawGroup(p, slot); });
+      break;
+    case ShellActionImage:
+      // A document with an arrow: something the shell opens.
+      icon = Painted([](QPainter& p) {
+        Frame(p, QRectF(2.5, 1.5, 9, 12), Qt::white);
+        Lines(p, 4.5, 9.5, 4.5, 3, 2.5);
+        p.setPen(QPen(Green.darker(), 1.6));
+        p.drawLine(QPointF(8, 12), QPointF(14, 6));
+        p.drawLine(QPointF(10.5, 6), QPointF(14, 6));
+        p.drawLine(QPointF(14, 6), QPointF(14, 9.5));
+      });
+      break;
+    case SoundActionImage:
+      // A loudspeaker with its waves.
+      icon = Painted([](QPainter& p) {
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Face);
+        QPainterPath speaker;
+        speaker.moveTo(1.5, 5.5);
+        speaker.lineTo(4.5, 5.5);
+        speaker.lineTo(8.5, 2);
+        speaker.lineTo(8.5, 14);
+        speaker.lineTo(4.5, 10.5);
+        speaker.lineTo(1.5, 10.5);
+        speaker.closeSubpath();
+        p.drawPath(speaker);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Blue, 1.2));
+        p.drawArc(QRectF(7, 5, 5, 6), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(7, 2.5, 8, 11), -60 * 16, 120 * 16);
+      });
+      break;
+    case ObjectActionImage:
+      // An object with a pencil: a change made to another object.
+      icon = Painted([](QPainter& p) {
+        Frame(p, QRectF(1.5, 3.5, 10, 8), LightBlue);
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Yellow);
+        QPainterPath pencil;
+        pencil.moveTo(8, 14.5);
+        pencil.lineTo(8.5, 11.5);
+        pencil.lineTo(14, 6);
+        pencil.lineTo(15.5, 7.5);
+        pencil.lineTo(10, 13);
+        pencil.closeSubpath();
+        p.drawPath(pencil);
+      });
       break;
     default:
       for (int kind = 0; kind < ObjectTypeCount; ++kind)

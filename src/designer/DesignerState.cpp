@@ -8,13 +8,17 @@
 #include "model/Globals.h"
 #include "model/PageStream.h"
 #include "model/ProjectStream.h"
+#include "model/SourceFile.h"
 #include "objects/ObjectControl.h"
 #include "objects/PageRender.h"
 #include "player/AutoRunForm.h"
 
 namespace {
-// The page's bytes in the project file, read as one range.
+// The page's bytes in the project file, read as one range: from the file the project was loaded
+// from when it is held, whatever now bears its name.
 bool ReadSourceRange(const TFormData& entry, QByteArray& bytes, TError& error) {
+  if (SourceFile().Holds(SourceFileName))
+    return SourceFile().ReadRange(entry.Position, entry.Length, bytes, PageCodes::SourceFileRead, error);
   QFile file(SourceFileName);
   errno = 0;
   if (SourceFileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -59,10 +63,12 @@ TDesignerState::~TDesignerState() {
 bool TDesignerState::LoadPage(TFormData* entry) {
   if (entry == FLoaded) return entry != nullptr;
   if (FLoaded && FEditPage.DataChanged && !StoreLoadedPage()) return false;
+  // A page that lies in a project file changed since it was loaded is not read from it.
+  const bool readable = !entry || entry->FormInfoData || SourceIntact();
   TFormData* previous = FLoaded;
   FLoaded = nullptr;
-  bool ok = true;
-  if (entry) {
+  bool ok = readable;
+  if (entry && readable) {
     ok = FEditPage.LoadFormData(*entry);
     if (ok) {
       FLoaded = entry;
@@ -109,7 +115,7 @@ TFormData* TDesignerState::PageAt(int index) const {
   return Project.Forms[index].get();
 }
 
-bool TDesignerState::PageBytes(TFormData& entry, QByteArray& bytes) {
+bool TDesignerState::PageBytes(TFormData& entry, QByteArray& bytes, bool report) {
   TError error;
   bool ok = true;
   if (&entry == FLoaded && FEditPage.PanelObject()) {
@@ -118,10 +124,47 @@ bool TDesignerState::PageBytes(TFormData& entry, QByteArray& bytes) {
   } else if (entry.FormInfoData) {
     bytes = *entry.FormInfoData;
   } else {
+    // A refused source has been reported already.
+    if (!SourceIntact(report)) return false;
     ok = ReadSourceRange(entry, bytes, error);
   }
-  if (!ok) ReportError(error);
+  if (!ok && report) ReportError(error);
   return ok;
+}
+
+bool TDesignerState::SourceIntact(bool report, bool* reload) {
+  TSourceFile& source = SourceFile();
+  if (!source.IsOpen() || source.Intact()) return true;
+  // The page on the canvas is the one loaded copy of it there is now.
+  if (FLoaded && !FLoaded->FormInfoData && FEditPage.StoreFormData(*FLoaded)) Q_EMIT MarksChanged();
+  if (FAskedSource == source.Generation()) {
+    if (report) ReportError(TSourceFile::ChangedError());
+    return false;
+  }
+  FAskedSource = source.Generation();
+  const int answer =
+      ShowMessageBox(ErrorTexts::InformationCaption,
+                     SourceFileTexts::Changed + QStringLiteral("\n\n") + DesignerStateTexts::ReloadQuestion,
+                     TMsgIcon::Question, mbYes | mbNo, mbYes);
+  if (reload) *reload = answer == mbYes;
+  if (answer == mbYes) Q_EMIT ReloadRequested();
+  return false;
+}
+
+bool TDesignerState::PagesNeedFile() const {
+  for (const auto& form : Project.Forms)
+    if (!form->FormInfoData && !(form.get() == FLoaded && FEditPage.DataChanged)) return true;
+  return false;
+}
+
+bool TDesignerState::PagesReadable() {
+  bool reload = false;
+  if (!PagesNeedFile() || SourceIntact(false, &reload)) return true;
+  if (reload) return false;  // the file is loaded again instead
+  // The page on the canvas is held in memory by now: the file may not be needed any more.
+  if (!PagesNeedFile()) return true;
+  ReportError(TSourceFile::ChangedError());
+  return false;
 }
 
 bool TDesignerState::SetPageBytes(TFormData& entry, const QByteArray& bytes) {
@@ -151,13 +194,13 @@ bool TDesignerState::SetPageBytes(TFormData& entry, const QByteArray& bytes) {
   return true;
 }
 
-bool TDesignerState::KeepPageInMemory(TFormData& entry) {
+bool TDesignerState::KeepPageInMemory(TFormData& entry, bool report) {
   if (&entry == FLoaded) {
     if (FEditPage.DataChanged) return StoreLoadedPage();
   }
   if (entry.FormInfoData) return true;
   QByteArray bytes;
-  if (!PageBytes(entry, bytes)) return false;
+  if (!PageBytes(entry, bytes, report)) return false;
   entry.FormInfoData = std::move(bytes);
   return true;
 }
@@ -173,8 +216,14 @@ void TDesignerState::InsertPage(int index, std::unique_ptr<TFormData> entry) {
 std::unique_ptr<TFormData> TDesignerState::TakePage(int index, TFormData* loadNext) {
   TFormData* entry = PageAt(index);
   if (!entry) return nullptr;
-  // Whatever happens to the file from now on, the entry keeps its page.
-  KeepPageInMemory(*entry);
+  // Whatever happens to the file from now on, the entry keeps its page. A page that could not be
+  // read goes without it (taking it out is how an author drops a page the file no longer holds)
+  // and without its place, which means nothing in any later file: a negative length, which every
+  // reader and writer refuses, so that it is never saved.
+  if (!KeepPageInMemory(*entry, false)) {
+    entry->Position = 0;
+    entry->Length = -1;
+  }
   const bool wasLoaded = entry == FLoaded;
   if (wasLoaded) UnlinkPage();
   auto taken = std::move(Project.Forms[index]);
@@ -310,8 +359,8 @@ void TDesignerState::ForgetChanges() {
   ProjectChanged = false;
   FEditPage.DataChanged = false;
   // Pages that lie in the project file are read from it again; a page never saved keeps its
-  // stream, the only copy there is.
-  if (!SourceFileName.isEmpty())
+  // stream, the only copy there is, and so does every page once the file has changed.
+  if (SourceFile().Holds(SourceFileName) && SourceFile().Intact())
     for (auto& form : Project.Forms)
       if (form->FormInfoData && form->Length > 0) form->FormInfoData.reset();
 }

@@ -22,6 +22,12 @@
 
 class TAutoRunForm;
 
+namespace DesignerStateTexts {
+inline const QString ReloadQuestion = QStringLiteral(
+    "Reload the project from the file? Changes not saved are lost. Choose No to keep working "
+    "on the loaded copy.");
+}
+
 // Where an object lives across page loads: its page's entry and the child indexes from the page
 // panel down. Records are recreated whenever a page is loaded; entries stay.
 struct TObjectPath {
@@ -64,14 +70,14 @@ class TDesignerState : public QObject {
   int PageIndex(const TFormData* entry) const;
   TFormData* PageAt(int index) const;
   // The page's current stream: the page window's content for the loaded page, else the stream held
-  // in memory, else its bytes in the project file. Reports a failure.
-  bool PageBytes(TFormData& entry, QByteArray& bytes);
+  // in memory, else its bytes in the project file. Reports a failure when report is set.
+  bool PageBytes(TFormData& entry, QByteArray& bytes, bool report = true);
   // Replaces the page's content by a page stream (into the page window when loaded). A stream that
   // cannot be read is refused with its message and changes nothing.
   bool SetPageBytes(TFormData& entry, const QByteArray& bytes);
   // Holds the page's content in memory, so that it no longer depends on the project file (an entry
   // out of the table may outlive the file it was read from).
-  bool KeepPageInMemory(TFormData& entry);
+  bool KeepPageInMemory(TFormData& entry, bool report = true);
   // Puts an entry into the page table at index and loads it.
   void InsertPage(int index, std::unique_ptr<TFormData> entry);
   // Takes entry index out of the table with its content kept in memory. When it was the loaded
@@ -79,6 +85,17 @@ class TDesignerState : public QObject {
   // the one before it.
   std::unique_ptr<TFormData> TakePage(int index, TFormData* loadNext = nullptr);
   bool MovePage(int from, int to);
+
+  // ---- the project file ----
+
+  // The project file still holds what was loaded from it (or nothing is held). When another
+  // program changed it, the page on the canvas is kept in memory and the author is asked once to
+  // choose between reloading the file (ReloadRequested; *reload is set) and keeping the loaded
+  // copy. False then, and on every later call for that file (reported again when report is set).
+  bool SourceIntact(bool report = true, bool* reload = nullptr);
+  // Every page of the table can be written: its stream is in memory or the file is intact.
+  // Reports when not.
+  bool PagesReadable();
 
   // ---- project settings and objects ----
 
@@ -137,15 +154,21 @@ class TDesignerState : public QObject {
   void ProjectSettingsChanged();
   // Changed marks of the project or of a page.
   void MarksChanged();
+  // The author chose to reload the project file after another program changed it. Connected
+  // queued: it comes in the middle of a command.
+  void ReloadRequested();
 
  private:
   // The history reached the state last saved: the model is the file again.
   void ForgetChanges();
   // The page window holds the page at its stored size (the canvas is never maximised or placed).
   void FitEditPage();
+  // Some page of the table lies only in the project file.
+  bool PagesNeedFile() const;
 
   TAutoRunForm& FEditPage;
   QUndoStack FUndoStack;
   TFormData* FLoaded = nullptr;
   bool FResetting = false;
+  quint64 FAskedSource = 0;  // the source file the question was asked for
 };

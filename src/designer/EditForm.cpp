@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "designer/DesignerSettings.h"
+#include "designer/EditorCommands.h"
 #include "designer/MainForm.h"
 #include "designer/SurfaceCommands.h"
 #include "designer/UndoCommands.h"
@@ -371,8 +372,19 @@ void TEditForm::SizePageTo(QSize surfaceSize) {
   if (FOwner) FOwner->RangeForm();
 }
 
+TEditForm::TStripPart TEditForm::StripPartAt(QPoint pos) const {
+  if (!FPage) return NoStrip;
+  const QPoint inPage = pos - FrameOffset();
+  const QWidget* menu = FPage->menuWidget();
+  if (menu && menu->isVisibleTo(FPage) && menu->geometry().contains(inPage)) return MenuStrip;
+  const QWidget* status = FPage->StatusBarWidget();
+  if (status && status->isVisibleTo(FPage) && status->geometry().contains(inPage)) return StatusStrip;
+  return NoStrip;
+}
+
 void TEditForm::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
+  FStripPress = false;
   if (event->button() == Qt::LeftButton && SizeEdgesAt(pos) != NoEdge) {
     if (!FOwner->UpdateValueEdit()) return;
     TDesignerState& state = FOwner->State();
@@ -382,11 +394,24 @@ void TEditForm::mousePressEvent(QMouseEvent* event) {
     FSizeBase = FPage->size();
     return;
   }
+  // The page's menu strip opens the menu editor, its status bar the status bar editor.
+  if (const TStripPart part = StripPartAt(pos); part != NoStrip && FOwner) {
+    // Its release belongs to the editor's click, not to the surface.
+    FStripPress = true;
+    if (event->button() == Qt::LeftButton && FOwner->UpdateValueEdit()) {
+      if (part == MenuStrip)
+        EditPageMainMenu(FOwner->State());
+      else
+        EditPageStatusBar(FOwner->State());
+    }
+    return;
+  }
   SurfacePress(pos - SurfaceOrigin(), event->button(), event->modifiers());
 }
 
 void TEditForm::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
+  if (FStripPress) return;
   if (FSizing != NoEdge) {
     // Global positions: the surface itself moves while the design area centres it.
     const QPoint delta = event->globalPosition().toPoint() - FSizeAnchor;
@@ -406,6 +431,10 @@ void TEditForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TEditForm::mouseReleaseEvent(QMouseEvent* event) {
+  if (FStripPress) {
+    FStripPress = false;
+    return;
+  }
   if (FSizing != NoEdge) {
     FSizing = NoEdge;
     if (FPage->size() != FSizeBase && FOwner) {

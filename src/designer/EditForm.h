@@ -87,6 +87,11 @@ class TEditForm : public QWidget {
   void PaintSelectFocus(QPainter& painter, const QRect& clip);
   void PaintFrame(QPainter& painter);
 
+  // The imitated menu strip and status bar: a click opens their editors.
+  enum TStripPart { NoStrip, MenuStrip, StatusStrip };
+  TStripPart StripPartAt(QPoint pos) const;
+  bool FStripPress = false;
+
   // Resizing the page by the surface's right or bottom border.
   enum TSizeEdges { NoEdge = 0, RightEdge = 1, BottomEdge = 2 };
   int SizeEdgesAt(QPoint pos) const;

@@ -35,6 +35,7 @@
 #include "model/Paths.h"
 #include "model/PayloadsStandard.h"
 #include "model/ProjectFile.h"
+#include "model/SourceFile.h"
 #include "objects/Clipboard.h"
 #include "objects/Containers.h"
 #include "player/AutoRunForm.h"
@@ -394,6 +395,13 @@ void TMainForm::CreateLayout() {
 
 void TMainForm::ConnectState() {
   TDesignerState& s = *FState;
+  // The author's answer after another program changed the project file: the file as it is now.
+  connect(
+      &s, &TDesignerState::ReloadRequested, this,
+      [this] {
+        if (!SourceFileName.isEmpty() && QFileInfo(SourceFileName).isFile()) OpenProject(SourceFileName);
+      },
+      Qt::QueuedConnection);
   connect(&s, &TDesignerState::PageInserted, this, [this](TFormData* entry, int index) {
     TTreeSync sync(FTreeSync);
     TreeView1->InsertPageNode(entry, index);
@@ -843,6 +851,9 @@ void TMainForm::OpenProject(const QString& fileName) {
     ProjectChanged = false;
     FState->ProjectUntouched = true;
     SourceFileName.clear();
+  } else {
+    // However it was opened (command line, Open, Reopen), it can be opened again from the list.
+    UpdateRecentProjects(RecentProjects, Project.AppTitle, FolderOf(fileName));
   }
   SetStatusBar();
   ShowTree();
@@ -852,9 +863,11 @@ void TMainForm::OpenProject(const QString& fileName) {
 bool TMainForm::SaveProjectFile(const QString& orgName, bool force) {
   if (SourceFileName.isEmpty()) return SaveProjectAs();
   if (force || !orgName.isEmpty() || FState->ProjectEditChanged()) {
-    if (!FState->StoreLoadedPage()) return false;
+    // Nothing is written unless every page can be.
+    if (!FState->StoreLoadedPage() || !FState->PagesReadable()) return false;
     QString source = orgName.isEmpty() ? SourceFileName : orgName;
-    if (!QFileInfo(source).isFile()) source.clear();
+    // The file loaded is still held when another program has taken its name away.
+    if (!SourceFile().Holds(source) && !QFileInfo(source).isFile()) source.clear();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     TError error;
     const bool saved = SaveProjectReplacing(SourceFileName, source, error);

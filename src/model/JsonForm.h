@@ -31,8 +31,10 @@ bool ObjectInfoFromJson(const QJsonValue& json, TObjectInfo& info, QString& erro
 // SourceFileName). The outline of a page is written only where it differs from the one its objects
 // give, so a reviewer sees it only when it matters.
 bool ProjectToJson(QJsonObject& json, QString& error);
-// Replaces Project with the project described by json; every page is held in memory.
-bool ProjectFromJson(const QJsonObject& json, QString& error);
+// Replaces Project with the project described by json; every page is held in memory. With
+// unusedKeys, the paths of the keys the form does not have ("Forms[0].Page.Captoin") go there; they
+// are ignored either way.
+bool ProjectFromJson(const QJsonObject& json, QString& error, QStringList* unusedKeys = nullptr);
 
 // Tools: a project file or player executable as JSON, and JSON written as a project file.
 bool DumpProjectFileAsJson(const QString& fileName, QJsonObject& json, QString& error);

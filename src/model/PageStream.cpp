@@ -11,6 +11,7 @@
 #include "model/ObjectStream.h"
 #include "model/PayloadsStandard.h"
 #include "model/ProjectStream.h"
+#include "model/SourceFile.h"
 
 template <>
 const QStringList& EnumValueNames<TFormBorderStyle>() {
@@ -208,6 +209,22 @@ bool LoadFormData(const TFormData& formData, TPageData& page, TError* error) {
 
 bool LoadFormFromSource(TPageData& page, qint64 position, qint64 length, TError* error) {
   const QString fileName = SourceFileName;
+  // The file the project was read from, held since: never another file put under its name.
+  if (SourceFile().Holds(fileName)) {
+    TError failure;
+    bool ok = false;
+    if (length >= 0) {
+      QByteArray bytes;
+      ok = SourceFile().ReadRange(position, length, bytes, PageCodes::SourceFileRead, failure) &&
+           ReadPageFromBytes(bytes, page, &failure);
+    } else if (QIODevice* device = SourceFile().Device(failure)) {
+      TStream s(device);
+      ok = position >= 0 && position <= device->size() && s.Seek(position) && ReadPageStream(s, page);
+      if (!ok) failure = s.Failed() ? s.Error() : TError::File(PageCodes::SourceFileRead, fileName, EndOfDataError());
+    }
+    if (!ok && error) *error = failure;
+    return ok;
+  }
   QFile file(fileName);
   const int attempts = IsDesigner ? 1 : std::max(1, SourceOpenAttempts);
   int osError = 0;

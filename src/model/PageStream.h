@@ -158,7 +158,8 @@ bool StoreFormData(const TPageData& page, TFormData& formData, TError* error = n
 // Reads the entry's page: from its in-memory stream when it has one, else from SourceFileName.
 bool LoadFormData(const TFormData& formData, TPageData& page, TError* error = nullptr);
 // Reads the page at position of SourceFileName; with length ≥ 0 the page must lie within
-// [position, position + length). In the player the file is opened with retries (a scanner or the
+// [position, position + length). The file held since the project was read (SourceFile.h) is read
+// when it is that file; otherwise the name is opened, in the player with retries (a scanner or the
 // shell may hold the running executable briefly).
 bool LoadFormFromSource(TPageData& page, qint64 position, qint64 length = -1, TError* error = nullptr);
 

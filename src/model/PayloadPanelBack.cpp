@@ -1,5 +1,6 @@
 #include "model/PayloadPanelBack.h"
 
+#include "model/JsonSupport.h"
 #include "model/PayloadBase.h"
 
 template <>

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "model/JsonSchema.h"
+#include "model/JsonSupport.h"
 #include "model/PayloadBase.h"
 
 template <>
@@ -138,5 +140,45 @@ std::unique_ptr<TObjectPayload> NewStandardPayload(TObjectType kind) {
       return std::make_unique<TMultilineTextPayload>();
     default:
       return nullptr;
+  }
+}
+
+// The schema of the JSON form describes each kind from its field list above.
+bool VisitStandardPayloadSchema(TObjectType kind, TJsonSchemaFields& v) {
+  const auto visit = [&v](const auto& payload) {
+    std::decay_t<decltype(payload)>::Visit(payload, v);
+    return true;
+  };
+  switch (kind) {
+    case otPanel:
+      return visit(TPanelPayload{});
+    case otTabNotebook:
+      return visit(TTabNotebookPayload{});
+    case otTabSheet:
+      return visit(TTabSheetPayload{});
+    case otGroupBox:
+      return visit(TGroupBoxPayload{});
+    case otScrollBox:
+      return visit(TScrollBoxPayload{});
+    case otSplitter:
+      return visit(TSplitterPayload{});
+    case otStandardButton:
+      return visit(TStandardButtonPayload{});
+    case otImageButton:
+      return visit(TImageButtonPayload{});
+    case otSimpleText:
+      return visit(TSimpleTextPayload{});
+    case otImage:
+      return visit(TImagePayload{});
+    case otBevel:
+      return visit(TBevelPayload{});
+    case otMemo:
+      return visit(TMemoPayload{});
+    case otRichText:
+      return visit(TRichTextPayload{});
+    case otMultilineText:
+      return visit(TMultilineTextPayload{});
+    default:
+      return false;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "model/Globals.h"
 #include "model/PageStream.h"
+#include "model/SourceFile.h"
 
 void ClearActions(TAuActions& actions) {
   // Last first, as the list was built; value semantics release nested lists, pictures and fonts.
@@ -45,6 +46,8 @@ PFormData TMenuProject::FormByName(const QString& name) const {
 
 void ResetProject(bool makeDefault) {
   Project = TMenuProject{};
+  // Its pages' places in a file mean nothing any more.
+  SourceFile().Close();
   if (!makeDefault) return;
   auto page = std::make_unique<TFormData>();
   page->FormName = QStringLiteral("Form1");

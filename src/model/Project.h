@@ -229,9 +229,9 @@ struct TMenuProject {
   PFormData FormByName(const QString& name) const;
 };
 
-// Sets every project field to its default and releases every page. With makeDefault it then
-// creates the one-page default project ("Form1", its new-page stream kept in memory) and sets
-// ProjectChanged.
+// Sets every project field to its default, releases every page and lets go of the file the pages
+// were read from (SourceFile). With makeDefault it then creates the one-page default project
+// ("Form1", its new-page stream kept in memory) and sets ProjectChanged.
 void ResetProject(bool makeDefault);
 
 // The kind's display name followed by the smallest n ≥ 1 that no direct child bears

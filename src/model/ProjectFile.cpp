@@ -16,6 +16,7 @@
 #include "model/ObjectStream.h"
 #include "model/PageStream.h"
 #include "model/ProjectStream.h"
+#include "model/SourceFile.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -113,6 +114,13 @@ std::filesystem::path FsPath(const QString& path) {
 #endif
 }
 
+// Some page of Project has no stream in memory and must be copied from the source file.
+bool NeedsSource() {
+  for (const auto& form : Project.Forms)
+    if (!form->FormInfoData) return true;
+  return false;
+}
+
 // Writes magic, version and block for Project into fileName.
 bool WriteProjectFile(const QString& fileName, const QString& sourceFileName, bool syncToDisk, TError& error) {
   if (!sourceFileName.isEmpty() && SameFile(fileName, sourceFileName)) {
@@ -120,13 +128,13 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName, bo
     error = TError::File(FileCodes::WriteProject, fileName, EINVAL);
     return false;
   }
-  QFile source(sourceFileName);
-  if (!sourceFileName.isEmpty()) {
-    errno = 0;
-    if (!source.open(QIODevice::ReadOnly)) {
-      error = TError::File(FileCodes::WriteProject, sourceFileName, OsErrorOr(EIO));
-      return false;
-    }
+  // The pages are read before anything is written: a source that cannot be read leaves the
+  // output untouched.
+  QFile ownSource;
+  QIODevice* source = nullptr;
+  if (!sourceFileName.isEmpty() && NeedsSource()) {
+    source = SourceDevice(sourceFileName, ownSource, FileCodes::WriteProject, error);
+    if (!source) return false;
   }
   QFile file(fileName);
   errno = 0;
@@ -138,7 +146,7 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName, bo
   const bool ok = GuardedFile(s, FileCodes::WriteProject, fileName, error, [&] {
     s.Write<uint32_t>(ProjectFileMagic);
     s.WriteInt(ProjectFileVersion);
-    if (!WriteProjectSettings(s, source.isOpen() ? &source : nullptr)) return false;
+    if (!WriteProjectSettings(s, source)) return false;
     if (syncToDisk ? !SyncToDisk(file) : !file.flush()) return false;
     file.close();
     return file.error() == QFileDevice::NoError;
@@ -273,6 +281,13 @@ bool LoadProjectFromFile(const QString& fileName, TError& error) {
   }
   int32_t version = 0;
   if (!ReadProjectFileInto(file, Project, true, version, error)) return false;
+  // Its pages are read from this very file later, whatever happens to the name meanwhile.
+  errno = 0;
+  if (!SourceFile().Adopt(file, fileName)) {
+    error = TError::File(FileCodes::ReadProject, fileName, OsErrorOr(EIO));
+    ResetProject(false);
+    return false;
+  }
   ProjectChanged = false;
   return true;
 }
@@ -295,7 +310,10 @@ bool ProjectHasUnsavedData() {
 bool SaveProjectReplacing(const QString& targetFileName, const QString& sourceFileName, TError& error) {
   error = {};
   const QString temp = TemporaryProjectFileName(targetFileName);
-  const QString source = !sourceFileName.isEmpty() && QFileInfo(sourceFileName).isFile() ? sourceFileName : QString();
+  const QString source =
+      SourceFile().Holds(sourceFileName) || (!sourceFileName.isEmpty() && QFileInfo(sourceFileName).isFile())
+          ? sourceFileName
+          : QString();
 
   // Until the rename succeeds the project must keep describing its source file.
   const bool changed = ProjectChanged;
@@ -316,11 +334,28 @@ bool SaveProjectReplacing(const QString& targetFileName, const QString& sourceFi
   }
   // The new file takes over the old one's permissions, as an edit in place would keep them.
   if (QFileInfo::exists(targetFileName)) QFile::setPermissions(temp, QFile::permissions(targetFileName));
+  QFile written;
+#ifdef Q_OS_WIN
+  // An open file can be neither renamed nor replaced here: the old one is let go (every page is
+  // written by now) and the new one is taken up under its name.
+  const bool heldTarget = SourceFile().Holds(targetFileName);
+  if (heldTarget) SourceFile().Close();
+#else
+  // Held from before the rename, so that the new source is the very file just written.
+  written.setFileName(temp);
+  (void)written.open(QIODevice::ReadOnly);
+#endif
   // One step replaces the old file: at any moment either the old or the new project is complete
   // under the target name.
   std::error_code ec;
   std::filesystem::rename(FsPath(temp), FsPath(targetFileName), ec);
   if (ec) {
+#ifdef Q_OS_WIN
+    if (heldTarget) {
+      QFile again(targetFileName);
+      if (again.open(QIODevice::ReadOnly)) (void)SourceFile().Adopt(again, targetFileName);
+    }
+#endif
     restore();
     error = TError::Box(ProjectFileTexts::UnableToRename + QStringLiteral(" \"") + temp + QStringLiteral("\"."),
                         ErrorTexts::ErrorCaption, TMsgIcon::Error);
@@ -331,6 +366,14 @@ bool SaveProjectReplacing(const QString& targetFileName, const QString& sourceFi
   // Every page now lies in the new file at the range just recorded.
   for (auto& form : Project.Forms) form->FormInfoData.reset();
   SourceFileName = targetFileName;
+#ifdef Q_OS_WIN
+  written.setFileName(targetFileName);
+  (void)written.open(QIODevice::ReadOnly);
+#endif
+  if (!written.isOpen() || !SourceFile().Adopt(written, targetFileName)) {
+    // Not held: the pages are read by name, as the best left to do.
+    SourceFile().Close();
+  }
   return true;
 }
 
@@ -342,13 +385,11 @@ bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileNam
     error = TError::File(FileCodes::AppendToExe, exeFileName, osError);
     return false;
   }
-  QFile source(sourceFileName);
-  if (!sourceFileName.isEmpty()) {
-    errno = 0;
-    if (!source.open(QIODevice::ReadOnly)) {
-      error = TError::File(FileCodes::AppendToExe, sourceFileName, OsErrorOr(EIO));
-      return false;
-    }
+  QFile ownSource;
+  QIODevice* source = nullptr;
+  if (!sourceFileName.isEmpty() && NeedsSource()) {
+    source = SourceDevice(sourceFileName, ownSource, FileCodes::AppendToExe, error);
+    if (!source) return false;
   }
   const qint64 markerPos = file.size();
   TStream s(&file);
@@ -359,7 +400,7 @@ bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileNam
     }
     if (!s.Seek(markerPos)) return false;
     s.WriteInt(ContainerMarker);
-    if (!WriteProjectSettings(s, source.isOpen() ? &source : nullptr)) return false;
+    if (!WriteProjectSettings(s, source)) return false;
     s.WriteInt(static_cast<int32_t>(markerPos));
     return file.flush();
   });
@@ -380,6 +421,15 @@ bool LoadProjectFromExe(const QString& exeFileName, TError& error) {
   }
   qint64 blockOffset = 0;
   if (!ReadContainerInto(file, Project, false, blockOffset, error)) return false;
+  // Pages are read from the executable as it was started, even when an update replaces it
+  // while it runs.
+  errno = 0;
+  if (!SourceFile().Adopt(file, exeFileName)) {
+    error =
+        TError::Plain(SystemErrorText(OsErrorOr(EIO)) + QStringLiteral(" \"") + exeFileName + QStringLiteral("\" "));
+    ResetProject(false);
+    return false;
+  }
   ProjectChanged = false;
   return true;
 }

@@ -51,15 +51,17 @@ inline TOpenRetry ExeWriteRetry{21, 1000};
 // Writes Project to fileName (created or truncated): unedited pages are copied from
 // sourceFileName (empty: none). Refuses to write over its own source. Code 104.
 bool SaveProjectToFile(const QString& fileName, const QString& sourceFileName, TError& error);
-// Resets Project and reads fileName into it, outlines included. Code 105. On failure Project is
-// left reset.
+// Resets Project and reads fileName into it, outlines included, and keeps the file open as the
+// source of its pages (SourceFile.h). Code 105. On failure Project is left reset.
 bool LoadProjectFromFile(const QString& fileName, TError& error);
 
 // The designer's save: writes Project beside targetFileName under TemporaryProjectFileName, with
 // unedited pages copied from sourceFileName when that file exists, forces it to disk and renames
 // it over targetFileName in one step, so the old file stays whole until the new one is complete.
-// On success the page table describes targetFileName, every in-memory page stream is released and
-// SourceFileName is targetFileName; on failure the project is as it was.
+// Pages are copied from the held file when sourceFileName is the one held. Nothing is written when
+// a page cannot be read. On success the page table describes targetFileName, every in-memory page
+// stream is released, SourceFileName is targetFileName and the file written is the one held; on
+// failure the project is as it was.
 bool SaveProjectReplacing(const QString& targetFileName, const QString& sourceFileName, TError& error);
 // The temporary name: the file's name with its extension replaced by "._", in the same folder.
 QString TemporaryProjectFileName(const QString& fileName);
@@ -70,7 +72,7 @@ bool ProjectHasUnsavedData();
 // executable. A failed append cuts the executable back to its own bytes.
 bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileName, TError& error);
 // The player's start: resets Project and reads the settings and page table appended to the
-// executable (code 101). Page streams are read later, when shown.
+// executable (code 101), which is kept open. Page streams are read from it later, when shown.
 bool LoadProjectFromExe(const QString& exeFileName, TError& error);
 
 // What a file holds, for tools: either form, with the outlines.

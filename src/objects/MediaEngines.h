@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "model/Diagnostics.h"
+
 // The mode of a multimedia player. Stop halts at the current position; a medium that played to
 // its end is stopped there too.
 enum TMPMode : uint8_t { mpStopped, mpPlaying, mpPaused };
@@ -101,6 +103,10 @@ class TEnginePlugin {
     return nullptr;
   }
 };
+
+// Whether the program lets diagnostics through (--verbose): the engines then leave the logging of
+// the libraries they wrap as it is, and otherwise keep it to what ends the program.
+inline bool EngineDiagnosticsWanted() { return qEnvironmentVariableIntValue(Diagnostics::VerboseVariable) == 1; }
 
 #define MENUVIA_ENGINE_PLUGIN_IID "org.menuvia.EnginePlugin/1"
 Q_DECLARE_INTERFACE(TEnginePlugin, MENUVIA_ENGINE_PLUGIN_IID)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -22,6 +23,25 @@ namespace {
 std::array<TShellEngineFactory, 4>& Factories() {
   static std::array<TShellEngineFactory, 4> factories;
   return factories;
+}
+
+// Contrast of two colours as the accessibility guidelines measure it (1 to 21).
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The message's colour over the content colour: the blue of a link where it reads, a light blue on
+// dark colours, else black or white, whichever reads better.
+QColor MessageColor(const QColor& back) {
+  constexpr double Readable = 4.5;
+  for (const QColor& c : {QColor(0, 0, 255), QColor(0x66, 0xB2, 0xFF)})
+    if (Contrast(c, back) >= Readable) return c;
+  return Contrast(Qt::black, back) >= Contrast(Qt::white, back) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 int FactorySlot(TObjectType kind) {
@@ -205,7 +225,7 @@ void TAuMediaShell::paintEvent(QPaintEvent* e) {
   font.setBold(true);
   p.setFont(font);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, ToQColor(clBlue));
+  palette.setColor(QPalette::WindowText, MessageColor(ToQColor(ContentColor())));
   style()->drawItemText(&p, contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, palette, isEnabled(), FMessageText,
                         QPalette::WindowText);
 }

@@ -75,8 +75,9 @@ class TAuMediaShell : public TMouseKeeping<QFrame>, public TAuControl {
   TShellEngine* Engine() const { return FEngine.get(); }
 
   // The message of the Flash player and the PDF reader (the other kinds have none and ignore
-  // ShowMessage): bold blue text centred over the client rectangle, which has the mouse while it is
-  // shown, with the pointing hand; a left click on it opens DownloadAddress().
+  // ShowMessage): bold blue text centred over the client rectangle (light blue, black or white
+  // where blue would not read on the content colour), which has the mouse while it is shown, with
+  // the pointing hand; a left click on it opens DownloadAddress().
   void ShowMessage(const QString& text);
   void HideMessage();
   bool MessageShown() const { return FMessageShown; }

@@ -19,6 +19,7 @@
 #include "model/PayloadsStandard.h"
 #include "objects/ControlWidgets.h"
 #include "objects/GraphicControl.h"
+#include "objects/MenuBuilder.h"
 #include "objects/ObjectKinds.h"
 
 TControlContext TControlContext::Current(TPageEvents* events) {
@@ -219,34 +220,11 @@ void TAuControl::RouteMouse(const QMouseEvent& me, QPoint pos, bool enabled) {
   }
 }
 
-namespace {
-void AddMenuItems(QMenu& menu, const std::vector<TMenuItem>& items, TPageEvents* events) {
-  for (const TMenuItem& item : items) {
-    if (!item.Visible) continue;
-    if (item.Caption == QLatin1String("-")) {
-      menu.addSeparator();
-      continue;
-    }
-    if (!item.Items.empty()) {
-      QMenu* sub = menu.addMenu(item.Caption);
-      sub->setEnabled(item.Enabled);
-      AddMenuItems(*sub, item.Items, events);
-      continue;
-    }
-    QAction* action = menu.addAction(item.Caption);
-    action->setEnabled(item.Enabled);
-    action->setCheckable(item.Checked || item.AutoCheck || item.RadioItem);
-    action->setChecked(item.Checked);
-    // The item is copied: the menu runs after the record may have changed.
-    QObject::connect(action, &QAction::triggered, &menu, [events, item] { events->MenuItemClick(item); });
-  }
-}
-}  // namespace
-
 bool TAuControl::ShowPopupMenu(QPoint globalPos) {
   if (!AuObject || AuObject->PopupMenu.empty() || !Live() || !FContext.Events) return false;
   QMenu menu;
-  AddMenuItems(menu, AuObject->PopupMenu, FContext.Events);
+  TPageEvents* events = FContext.Events;
+  AddMenuItems(menu, AuObject->PopupMenu, [events](const TMenuItem& item) { events->MenuItemClick(item); });
   menu.exec(globalPos);
   return true;
 }

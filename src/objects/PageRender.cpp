@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "objects/MenuBuilder.h"
 #include "objects/ObjectControl.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
@@ -42,26 +43,6 @@ class TStatusStrip : public QWidget {
  private:
   const TStatusBarData& FData;
 };
-
-// The menu bar strip: the visible top-level captions of the page's main menu. Null without any.
-QMenuBar* MakeMenuBar(const std::vector<TMenuItem>& items, QWidget* parent) {
-  std::unique_ptr<QMenuBar> bar(new QMenuBar(parent));
-  bar->setNativeMenuBar(false);
-  QPalette palette = bar->palette();
-  palette.setColor(QPalette::Window, ToQColor(SystemColor(SysColor::Menu)));
-  palette.setColor(QPalette::Button, ToQColor(SystemColor(SysColor::Menu)));
-  palette.setColor(QPalette::ButtonText, ToQColor(SystemColor(SysColor::MenuText)));
-  palette.setColor(QPalette::WindowText, ToQColor(SystemColor(SysColor::MenuText)));
-  bar->setPalette(palette);
-  int shown = 0;
-  for (const TMenuItem& item : items) {
-    if (!item.Visible || item.Caption == QLatin1String("-")) continue;
-    QAction* action = bar->addAction(item.Caption);
-    action->setEnabled(item.Enabled);
-    ++shown;
-  }
-  return shown > 0 ? bar.release() : nullptr;
-}
 
 // The page panel fills the client area. Placing its record there while the subtree is built lets
 // every object be built once, at its final size; the record's own values come back afterwards.
@@ -102,10 +83,20 @@ QSize RenderedPageSize(const TPageProps& page) {
   return {side(page.Width, frame.width()), side(page.Height, frame.height())};
 }
 
-QImage RenderPage(TPageData& page, const TRenderOptions& options, QString* error) {
+TPageSnapshot::TPageSnapshot() = default;
+
+TPageSnapshot::~TPageSnapshot() {
+  FHost.reset();  // the controls go before the records they show
+  FCopy.reset();
+}
+
+bool TPageSnapshot::Build(TPageData& page, const TRenderOptions& options, QString* error) {
   const auto fail = [&](const QString& message) {
     if (error) *error = message;
-    return QImage();
+    FHost.reset();
+    FClient = nullptr;
+    FPage = nullptr;
+    return false;
   };
   const QSize size = RenderedPageSize(page);
   if (size.width() > PageRenderLimits::MaxSide || size.height() > PageRenderLimits::MaxSide ||
@@ -118,16 +109,18 @@ QImage RenderPage(TPageData& page, const TRenderOptions& options, QString* error
                     .arg(PageRenderLimits::MaxPixels / (1024 * 1024)));
   if (!page.PanelObject) return fail(QStringLiteral("the page has no page panel"));
 
-  std::unique_ptr<TPageData> copy;
-  TPageData* target = &page;
+  FHost.reset();
+  FCopy.reset();
+  FPage = &page;
   if (HasControls(*page.PanelObject)) {
-    copy = page.Clone();
-    target = copy.get();
+    FCopy = page.Clone();
+    FPage = FCopy.get();
   }
-  TAuObject& panel = *target->PanelObject;
+  TAuObject& panel = *FPage->PanelObject;
 
   // The host stands for the page window's client area. It is never put on a screen.
-  auto host = std::make_unique<QWidget>();
+  FHost = std::make_unique<QWidget>();
+  QWidget* host = FHost.get();
   host->setAttribute(Qt::WA_DontShowOnScreen);
   host->setFont(ToQFont(TFont()));  // the page window's font
   QPalette palette = host->palette();
@@ -137,49 +130,60 @@ QImage RenderPage(TPageData& page, const TRenderOptions& options, QString* error
   host->setFixedSize(size);
 
   int top = 0, bottom = size.height();
-  if (QMenuBar* bar = MakeMenuBar(target->MainMenu, host.get())) {
+  FMenuBar = FStatusBar = QRect();
+  if (QMenuBar* bar = BuildMenuBar(FPage->MainMenu, {}, host)) {
     const int h =
         std::clamp(bar->heightForWidth(size.width()) > 0 ? bar->heightForWidth(size.width()) : bar->sizeHint().height(),
                    0, bottom);
     bar->setGeometry(0, 0, size.width(), h);
+    FMenuBar = bar->geometry();
     top = h;
   }
-  if (target->StatusBar.Visible()) {
-    const int h = std::clamp(target->StatusBar.Height, 0, bottom - top);
-    auto* strip = new TStatusStrip(target->StatusBar, host.get());
+  if (FPage->StatusBar.Visible()) {
+    const int h = std::clamp(FPage->StatusBar.Height, 0, bottom - top);
+    auto* strip = new TStatusStrip(FPage->StatusBar, host);
     strip->setGeometry(0, bottom - h, size.width(), h);
+    FStatusBar = strip->geometry();
     bottom -= h;
   }
-  auto* client = new QWidget(host.get());
-  client->setGeometry(0, top, size.width(), bottom - top);
+  FClient = new QWidget(host);
+  FClient->setGeometry(0, top, size.width(), bottom - top);
 
   TControlContext context;
   context.Live = options.Live;
   context.ProjectFolder = options.ProjectFolder;
   bool built = false;
   {
-    TPlacedAtClient placed(panel, client->rect());
-    built = CreateObjectControl(panel, client, context);
+    TPlacedAtClient placed(panel, FClient->rect());
+    built = CreateObjectControl(panel, FClient, context);
   }
   // Built while hidden, every control at its final size; shown only now, the pending resize
   // events find nothing left to rebuild.
   host->show();
-  QImage image;
-  if (built) {
-    // Deferred layout and polish requests; no timer runs here, so nothing moves on by itself.
-    QCoreApplication::sendPostedEvents();
-    if (options.Live)
-      ForEachRecord(panel, [](TAuObject& o) {
-        if (TAuControl* c = ControlOf(o)) c->SettleForSnapshot();
-      });
-    QCoreApplication::sendPostedEvents();
-    // Drawn into an image of its own rather than grabbed, so a screen's pixel ratio never scales it.
-    image = QImage(size, QImage::Format_RGB32);
-    image.fill(ToQColor(clBtnFace));
-    host->render(&image);
-  }
-  host.reset();  // releases every control; the records' Control pointers clear themselves
   if (!built) return fail(QStringLiteral("the page holds an object that cannot be built"));
-  if (image.isNull()) return fail(QStringLiteral("the page could not be drawn"));
+  // Deferred layout and polish requests; no timer runs here, so nothing moves on by itself.
+  QCoreApplication::sendPostedEvents();
+  if (options.Live)
+    ForEachRecord(panel, [](TAuObject& o) {
+      if (TAuControl* c = ControlOf(o)) c->SettleForSnapshot();
+    });
+  QCoreApplication::sendPostedEvents();
+  return true;
+}
+
+QImage TPageSnapshot::Grab() const {
+  if (!FHost) return {};
+  // Drawn into an image of its own rather than grabbed, so a screen's pixel ratio never scales it.
+  QImage image(FHost->size(), QImage::Format_RGB32);
+  image.fill(ToQColor(clBtnFace));
+  FHost->render(&image);
+  return image;
+}
+
+QImage RenderPage(TPageData& page, const TRenderOptions& options, QString* error) {
+  TPageSnapshot snapshot;
+  if (!snapshot.Build(page, options, error)) return {};
+  QImage image = snapshot.Grab();
+  if (image.isNull() && error) *error = QStringLiteral("the page could not be drawn");
   return image;
 }

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 #include "model/PageStream.h"
 
@@ -37,3 +39,35 @@ QSize RenderedPageSize(const TPageProps& page);
 // Returns a null image and a message in error for a page too large to draw or one that cannot be
 // built (no page panel, an unknown object kind).
 QImage RenderPage(TPageData& page, const TRenderOptions& options, QString* error = nullptr);
+
+class QWidget;
+
+// A page built offscreen as RenderPage builds it, kept until the snapshot goes, so that its objects
+// can also be drawn one by one (the web menu draws each painted object as a picture of its own).
+class TPageSnapshot {
+ public:
+  TPageSnapshot();
+  ~TPageSnapshot();  // releases every control; the records' Control pointers clear themselves
+  TPageSnapshot(const TPageSnapshot&) = delete;
+  TPageSnapshot& operator=(const TPageSnapshot&) = delete;
+
+  // Builds the page's controls (from a copy when its records already have controls), lays the page
+  // out and brings it to rest when live. False with a message for what RenderPage refuses.
+  bool Build(TPageData& page, const TRenderOptions& options, QString* error = nullptr);
+  // The page built: the one given, or the copy.
+  TPageData* Page() const { return FPage; }
+  // The whole client area as it stands now.
+  QImage Grab() const;
+  // The widget the page panel was built on, and where menu bar and status bar sit in the client
+  // area (empty rectangles without them).
+  QWidget* Client() const { return FClient; }
+  QRect MenuBarRect() const { return FMenuBar; }
+  QRect StatusBarRect() const { return FStatusBar; }
+
+ private:
+  std::unique_ptr<TPageData> FCopy;
+  TPageData* FPage = nullptr;
+  std::unique_ptr<QWidget> FHost;
+  QWidget* FClient = nullptr;
+  QRect FMenuBar, FStatusBar;
+};

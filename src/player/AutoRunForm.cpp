@@ -1,12 +1,10 @@
 #include "player/AutoRunForm.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
-#include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,7 +12,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <algorithm>
-#include <map>
 
 #include "model/Actions.h"
 #include "model/Errors.h"
@@ -22,6 +19,7 @@
 #include "model/Paths.h"
 #include "model/PayloadsStandard.h"
 #include "objects/FadingKinds.h"
+#include "objects/MenuBuilder.h"
 #include "objects/PageRender.h"
 #include "player/ActionRunner.h"
 #include "player/FormPosition.h"
@@ -90,73 +88,6 @@ QString ControlsProjectFolder() {
   if (IsDesigner && SourceFileName.isEmpty()) return {};
   return GetProjectFolder();
 }
-
-// A stored short cut (virtual key in the low byte, Shift 0x2000, Ctrl 0x4000, Alt 0x8000) as Qt's.
-QKeySequence ShortCutToKeySequence(TShortCut shortCut) {
-  const int vk = shortCut & 0xFF;
-  int key = 0;
-  if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A))
-    key = vk;  // digits and letters share their codes
-  else if (vk >= 0x70 && vk <= 0x87)
-    key = Qt::Key_F1 + (vk - 0x70);
-  else
-    switch (vk) {
-      case 0x08:
-        key = Qt::Key_Backspace;
-        break;
-      case 0x09:
-        key = Qt::Key_Tab;
-        break;
-      case 0x0D:
-        key = Qt::Key_Return;
-        break;
-      case 0x1B:
-        key = Qt::Key_Escape;
-        break;
-      case 0x20:
-        key = Qt::Key_Space;
-        break;
-      case 0x21:
-        key = Qt::Key_PageUp;
-        break;
-      case 0x22:
-        key = Qt::Key_PageDown;
-        break;
-      case 0x23:
-        key = Qt::Key_End;
-        break;
-      case 0x24:
-        key = Qt::Key_Home;
-        break;
-      case 0x25:
-        key = Qt::Key_Left;
-        break;
-      case 0x26:
-        key = Qt::Key_Up;
-        break;
-      case 0x27:
-        key = Qt::Key_Right;
-        break;
-      case 0x28:
-        key = Qt::Key_Down;
-        break;
-      case 0x2D:
-        key = Qt::Key_Insert;
-        break;
-      case 0x2E:
-        key = Qt::Key_Delete;
-        break;
-      default:
-        return {};
-    }
-  int modifiers = 0;
-  if (shortCut & 0x2000) modifiers |= Qt::SHIFT;
-  if (shortCut & 0x4000) modifiers |= Qt::CTRL;
-  if (shortCut & 0x8000) modifiers |= Qt::ALT;
-  return QKeySequence(key | modifiers);
-}
-
-bool IsSeparator(const TMenuItem& item) { return item.Caption == QLatin1String("-"); }
 
 // Frames the platform cannot resize the window in.
 bool FixedFrame(TFormBorderStyle style) {
@@ -373,57 +304,13 @@ void TAutoRunForm::DoPosition() {
 }
 
 void TAutoRunForm::RebuildMenu() {
-  if (Page.MainMenu.empty()) {
-    if (menuWidget()) setMenuWidget(nullptr);
-    return;
-  }
-  auto* bar = new QMenuBar(this);
-  bar->setNativeMenuBar(false);
-  std::function<void(QWidget*, const std::vector<TMenuItem>&)> add = [&](QWidget* menu,
-                                                                         const std::vector<TMenuItem>& items) {
-    std::map<int, QActionGroup*> groups;
-    for (const TMenuItem& item : items) {
-      if (IsSeparator(item)) {
-        if (auto* m = qobject_cast<QMenu*>(menu)) m->addSeparator()->setVisible(item.Visible);
-        continue;
-      }
-      QAction* action = nullptr;
-      if (!item.Items.empty()) {
-        auto* sub = new QMenu(item.Caption, menu);
-        add(sub, item.Items);
-        action = sub->menuAction();
-        menu->addAction(action);
-      } else {
-        action = new QAction(item.Caption, menu);
-        menu->addAction(action);
-        // The item is copied: its actions are decoded from its hint at every click.
-        connect(action, &QAction::triggered, this, [this, item] { MenuItemClick(item); });
-      }
-      action->setEnabled(item.Enabled);
-      action->setVisible(item.Visible);
-      if (item.ShortCut) action->setShortcut(ShortCutToKeySequence(item.ShortCut));
-      if (item.Checked || item.AutoCheck || item.RadioItem) {
-        action->setCheckable(true);
-        action->setChecked(item.Checked);
-      }
-      if (item.RadioItem) {
-        QActionGroup*& group = groups[item.GroupIndex];
-        if (!group) group = new QActionGroup(menu);
-        group->addAction(action);
-      }
-      if (item.Default) {
-        QFont f = action->font();
-        f.setBold(true);
-        action->setFont(f);
-      }
-      if (!item.Bitmap.IsEmpty()) {
-        const QImage image = DecodePicture(item.Bitmap);
-        if (!image.isNull()) action->setIcon(QIcon(QPixmap::fromImage(image)));
-      }
-    }
-  };
-  add(bar, Page.MainMenu);
-  setMenuBar(bar);
+  // The item is copied into its menu entry: its actions are decoded from its hint at every click.
+  QMenuBar* bar = BuildMenuBar(
+      Page.MainMenu, [this](const TMenuItem& item) { MenuItemClick(item); }, this);
+  if (bar)
+    setMenuBar(bar);
+  else if (menuWidget())
+    setMenuWidget(nullptr);
 }
 
 void TAutoRunForm::ApplyStatusBar() {
@@ -588,7 +475,12 @@ void TAutoRunForm::Timer2Timer() {
   if (CloseEvented) return;
   const int index = FGotoIndex;
   if (index < 0 || index >= static_cast<int>(Project.Forms.size())) return;
-  if (LoadFormData(*Project.Forms[index], true)) FormIndex = index;
+  if (!LoadFormData(*Project.Forms[index], true)) return;
+  FormIndex = index;
+  // No show actions and no fade, but the new page's media players get their files and start as on
+  // a page shown anew: left alone they could not even be started by hand.
+  if (FLive)
+    if (TAuObject* panel = PanelObject()) AfterLoadDoObjects(*panel, false);
 }
 
 void TAutoRunForm::CloseSoon() { Timer4.start(PageTimerMs); }
@@ -857,6 +749,14 @@ std::unique_ptr<TAutoRunForm> ShowPageWindow(int index, TShowPageMode mode, bool
       main->activateWindow();
     }
   return nullptr;
+}
+
+void FreeOwnPageWindows() {
+  // Collected first: freeing a page frees the windows it owns (menus), which the list names too.
+  std::vector<QPointer<TAutoRunForm>> own;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* page = qobject_cast<TAutoRunForm*>(w); page && page->CloseFree) own.emplace_back(page);
+  for (const QPointer<TAutoRunForm>& page : own) delete page.data();
 }
 
 void ShowSplashPage() {

@@ -217,6 +217,11 @@ enum class TShowPageMode { Normal, Modal, FullScreen };
 // the caller to release. Nothing for an index outside the page table or a page that fails to load.
 std::unique_ptr<TAutoRunForm> ShowPageWindow(int index, TShowPageMode mode, bool anyKeyClose, int closeAfterMs);
 
+// Frees every page window that owns itself (shown by ShowPageWindow, not modal) and still exists:
+// pages left open when the player's loop ends, and pages closed whose freeing the ended loop would
+// never carry out.
+void FreeOwnPageWindows();
+
 // The project's splash page (modal, any key closes it, SplashScreenTime), full-screen background
 // page and exit page (modal, any key, ExitFormTime); nothing when the project names no such page.
 void ShowSplashPage();

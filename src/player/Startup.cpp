@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
+#include "model/Diagnostics.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/Paths.h"
@@ -14,6 +16,62 @@
 #include "player/ActionRunner.h"
 #include "player/AutoRunForm.h"
 #include "player/LoginForm.h"
+#include "plugins/PluginPaths.h"
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+// The folder of the running executable, before the application object can say.
+QString ProgramFolder(const char* argv0) {
+#if defined(Q_OS_LINUX)
+  const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  if (!self.isEmpty()) return QFileInfo(self).absolutePath();
+#endif
+  return argv0 ? QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath() : QString();
+}
+
+bool WebPluginReachable(const QString& programFolder) {
+  for (const QString& folder : EnginePluginFolders(programFolder))
+    if (QFileInfo(QDir(folder).filePath(EnginePluginFileName(EnginePlugins::Web))).isFile()) return true;
+  return false;
+}
+}  // namespace
+
+QString PrivateRuntimeFolder() {
+#if defined(Q_OS_UNIX)
+  const QString folder = QDir::tempPath() + QStringLiteral("/menuvia-runtime-") + QString::number(getuid());
+  const QByteArray path = QFile::encodeName(folder);
+  if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return {};
+  // Taken only when it is this user's own folder, not a link, and closed to everyone else.
+  struct stat info {};
+  if (lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+      (info.st_mode & 0777) != 0700)
+    return {};
+  return folder;
+#else
+  return {};
+#endif
+}
+
+void PrepareProcess(int& argc, char* argv[]) {
+  InstallDiagnostics(VerboseWanted(TakeVerboseArgument(argc, argv)));
+  // Without a runtime folder Qt takes one of its own and says so; the session's own is better, a
+  // private one of ours the next best.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    if (const QString folder = PrivateRuntimeFolder(); !folder.isEmpty())
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+  // The web engine draws with OpenGL contexts that share with the windows' own. Sharing has to be
+  // chosen before the application object exists, or each window made before the engine loads
+  // composes with a context of its own; the engine then warns that it was set up from a plugin.
+  // Sharing costs a context at start, so only a program that can load the web engine pays it.
+  if (WebPluginReachable(ProgramFolder(argc > 0 ? argv[0] : nullptr)))
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 bool IsDesignerFileName(const QString& fileName) {
   QString name = fileName;
@@ -92,6 +150,8 @@ std::unique_ptr<TAutoRunForm> RunPlayerStart() {
 }
 
 void FinishRun(const QStringList& arguments) {
+  // Pages still open when the main page closed go before the project they show.
+  FreeOwnPageWindows();
   ResetProject(false);
   if (IsDesigner) return;
   if (const qulonglong handle = ForegroundHandleArgument(arguments)) {

@@ -7,6 +7,16 @@
 
 #include "render/StockFonts.h"
 
+// Before the application object exists, for both programs: the one handler of Qt's and the
+// engines' diagnostics (argv loses --verbose), a private runtime folder when the session names
+// none, and the graphics sharing the web engine needs when its plugin is there to be loaded.
+void PrepareProcess(int& argc, char* argv[]);
+
+// The runtime folder a session without XDG_RUNTIME_DIR gets: below the temporary folder, this
+// user's own. Created (owner only) when missing; empty when it exists but is not this user's
+// private folder, so that no other user's folder is taken.
+QString PrivateRuntimeFolder();
+
 // True when an executable of this bare file name runs as the designer.
 bool IsDesignerFileName(const QString& fileName);
 
@@ -27,7 +37,8 @@ class TAutoRunForm;
 // the player then ends.
 std::unique_ptr<TAutoRunForm> RunPlayerStart();
 
-// After the message loop: releases the project and brings a waiting window to the front.
+// After the message loop: frees the pages still open, releases the project and brings a waiting
+// window to the front.
 void FinishRun(const QStringList& arguments);
 
 namespace StartupTexts {

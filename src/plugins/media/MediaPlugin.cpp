@@ -1,4 +1,6 @@
 // The multimedia engine: sounds and the media player object on Qt Multimedia.
+#include <glib.h>
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QImage>
@@ -6,6 +8,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -14,6 +17,22 @@
 #include "objects/MediaEngines.h"
 
 namespace {
+
+// GStreamer, under Qt Multimedia, reports through GLib's log, which prints straight to standard
+// error (assertions inside its elements on a damaged medium, for one). Those reports take the
+// program's way instead, so they show only with its diagnostics; GLib's debug and information
+// messages stay as GLib keeps them (shown only when G_MESSAGES_DEBUG asks for them).
+void ForwardGLibMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+  if (level & (G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG)) {
+    g_log_default_handler(domain, level, message, nullptr);
+    return;
+  }
+  const QByteArray text = QByteArray(domain ? domain : "GLib") + ": " + (message ? message : "");
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
+    qCritical("%s", text.constData());
+  else
+    qWarning("%s", text.constData());
+}
 
 // The video display: each frame stretched over the whole area, black before the first. Painted
 // by the widget itself, so it shows in a grab of the page and without a GPU.
@@ -97,11 +116,15 @@ class TQtMediaComponent : public TMediaComponent {
       Notify();
     });
     QObject::connect(&FPlayer, &QMediaPlayer::mediaStatusChanged, &FPlayer, [this](QMediaPlayer::MediaStatus s) {
+      if (s != QMediaPlayer::LoadingMedia) FLoadWatch.stop();
       if (s == QMediaPlayer::InvalidMedia) Fail();
       if (s == QMediaPlayer::EndOfMedia) FMode = mpStopped;
       Notify();
     });
     QObject::connect(&FPlayer, &QMediaPlayer::durationChanged, &FPlayer, [this] { Notify(); });
+    FLoadWatch.setSingleShot(true);
+    FLoadWatch.setInterval(LoadStallMs);
+    QObject::connect(&FLoadWatch, &QTimer::timeout, &FPlayer, [this] { LoadStalled(); });
     QObject::connect(&FPlayer, &QMediaPlayer::errorOccurred, &FPlayer, [this](QMediaPlayer::Error e) {
       // A missing audio device is no reason to give up a medium; one that cannot be decoded is.
       if (e == QMediaPlayer::FormatError) {
@@ -120,9 +143,12 @@ class TQtMediaComponent : public TMediaComponent {
     Close();
     if (!QFileInfo(fileName).isFile()) return false;
     FPlayer.setSource(QUrl::fromLocalFile(fileName));
+    FLoadAttempts = 1;
+    FLoadWatch.start();
     return true;
   }
   void Close() override {
+    FLoadWatch.stop();
     FPlayer.stop();
     FPlayer.setSource(QUrl());
     FMode = mpStopped;
@@ -164,6 +190,28 @@ class TQtMediaComponent : public TMediaComponent {
   QWidget* Display() const override { return FDisplay; }
 
  private:
+  // Qt's GStreamer backend now and then drops the error of a medium it cannot read (a file cut off
+  // in its headers, for one): the player then stays loading and never says so. A local file is read in a moment; one
+  // still loading after a while is loaded again, and after some tries taken for unreadable. A slow medium (a disc
+  // spinning up) has the tries' time.
+  static constexpr int LoadStallMs = 3000;
+  static constexpr int LoadAttempts = 5;
+  void LoadStalled() {
+    if (FPlayer.mediaStatus() != QMediaPlayer::LoadingMedia || FFailed) return;
+    if (FLoadAttempts >= LoadAttempts) {
+      FPlayer.stop();
+      Fail();
+      Notify();
+      return;
+    }
+    ++FLoadAttempts;
+    const QUrl source = FPlayer.source();
+    const bool playing = FMode == mpPlaying;
+    FPlayer.setSource(QUrl());
+    FPlayer.setSource(source);
+    if (playing) FPlayer.play();
+    FLoadWatch.start();
+  }
   void Fail() {
     FFailed = true;
     FMode = mpStopped;
@@ -179,6 +227,8 @@ class TQtMediaComponent : public TMediaComponent {
   bool FFailed = false;
   bool FSeekedAfterEnd = false;
   int64_t FSeekPosition = 0;
+  QTimer FLoadWatch;
+  int FLoadAttempts = 0;
 };
 
 }  // namespace
@@ -189,6 +239,7 @@ class TMediaPlugin : public QObject, public TEnginePlugin {
   Q_INTERFACES(TEnginePlugin)
 
  public:
+  TMediaPlugin() { g_log_set_default_handler(ForwardGLibMessage, nullptr); }
   std::unique_ptr<TMediaComponent> CreateMediaComponent(QWidget* displayParent) override {
     return std::make_unique<TQtMediaComponent>(displayParent);
   }

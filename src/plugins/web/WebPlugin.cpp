@@ -22,15 +22,18 @@
 
 namespace {
 
-// Qt WebEngine shares an OpenGL context with the program's windows. It expects it to be set up
-// before the application object exists, which a program that loads it late cannot do: set it up
-// now, before the first view, while no window of the program uses OpenGL. The program itself only
-// paints with the raster engine, so nothing has a context that would miss the sharing. (A program
-// that sets Qt::AA_ShareOpenGLContexts before its application object already has the context.)
+// Qt WebEngine shares an OpenGL context with the program's windows, which has to exist before the
+// application object does: the program sets Qt::AA_ShareOpenGLContexts then when it can load this
+// plugin. A program that did not (a test, a tool) gets the context now, before the first view;
+// the engine then warns that it was set up late, which the program's windows, painted by the
+// raster engine, do not mind.
 //
 // The browser's sandbox cannot run for the superuser, and the engine would end the whole program
 // rather than start without it: a menu started as root (a kiosk, a live system) runs its web views
 // unsandboxed instead.
+//
+// Chromium logs to standard error by itself, past Qt's messages (failed GPU features on every page
+// a movie plays on, for one): unless the diagnostics are wanted, only what ends it is logged.
 void PrepareWebEngine() {
   static bool done = false;
   if (done) return;
@@ -39,6 +42,14 @@ void PrepareWebEngine() {
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
+  if (!EngineDiagnosticsWanted()) {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--log-level") && !flags.contains("--enable-logging")) {
+      flags += flags.isEmpty() ? "" : " ";
+      flags += "--log-level=3";
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+  }
   if (!QOpenGLContext::globalShareContext()) QtWebEngineQuick::initialize();
 }
 

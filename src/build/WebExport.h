@@ -1,0 +1,58 @@
+// The web menu: the project as a folder that any browser shows straight from the medium (file://,
+// no server, nothing installed). index.html, one runtime script and style sheet of our own, the page
+// data as scripts, every painted object as the picture our own render layer draws of it, and the
+// project folder's documents and media copied as they are.
+//
+// Runs on the user-interface thread (pages are drawn offscreen with the object controls). Reads
+// Project as loaded; SourceFileName names the project file, whose folder is the project folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace WebExportTexts {
+inline const QString TargetName = QStringLiteral("Web menu (any browser)");
+inline const QString Caption = QStringLiteral("Export Web Menu");
+}  // namespace WebExportTexts
+
+// One finding of the export, in the manner of the pre-flight check: where (a page and an object
+// path, or the project), and what a browser does differently or cannot do at all.
+struct TWebExportIssue {
+  enum TLevel { Note, Warning, Refused };
+  TLevel Level = Note;
+  QString Where;
+  QString Text;
+};
+
+struct TWebExportReport {
+  std::vector<TWebExportIssue> Issues;
+  int Pages = 0;
+  int Pictures = 0;        // picture files written (identical pictures are written once)
+  qint64 MenuBytes = 0;    // index.html, runtime, page data and pictures
+  qint64 CopiedBytes = 0;  // the project's own files copied beside them
+
+  bool HasRefusals() const;
+  // The report as lines of text, one finding a line, most serious first.
+  QStringList Lines() const;
+};
+
+struct TWebExportOptions {
+  QString OutputFolder;  // made when missing; must not be the project folder itself
+  // Progress: steps done of total, and what is being done. May be null.
+  std::function<void(int done, int total, const QString& what)> OnProgress;
+  // Asked between steps; true stops the export (it then fails with "Cancelled.").
+  std::function<bool()> Cancelled;
+};
+
+// Writes the web menu of Project into options.OutputFolder. False with message when the menu could
+// not be written (an unreadable page, a file that cannot be written, a cancel); what a browser
+// cannot do is not a failure but a finding in report.
+bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, QString& message);
+
+// The names under which the export writes its own files in the output folder.
+namespace WebExportFiles {
+inline const QString Index = QStringLiteral("index.html");
+inline const QString Folder = QStringLiteral("menu");  // runtime, style sheet, data and pictures
+}  // namespace WebExportFiles

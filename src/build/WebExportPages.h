@@ -1,0 +1,60 @@
+// The pages of the web menu: each page built offscreen with the object controls, every painted
+// object drawn as pictures (its states and the texts and pictures actions give it), the standard
+// controls and media described for the browser to make, and the action lists checked and turned
+// into the runtime's form.
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "build/WebExport.h"
+#include "model/PageStream.h"
+
+class QImage;
+class QWidget;
+class TAuControl;
+
+class TWebPageWriter {
+ public:
+  TWebPageWriter(QString outputFolder, QString projectFolder, TWebExportReport& report);
+
+  // Draws page index and fills json with its data. False with message when it cannot be drawn or
+  // a picture cannot be written.
+  bool Write(int index, TPageData& page, QJsonObject& json, QString& message);
+  // An action list in the runtime's form; what a browser must not or cannot do is reported under
+  // where and left out.
+  QJsonArray Actions(const TAuActions& actions, const QString& where);
+
+  bool UsesBackgroundMusic() const { return FSound; }
+  int PictureCount() const { return FPictureCount; }
+
+  struct TChanges;
+
+ private:
+  QJsonObject Object(TAuObject& object, const QString& path, QPoint parentOrigin);
+  void Painted(TAuObject& object, TAuControl& control, const QString& path, QJsonObject& json);
+  void MultilineAnimation(const class TMultilineTextPayload& text, TAuControl& control, QJsonObject& json);
+  void TextAnimation(TAuObject& object, TAuControl& control, QJsonObject& json);
+  void Standard(TAuObject& object, TAuControl& control, const QString& where, QJsonObject& json);
+  QJsonObject Look(TAuObject& object, TAuControl& control);
+  QJsonArray Menu(const std::vector<TMenuItem>& items, const QString& where);
+  QJsonObject Events(const TAuObject& object, const QString& where);
+  // Writes a picture once (identical pictures share a file); its URL, or "" for nothing to show.
+  QString Picture(const QImage& image);
+  QString FileReference(const QString& stored, const QString& where, const QString& what, bool mustExist = true);
+  void Issue(TWebExportIssue::TLevel level, const QString& where, const QString& text);
+
+  QString FOut, FProject;
+  TWebExportReport& FReport;
+  QHash<QByteArray, QString> FPictures;
+  int FPictureCount = 0;
+  bool FSound = false;
+  QString FError;              // the first picture that could not be written
+  QWidget* FClient = nullptr;  // the page being drawn
+  QString FPageName;
+  const QHash<QString, TChanges>* FChanges = nullptr;
+  std::vector<TAuAction> FMenuChanges;  // set text and set image actions of every page's menu bar
+  bool FMenuChangesRead = false;
+};

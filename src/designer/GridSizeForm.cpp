@@ -1,0 +1,56 @@
+#include "designer/GridSizeForm.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "designer/DesignerDialogs.h"
+#include "designer/EditorTexts.h"
+
+TGridSizeForm::TGridSizeForm(int gridX, int gridY, QWidget* parent) : QDialog(parent), FX(gridX), FY(gridY) {
+  setObjectName(QStringLiteral("GridSizeForm"));
+  setWindowTitle(GridSizeTexts::Caption);
+  auto* grid = new QGridLayout(this);
+  const auto spin = [&](int row, const QString& label, int value, const char* name) {
+    auto* box = new QSpinBox(this);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(GridSizeTexts::Minimum, GridSizeTexts::Maximum);
+    box->setValue(value);
+    auto* text = new QLabel(label, this);
+    text->setBuddy(box);
+    grid->addWidget(text, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+  };
+  SpinEdit1 = spin(0, GridSizeTexts::GridX, gridX, "SpinEdit1");
+  SpinEdit2 = spin(1, GridSizeTexts::GridY, gridY, "SpinEdit2");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  Button1 = new QPushButton(EditorTexts::Ok, this);
+  Button2 = new QPushButton(EditorTexts::Cancel, this);
+  // Enter in either box is OK (the spin box passes it on to the default button), Escape Cancel.
+  Button1->setDefault(true);
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  grid->addLayout(buttons, 2, 0, 1, 2);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(sizeHint());
+}
+
+bool TGridSizeForm::Result(int& gridX, int& gridY) const {
+  if (result() != QDialog::Accepted) return false;
+  if (SpinEdit1->value() == FX && SpinEdit2->value() == FY) return false;
+  gridX = SpinEdit1->value();
+  gridY = SpinEdit2->value();
+  return true;
+}
+
+bool EditGridSize(int& gridX, int& gridY) {
+  TGridSizeForm form(gridX, gridY, QApplication::activeWindow());
+  RunDialog(form);
+  return form.Result(gridX, gridY);
+}

@@ -1,0 +1,378 @@
+#include "designer/MenuEditorForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "designer/EditorTexts.h"
+#include "model/Actions.h"
+#include "model/Errors.h"
+#include "objects/MenuBuilder.h"
+
+namespace {
+
+TItemData DataOf(const TMenuItem& item) {
+  TItemData d;
+  d.ShotCut = item.ShortCut;
+  d.RadioItem = item.RadioItem;
+  d.GroupIndex = item.GroupIndex;
+  d.Enabled = item.Enabled;
+  d.Default = item.Default;
+  d.Checked = item.Checked;
+  d.AutoCheck = item.AutoCheck;
+  d.Visible = item.Visible;
+  d.Image = item.Bitmap;
+  d.Caption = item.Caption;
+  d.Caption.remove(u'&');
+  d.Name = HintToName(item.Hint);
+  // A hint that holds no readable list runs nothing when clicked; the editor shows it so.
+  if (!HintToActions(item.Hint, d.ClickActions)) ClearActions(d.ClickActions);
+  return d;
+}
+
+void AddNodes(QTreeWidget& tree, QTreeWidgetItem* parent, const std::vector<TMenuItem>& items) {
+  for (const TMenuItem& item : items) {
+    auto* node = new TItemNode(DataOf(item));
+    if (parent)
+      parent->addChild(node);
+    else
+      tree.addTopLevelItem(node);
+    AddNodes(tree, node, item.Items);
+  }
+}
+
+// The item of node with its sub-items; a failure is reported only when asked (the preview is built
+// quietly).
+bool ItemOf(const QTreeWidgetItem* node, TMenuItem& item, bool report) {
+  const TItemData& d = static_cast<const TItemNode*>(node)->Data;
+  item.Caption = d.Caption;
+  item.ShortCut = d.ShotCut;
+  item.RadioItem = d.RadioItem;
+  item.GroupIndex = d.GroupIndex;
+  item.Enabled = d.Enabled;
+  item.Default = d.Default;
+  item.Checked = d.Checked;
+  item.AutoCheck = d.AutoCheck;
+  item.Visible = d.Visible;
+  item.Bitmap = d.Image;
+  TError error;
+  if (!ActionsToHint(d.Name, d.ClickActions, item.Hint, &error)) {
+    if (report) ReportError(error);
+    return false;
+  }
+  item.Items.clear();
+  for (int i = 0; i < node->childCount(); ++i) {
+    TMenuItem child;
+    if (!ItemOf(node->child(i), child, report)) return false;
+    item.Items.push_back(std::move(child));
+  }
+  return true;
+}
+
+bool IsWithin(const QTreeWidgetItem* node, const QTreeWidgetItem* ancestor) {
+  for (; node; node = node->parent())
+    if (node == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- the tree ----
+
+TMenuTree::TMenuTree(QWidget* parent) : QTreeWidget(parent) {
+  setHeaderHidden(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::InternalMove);
+  setDropIndicatorShown(true);
+}
+
+void TMenuTree::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->source() != this) {
+    event->ignore();
+    return;
+  }
+  QTreeWidget::dragMoveEvent(event);
+  // Only onto another node: the move itself is the editor's.
+  if (!itemAt(event->position().toPoint())) event->ignore();
+}
+
+void TMenuTree::dropEvent(QDropEvent* event) {
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  QTreeWidgetItem* node = currentItem();
+  // The view must not move or remove anything itself.
+  event->setDropAction(Qt::IgnoreAction);
+  event->accept();
+  if (event->source() == this && target && node) Q_EMIT NodeDropped(node, target);
+}
+
+// ---- the dialog ----
+
+TMenuEditorForm::TMenuEditorForm(const std::vector<TMenuItem>& items, const TActionsContext& context, QWidget* parent)
+    : QDialog(parent), FContext(context) {
+  setObjectName(QStringLiteral("MenuEditorForm"));
+  setWindowTitle(MenuEditorTexts::Caption);
+  auto* layout = new QVBoxLayout(this);
+  Preview = new QWidget(this);
+  Preview->setObjectName(QStringLiteral("Preview"));
+  Preview->setAccessibleName(MenuEditorTexts::PreviewName);
+  auto* previewLayout = new QHBoxLayout(Preview);
+  previewLayout->setContentsMargins(0, 0, 0, 0);
+  Preview->setMinimumHeight(QMenuBar().sizeHint().height());
+  layout->addWidget(Preview);
+
+  auto* middle = new QHBoxLayout;
+  TreeView1 = new TMenuTree(this);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setAccessibleName(MenuEditorTexts::TreeName);
+  TreeView1->installEventFilter(this);
+  middle->addWidget(TreeView1, 1);
+
+  auto* side = new QVBoxLayout;
+  GroupBox1 = new QGroupBox(MenuEditorTexts::ItemProperties, this);
+  auto* fields = new QFormLayout(GroupBox1);
+  Edit1 = new QLineEdit(GroupBox1);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  ComboBox1 = new QComboBox(GroupBox1);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->addItems(MenuShortCutTexts());
+  ComboBox1->setMaxVisibleItems(16);
+  auto* actionsRow = new QHBoxLayout;
+  Panel1 = new QLabel(GroupBox1);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Sunken);
+  Panel1->setCursor(Qt::PointingHandCursor);
+  Panel1->installEventFilter(this);
+  Button6 = new QPushButton(MenuEditorTexts::EditActions, GroupBox1);
+  Button6->setObjectName(QStringLiteral("Button6"));
+  Button6->setAccessibleName(EditorTexts::OnClick);
+  Button6->setMaximumWidth(32);
+  actionsRow->addWidget(Panel1, 1);
+  actionsRow->addWidget(Button6);
+  fields->addRow(MenuEditorTexts::CaptionLabel, Edit1);
+  fields->addRow(MenuEditorTexts::ShortCutLabel, ComboBox1);
+  fields->addRow(MenuEditorTexts::OnClickLabel, actionsRow);
+  if (auto* label = qobject_cast<QLabel*>(fields->labelForField(actionsRow))) label->setBuddy(Button6);
+  side->addWidget(GroupBox1);
+  Button3 = new QPushButton(MenuEditorTexts::AddRoot, this);
+  Button4 = new QPushButton(MenuEditorTexts::AddSub, this);
+  Button5 = new QPushButton(MenuEditorTexts::Delete, this);
+  for (QPushButton* b : {Button3, Button4, Button5}) side->addWidget(b);
+  side->addStretch();
+  middle->addLayout(side);
+  layout->addLayout(middle, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  Button1 = new QPushButton(EditorTexts::Ok, this);
+  Button2 = new QPushButton(EditorTexts::Cancel, this);
+  Button1->setDefault(true);
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  layout->addLayout(buttons);
+
+  AddNodes(*TreeView1, nullptr, items);
+  TreeView1->expandAll();
+  TreeView1->setCurrentItem(nullptr);
+
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TMenuEditorForm::ShowSelected);
+  connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TMenuEditorForm::ShowSelected);
+  connect(TreeView1, &TMenuTree::NodeDropped, this, &TMenuEditorForm::MoveNode);
+  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    TItemNode* node = SelectedNode();
+    if (FShowing || !node) return;
+    node->Data.Caption = text;
+    node->setText(0, text);
+    SetChanged();
+  });
+  connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    TItemNode* node = SelectedNode();
+    if (FShowing || !node) return;
+    node->Data.ShotCut = TextToShortCut(text);
+    SetChanged();
+  });
+  connect(Button6, &QPushButton::clicked, this, &TMenuEditorForm::EditActionsClick);
+  connect(Button3, &QPushButton::clicked, this, &TMenuEditorForm::AddRootClick);
+  connect(Button4, &QPushButton::clicked, this, &TMenuEditorForm::AddSubClick);
+  connect(Button5, &QPushButton::clicked, this, &TMenuEditorForm::DeleteClick);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  ShowSelected();
+  RebuildPreview();
+  resize(560, 420);
+}
+
+TItemNode* TMenuEditorForm::SelectedNode() const {
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  return node && node->isSelected() ? static_cast<TItemNode*>(node) : nullptr;
+}
+
+void TMenuEditorForm::ShowSelected() {
+  TItemNode* node = SelectedNode();
+  FShowing = true;
+  GroupBox1->setEnabled(node != nullptr);
+  Button4->setEnabled(node != nullptr);
+  Button5->setEnabled(node != nullptr);
+  if (node) {
+    Edit1->setText(node->Data.Caption);
+    ComboBox1->setEditText(ShortCutToText(node->Data.ShotCut));
+    Panel1->setText(node->Data.ClickActions.IsEmpty() ? EditorTexts::NoActions : EditorTexts::SomeActions);
+  } else {
+    Edit1->clear();
+    ComboBox1->setEditText(QString());
+    Panel1->clear();
+  }
+  FShowing = false;
+}
+
+void TMenuEditorForm::SetChanged() {
+  Changed = true;
+  RebuildPreview();
+}
+
+void TMenuEditorForm::RebuildPreview() {
+  for (QMenuBar* old : Preview->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) delete old;
+  if (QMenuBar* bar = BuildMenuBar(Items(), {}, Preview)) Preview->layout()->addWidget(bar);
+}
+
+QString TMenuEditorForm::NewItemName(QTreeWidgetItem* parent) const {
+  QStringList names;
+  const int count = parent ? parent->childCount() : TreeView1->topLevelItemCount();
+  for (int i = 0; i < count; ++i)
+    names << static_cast<TItemNode*>(parent ? parent->child(i) : TreeView1->topLevelItem(i))->Data.Name;
+  for (int n = 1;; ++n) {
+    const QString name = MenuEditorTexts::NamePrefix + QString::number(n);
+    if (!names.contains(name)) return name;
+  }
+}
+
+void TMenuEditorForm::AddNode(QTreeWidgetItem* parent) {
+  TItemData data;
+  data.Name = NewItemName(parent);
+  data.Caption = data.Name;
+  auto* node = new TItemNode(std::move(data));
+  if (parent) {
+    parent->addChild(node);
+    parent->setExpanded(true);
+  } else {
+    TreeView1->addTopLevelItem(node);
+  }
+  TreeView1->setCurrentItem(node);
+  node->setSelected(true);
+  SetChanged();
+  ShowSelected();
+}
+
+void TMenuEditorForm::AddRootClick() { AddNode(nullptr); }
+
+void TMenuEditorForm::AddSubClick() {
+  if (TItemNode* node = SelectedNode()) AddNode(node);
+}
+
+void TMenuEditorForm::DeleteClick() {
+  TItemNode* node = SelectedNode();
+  if (!node) return;
+  delete node;
+  SetChanged();
+  ShowSelected();
+}
+
+void TMenuEditorForm::EditActionsClick() {
+  TItemNode* node = SelectedNode();
+  if (!node) return;
+  TActionsContext context = FContext;
+  context.ProjectAction = false;
+  if (!DesignerDialogs().EditActions(node->Data.ClickActions, EditorTexts::OnClick, context)) return;
+  SetChanged();
+  ShowSelected();
+}
+
+bool TMenuEditorForm::MoveNode(QTreeWidgetItem* node, QTreeWidgetItem* target) {
+  if (!node || !target || IsWithin(target, node)) return false;
+  const bool expanded = node->isExpanded();
+  QTreeWidgetItem* from = node->parent();
+  if (from)
+    from->removeChild(node);
+  else
+    TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
+  if (QTreeWidgetItem* to = target->parent())
+    to->insertChild(to->indexOfChild(target), node);
+  else
+    TreeView1->insertTopLevelItem(TreeView1->indexOfTopLevelItem(target), node);
+  node->setExpanded(expanded);
+  TreeView1->setCurrentItem(node);
+  node->setSelected(true);
+  SetChanged();
+  return true;
+}
+
+bool TMenuEditorForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && Panel1->isEnabled()) {
+    EditActionsClick();
+    return true;
+  }
+  // Alt+Up and Alt+Down move the selected item among its siblings, for the keyboard.
+  if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    TItemNode* node = SelectedNode();
+    if (node && key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+      QTreeWidgetItem* parent = node->parent();
+      const int index = parent ? parent->indexOfChild(node) : TreeView1->indexOfTopLevelItem(node);
+      const int count = parent ? parent->childCount() : TreeView1->topLevelItemCount();
+      const auto sibling = [&](int i) { return parent ? parent->child(i) : TreeView1->topLevelItem(i); };
+      if (key->key() == Qt::Key_Up && index > 0) {
+        MoveNode(node, sibling(index - 1));
+      } else if (key->key() == Qt::Key_Down && index + 1 < count) {
+        MoveNode(sibling(index + 1), node);
+        TreeView1->setCurrentItem(node);
+        node->setSelected(true);
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+std::vector<TMenuItem> TMenuEditorForm::Items() const {
+  std::vector<TMenuItem> items;
+  for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+    TMenuItem item;
+    if (!ItemOf(TreeView1->topLevelItem(i), item, false)) return {};
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+bool TMenuEditorForm::Result(std::vector<TMenuItem>& items) const {
+  if (result() != QDialog::Accepted || !Changed) return false;
+  std::vector<TMenuItem> written;
+  for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+    TMenuItem item;
+    if (!ItemOf(TreeView1->topLevelItem(i), item, true)) return false;
+    written.push_back(std::move(item));
+  }
+  items = std::move(written);
+  return true;
+}
+
+bool EditMenuItems(std::vector<TMenuItem>& items, const TActionsContext& context) {
+  TMenuEditorForm form(items, context, QApplication::activeWindow());
+  RunDialog(form);
+  return form.Result(items);
+}

@@ -1,0 +1,74 @@
+// The status bar editor: one row per panel of a page's status bar, with its caption, alignment and
+// width; written back on OK after a change.
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "model/PageStream.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+namespace StatusBarTexts {
+inline const QString Caption = QStringLiteral("Status Bar Panels Editor");
+inline const QString Name = QStringLiteral("Name");
+inline const QString PanelCaption = QStringLiteral("Caption");
+inline const QString Alignment = QStringLiteral("Alignment");
+inline const QString Width = QStringLiteral("Width");
+inline const QString PanelPrefix = QStringLiteral("Panel");
+inline const QString Left = QStringLiteral("Left");
+inline const QString Center = QStringLiteral("Center");
+inline const QString Right = QStringLiteral("Right");
+inline const QString CaptionLabel = QStringLiteral("Caption:");
+inline const QString AlignmentLabel = QStringLiteral("Alignment:");
+inline const QString WidthLabel = QStringLiteral("Width:");
+inline const QString Add = QStringLiteral("&Add");
+inline const QString Delete = QStringLiteral("&Delete");
+inline const QString Clear = QStringLiteral("C&lear");
+inline const QString ListName = QStringLiteral("Panels");
+constexpr int NewWidth = 100;
+constexpr int MinWidth = 1, MaxWidth = 9999;
+}  // namespace StatusBarTexts
+
+class TStatusBarForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TStatusBarForm(const std::vector<TStatusPanel>& panels, QWidget* parent = nullptr);
+
+  // Columns: Name, Caption, Alignment, Width.
+  QTreeWidget* ListView1 = nullptr;
+  QLineEdit* Edit1 = nullptr;      // caption
+  QComboBox* ComboBox1 = nullptr;  // alignment
+  QSpinBox* SpinEdit1 = nullptr;   // width
+  QPushButton* Button1 = nullptr;  // OK
+  QPushButton* Button2 = nullptr;  // Cancel
+  QPushButton* Button3 = nullptr;  // Add
+  QPushButton* Button4 = nullptr;  // Delete
+  QPushButton* Button5 = nullptr;  // Clear
+
+  bool Changed = false;
+
+  void AddClick();
+  void DeleteClick();
+  void ClearClick();
+
+  // The panels the rows describe.
+  std::vector<TStatusPanel> Panels() const;
+  // On OK after a change: the panels and true.
+  bool Result(std::vector<TStatusPanel>& panels) const;
+
+ private:
+  void ShowSelected();
+  void Renumber();
+  void UpdateButtons();
+
+  bool FShowing = false;
+};
+
+bool EditStatusBarPanels(std::vector<TStatusPanel>& panels);
