@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/EditorCommands.h"
 #include "designer/SurfaceCommands.h"
 #include "model/Globals.h"
 #include "model/ObjectStream.h"
@@ -413,16 +414,29 @@ class TTextBodyCodec : public TRowCodec {
   QString FSummary;
 };
 
-// The actions editor's context for the target being edited.
+// The actions editor's context for the target being edited: the project's lists have no page
+// commands.
 TActionsContext ActionsContextFor(const TRowContext& context) {
+  const bool projectAction = !context.Records || !context.Records->Object;
+  if (context.State) return ActionsContextOf(*context.State, projectAction);
   TActionsContext c;
-  c.ProjectAction = !context.Records || !context.Records->Object;
-  for (const auto& form : Project.Forms) c.PageNames << form->FormName;
-  if (!c.ProjectAction && context.State) {
-    context.State->EditPage().GetTextNames(c.TextNames);
-    context.State->EditPage().GetImageNames(c.ImageNames);
-  }
+  c.ProjectAction = projectAction;
   return c;
+}
+
+// The actions editor's caption for an event row.
+QString ActionsCaptionOf(const QString& row) {
+  static const QHash<QString, QString> captions = {
+      {QStringLiteral("OnClick"), EditorTexts::OnClick},
+      {QStringLiteral("OnDoubleClick"), EditorTexts::OnDoubleClick},
+      {QStringLiteral("OnMouseEnter"), EditorTexts::OnMouseEnter},
+      {QStringLiteral("OnMouseLeave"), EditorTexts::OnMouseLeave},
+      {QStringLiteral("OnStart"), EditorTexts::OnStart},
+      {QStringLiteral("OnExit"), EditorTexts::OnExit},
+      {QStringLiteral("OnShow"), EditorTexts::OnShow},
+      {QStringLiteral("OnClose"), EditorTexts::OnClose},
+  };
+  return captions.value(row, row);
 }
 
 class TActionsCodec : public TRowCodec {
@@ -431,7 +445,7 @@ class TActionsCodec : public TRowCodec {
     return Summary(!At<TAuActions>(v, 0).IsEmpty(), InspectorTexts::Actions);
   }
   bool Edit(const TRowSpec& row, TFieldValues& v, const TRowContext& context) const override {
-    return DesignerDialogs().EditActions(MutableAt<TAuActions>(v, 0), InspectorTexts::ActionsCaption.arg(row.Name),
+    return DesignerDialogs().EditActions(MutableAt<TAuActions>(v, 0), ActionsCaptionOf(row.Name),
                                          ActionsContextFor(context));
   }
 };

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "designer/DesignerState.h"
+#include "designer/EditorTexts.h"
 #include "model/Messages.h"
 #include "model/PageStream.h"
 #include "model/Project.h"
@@ -30,15 +31,14 @@ inline const QString ValueTitle = QStringLiteral("Value");
 inline const QString False = QStringLiteral("False");
 inline const QString True = QStringLiteral("True");
 inline const QString Text = QStringLiteral("[Text]");
-inline const QString None = QStringLiteral("[None]");
-inline const QString Actions = QStringLiteral("[Actions]");
+inline const QString& None = EditorTexts::NoActions;  // every empty summary
+inline const QString& Actions = EditorTexts::SomeActions;
 inline const QString Items = QStringLiteral("[Items]");
 inline const QString List = QStringLiteral("[List]");
 inline const QString CDInformation = QStringLiteral("[CD Label and Icon]");
 inline const QString NotAValue = QStringLiteral("\"%1\" is not a valid value.");
 inline const QString InvalidFileName = QStringLiteral("Invalid file name!");
 inline const QString FileNameCaption = QStringLiteral("File Name");
-inline const QString ActionsCaption = QStringLiteral("Actions (%1)");
 inline const QString ResetToDefault = QStringLiteral("Reset to default");
 inline const QString Filter = QStringLiteral("Filter properties");
 inline const QString GridName = QStringLiteral("Properties");
