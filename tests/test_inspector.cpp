@@ -4,8 +4,13 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QMenu>
+#include <QPushButton>
 
 #include "InspectorTestSupport.h"
+
+// After the grid's support, which makes strings print as text.
+#include "EditorTestSupport.h"
+#include "designer/ActionsForm.h"
 #include "designer/DesignerIcons.h"
 #include "objects/FadingKinds.h"
 #include "render/ColorNames.h"
@@ -244,6 +249,25 @@ TEST_F(Inspector, RenamingAnObjectUpdatesTheTreeWhileTypingAndAcceptsADuplicate)
   EXPECT_EQ(Subject(QStringLiteral("Shape")).ObjectType, otShape);
   EXPECT_EQ(Tree().currentItem(), node);
   EXPECT_TRUE(Recorded().Shown.empty()) << "a duplicate name is accepted";
+  Form->Undo1->trigger();
+  EXPECT_EQ(node->text(0), QStringLiteral("Note")) << "the tree follows undo";
+}
+
+TEST_F(Inspector, GridEditsFollowTheSavedState) {
+  StartWithKinds({otBalloon});
+  SelectObject(QStringLiteral("Balloon"));
+  Set(QStringLiteral("Margin"), QStringLiteral("30"));
+  Select(Root());
+  Set(QStringLiteral("ApplicationTitle"), QStringLiteral("Saved title"));
+  ExpectChanged("after two edits");
+  Form->Save1->trigger();
+  ExpectUnchanged("after saving");
+  Form->Undo1->trigger();
+  ExpectChanged("after undoing past the save");
+  EXPECT_EQ(Project.AppTitle, QStringLiteral("Test Menu"));
+  Form->Redo1->trigger();
+  ExpectUnchanged("back at the saved state");
+  EXPECT_EQ(FilePageNames(File), (QStringList{"Main", "Other"}));
 }
 
 TEST_F(Inspector, RenamingAPageKeepsTheSplashScreenName) {
@@ -536,6 +560,47 @@ TEST_F(Inspector, ButtonRowsRunTheirEditorsAndStoreTheResultAsOneStep) {
   const int steps = State().UndoStack().count();
   Press(QStringLiteral("Text"));
   EXPECT_EQ(State().UndoStack().count(), steps);
+}
+
+TEST_F(Inspector, TheRealActionsEditorOpensFromAnEventRow) {
+  StartWithKinds({otStandardButton});
+  SelectObject(QStringLiteral("Button"));
+  const QByteArray before = LoadedPageBytes();
+  const int steps = State().UndoStack().count();
+  Dialogs->OnEditActions = [](TAuActions& actions, const QString& caption, const TActionsContext& context) {
+    return RealDialogs().EditActions(actions, caption, context);
+  };
+  QString caption;
+  TDialogDriver driver([&](QDialog& d) {
+    auto& editor = dynamic_cast<TActionsForm&>(d);
+    caption = editor.windowTitle();
+    editor.Button3->click();  // a new action
+    editor.ComboBox1->setCurrentIndex(editor.ComboBox1->findText(QStringLiteral("GotoForm")));
+    editor.ComboBox2->setCurrentIndex(editor.ComboBox2->findText(QStringLiteral("Other")));
+    editor.Button1->click();  // OK
+  });
+  Press(QStringLiteral("OnClick"));
+  EXPECT_EQ(caption, EditorTexts::OnClick);
+  const TAuActions& stored = Subject(QStringLiteral("Button")).OnClickActions;
+  ASSERT_EQ(stored.Actions.size(), 1u);
+  EXPECT_EQ(stored.Actions[0].Command, ctGoToPage);
+  EXPECT_EQ(stored.Actions[0].Param1, QStringLiteral("Other"));
+  EXPECT_EQ(Grid().Value(QStringLiteral("OnClick")), QStringLiteral("[Actions]"));
+  EXPECT_EQ(State().UndoStack().count(), steps + 1) << "one undo step";
+  const QByteArray edited = LoadedPageBytes();
+  EXPECT_NE(edited, before);
+
+  Form->Undo1->trigger();
+  EXPECT_EQ(LoadedPageBytes(), before) << "undo restores the page stream byte for byte";
+  EXPECT_EQ(Grid().Value(QStringLiteral("OnClick")), QStringLiteral("[None]"));
+  Form->Redo1->trigger();
+  EXPECT_EQ(LoadedPageBytes(), edited);
+
+  // Cancel in the real editor stores nothing.
+  TDialogDriver cancel([](QDialog& d) { d.reject(); });
+  Press(QStringLiteral("OnDoubleClick"));
+  EXPECT_EQ(State().UndoStack().count(), steps + 1);
+  EXPECT_EQ(LoadedPageBytes(), edited);
 }
 
 TEST_F(Inspector, CDInformationOpensTheDiscDialogOnTheProjectFolder) {
