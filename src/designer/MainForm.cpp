@@ -336,8 +336,9 @@ void TMainForm::CreateLayout() {
   auto* left = new QSplitter(Qt::Vertical, this);
   left->addWidget(TreeView1);
   left->addWidget(ValueEdit);
-  left->setStretchFactor(0, 3);
-  left->setStretchFactor(1, 2);
+  // The grid gets the larger share: a kind's rows outnumber a project's tree nodes.
+  left->setStretchFactor(0, 2);
+  left->setStretchFactor(1, 3);
 
   ScrollBox6 = new TDesignArea(this);
   EditForm = new TEditForm;
@@ -369,8 +370,8 @@ void TMainForm::CreateLayout() {
   split->addWidget(right);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 4);
-  split->setSizes({300, 980});
-  left->setSizes({400, 300});
+  split->setSizes({340, 940});
+  left->setSizes({280, 420});
   right->setSizes({560, 140});
   auto* central = new QWidget(this);
   auto* centralLayout = new QVBoxLayout(central);
