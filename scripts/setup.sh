@@ -11,11 +11,14 @@ packages=(
   qt6-qpa-plugins
   libburn-dev libisofs-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
+  xorriso genisoimage libglib2.0-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   libreoffice-writer-nogui
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
+  libxcb1-dev
+  gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils
 )
 
 missing=()

@@ -100,6 +100,15 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
     Calls << QStringLiteral("CDInformation");
     return OnCDInformation && OnCDInformation(projectFolder);
   }
+  bool CheckReport(const std::vector<TCheckProblem>& problems) override {
+    Calls << QStringLiteral("CheckReport");
+    Reported = problems;
+    return OnCheckReport && OnCheckReport(problems);
+  }
+  bool PublishTarget(const QString& projectFolder, QString& target) override {
+    Calls << QStringLiteral("PublishTarget");
+    return OnPublishTarget && OnPublishTarget(projectFolder, target);
+  }
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override {
     Calls << QStringLiteral("ChooseFile");
     return OnChooseFile && OnChooseFile(caption, filter, startFile, file);
@@ -122,6 +131,9 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
   std::function<bool(const QString&)> OnCDInformation;
   std::function<bool(const QString&, const QString&, const QString&, QString&)> OnChooseFile;
   std::function<bool(const QString&, const QString&, const QString&, QString&)> OnChooseSaveFile;
+  std::function<bool(const std::vector<TCheckProblem>&)> OnCheckReport;  // true: "Build anyway"
+  std::function<bool(const QString&, QString&)> OnPublishTarget;
+  std::vector<TCheckProblem> Reported;  // the problems of the last check report
 
   struct TFolderCall {
     QString Caption, Start;

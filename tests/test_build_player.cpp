@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DisplayTestSupport.h"
 #include "PageTestSupport.h"
 #include "TestPaths.h"
-#include "VirtualDisplay.h"
 #include "build/BuildPlayer.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
@@ -47,7 +47,8 @@ TEST(BuildPlayer, OutputNames) {
     const char* Setting;
     const char* Expected;
   } cases[] = {
-      {"autorun", "autorun"}, {"  Menu.EXE ", "Menu"}, {"menu.exe", "menu"}, {".exe", "myproject"}, {"", "myproject"},
+      {"autorun", "autorun"}, {"  Menu.EXE ", "Menu"}, {"menu.exe", "menu"},
+      {"Menu.eXe", "Menu"},   {".exe", "myproject"},   {"", "myproject"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GetOutputBaseName(QString::fromUtf8(c.Setting), QStringLiteral("/p/myproject.mvdsk")),

@@ -9,7 +9,7 @@
 
 #include "EditorTestSupport.h"
 #include "TestPaths.h"
-#include "VirtualDisplay.h"
+#include "DisplayTestSupport.h"
 #include "designer/ActionsForm.h"
 #include "designer/EditForm.h"
 #include "designer/EditorCommands.h"

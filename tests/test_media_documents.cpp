@@ -185,6 +185,8 @@ TEST_F(MediaDocuments, WebBrowserTargets) {
   QDir(Folder.path()).mkpath(QStringLiteral("site"));
   QDir(Folder.path()).mkpath(QStringLiteral("files"));
   Write(QStringLiteral("site/index.htm"), "<html></html>");
+  QDir(Folder.path()).mkpath(QStringLiteral("Other Site"));
+  Write(QStringLiteral("Other Site/Default.HTM"), "<html></html>");
   RemoveMediaEngines();  // targets only: no web view needed
   const struct {
     int Type;
@@ -197,6 +199,10 @@ TEST_F(MediaDocuments, WebBrowserTargets) {
       {1, "\\doc\\index.htm", File(QStringLiteral("doc/index.htm"))},
       {2, "\\site", File(QStringLiteral("site/index.htm"))},
       {2, "\\files", File(QStringLiteral("files"))},
+      // Names written on a system that ignores letter case.
+      {2, "\\SITE", File(QStringLiteral("site/index.htm"))},
+      {2, "\\other site\\", File(QStringLiteral("Other Site/Default.HTM"))},
+      {1, "\\Site\\Index.HTM", File(QStringLiteral("site/index.htm"))},
       {1, "", QString()},
   };
   for (const auto& c : cases) {

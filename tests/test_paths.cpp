@@ -91,6 +91,54 @@ TEST(Paths, PlayerFolderIsTheExecutablesFolder) {
   ExeFolder.clear();
 }
 
+// A project from a system whose names ignore letter case finds its files here: the name as written
+// first, else folder by folder the entry that matches without regard to case.
+TEST(Paths, NamesResolveWithoutRegardToCase) {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  for (const char* file : {"docs/manual.pdf", "docs/sub/deep.txt", "Readme.txt", "two/Two.txt", "two/two.TXT"}) {
+    d.mkpath(QFileInfo(d.filePath(QLatin1String(file))).path());
+    QFile f(d.filePath(QLatin1String(file)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  d.mkpath(QStringLiteral("Slides"));
+  const struct {
+    const char* Stored;
+    const char* Found;  // relative to the folder; "" for the name as written
+    TPathMatch Match;
+  } cases[] = {
+      {"\\docs\\manual.pdf", "docs/manual.pdf", TPathMatch::Exact},
+      {"\\Docs\\Manual.PDF", "docs/manual.pdf", TPathMatch::OtherCase},
+      {"\\DOCS\\SUB\\Deep.Txt", "docs/sub/deep.txt", TPathMatch::OtherCase},
+      {"\\README.TXT", "Readme.txt", TPathMatch::OtherCase},
+      {"\\slides", "Slides", TPathMatch::OtherCase},
+      {"\\SLIDES\\", "Slides/", TPathMatch::OtherCase},
+      {"\\docs\\..\\Readme.TXT", "docs/../Readme.txt", TPathMatch::OtherCase},
+      // Two case variants and neither as written: the first in sorted order, every time.
+      {"\\two\\TWO.txt", "two/Two.txt", TPathMatch::OtherCase},
+      {"\\two\\two.TXT", "two/two.TXT", TPathMatch::Exact},
+      {"\\docs\\missing.pdf", "", TPathMatch::Missing},
+      {"\\nowhere\\manual.pdf", "", TPathMatch::Missing},
+  };
+  for (const auto& c : cases) {
+    const QString stored = QString::fromLatin1(c.Stored);
+    TPathMatch match = TPathMatch::Exact;
+    const QString resolved = ResolveProjectPath(dir.path(), stored, &match);
+    const QString expected =
+        *c.Found ? dir.path() + u'/' + QLatin1String(c.Found) : MakeAbsolutePathIn(dir.path(), stored);
+    EXPECT_EQ(resolved, expected) << c.Stored;
+    EXPECT_EQ(match, c.Match) << c.Stored;
+  }
+  EXPECT_EQ(ResolveProjectPath(dir.path(), QString()), QString());
+  // The player's own lookup goes the same way.
+  IsDesigner = false;
+  ExeFolder = dir.path();
+  EXPECT_EQ(MakeAbsolutePath(QStringLiteral("\\Docs\\Manual.PDF")), d.filePath(QStringLiteral("docs/manual.pdf")));
+  ExeFolder.clear();
+  EXPECT_EQ(FindEntryIgnoringCase(dir.path(), QStringLiteral("readme.TXT")), QStringLiteral("Readme.txt"));
+  EXPECT_EQ(FindEntryIgnoringCase(dir.path(), QStringLiteral("nothing")), QString());
+}
+
 TEST(Paths, ListFolderEntries) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -22,13 +22,15 @@ QString ProgramFile(const QString& given) {
 }  // namespace
 
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
-  QString project, outputFolder, program;
+  QString project, outputFolder, program, icon;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size())
       outputFolder = args[++i];
     else if (a == QLatin1String("--player") && i + 1 < args.size())
       program = args[++i];
+    else if (a == QLatin1String("--icon") && i + 1 < args.size())
+      icon = args[++i];
     else if (a.startsWith(u'-') || !project.isEmpty()) {
       return CliUsage(QStringLiteral("build"), err);
     } else {
@@ -50,23 +52,29 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
   }
   const QString projectFolder = QFileInfo(project).absolutePath();
   if (outputFolder.isEmpty()) outputFolder = projectFolder;
-  if (!QDir().mkpath(outputFolder)) {
-    err << "menuvia-cli: cannot create the folder \"" << outputFolder << "\"\n";
-    return 1;
-  }
   const QString output = QDir(outputFolder).absoluteFilePath(GetOutputBaseName(Project.AppOutputFileName, project));
   // A JSON project has no file to copy unedited pages from: all its pages are in memory.
   if (std::all_of(Project.Forms.begin(), Project.Forms.end(),
                   [](const auto& f) { return f->FormInfoData.has_value(); }))
     SourceFileName.clear();
-  if (!BuildExecutable(program, output, QDir(outputFolder).absolutePath(), error)) {
-    err << "menuvia-cli: " << error << '\n';
+  TBuildRequest request;
+  request.ProgramFile = program;
+  request.OutputFile = output;
+  request.ProjectFolder = projectFolder;
+  request.AutorunFolder = QDir(outputFolder).absolutePath();
+  request.IconFile = icon;
+  TError failure;
+  QStringList warnings;
+  TEngineNeeds needs;
+  const bool built = BuildExecutable(request, failure, &warnings, &needs);
+  for (const QString& warning : warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  if (!built) {
+    err << "menuvia-cli: " << failure.Message() << '\n';
     return 1;
   }
   out << "Built " << output << " (" << Project.Forms.size() << " pages)\n";
   // The engines the menu's objects and sound commands need travel with it; one that was not found
   // leaves those objects showing their message.
-  const TEngineNeeds needs = ProjectEngineNeeds();
   const QDir plugins(QDir(outputFolder).filePath(EnginePlugins::FolderName));
   for (const QString& name : needs.Plugins) {
     if (QFileInfo(plugins.filePath(EnginePluginFileName(name))).isFile())

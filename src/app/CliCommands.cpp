@@ -7,6 +7,10 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunSchema(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunIso(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunBurn(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<TCliCommand>& CliCommands() {
   static const std::vector<TCliCommand> commands{
@@ -27,19 +31,41 @@ const std::vector<TCliCommand>& CliCommands() {
                       "player shows it at rest, or with --editing as the designer's canvas shows it. Pages are "
                       "numbered as info lists them; --all writes every page as INDEX-NAME.png."),
        RunRender},
-      {QStringLiteral("build"), QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE]"),
+      {QStringLiteral("build"),
+       QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico]"),
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
-                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder)."),
-       RunBuild},
+                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). A PE "
+                      "(Windows) player gets the icon of --icon, else the one autorun.inf names."),
+       RunBuild, false},
+      {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("List every problem the finished menu would meet, one line each: missing files and folders, "
+                      "names found only in another letter case, files outside the project folder, pages and objects "
+                      "that do not exist, Flash without its runtime, names a disc cannot hold. Exits with 1 when "
+                      "any is an error."),
+       RunCheck, false},
+      {QStringLiteral("publish"), QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("Build the menu into the project's folder, then copy that folder (all but the project file) "
+                      "into FOLDER, which must exist and lie outside the project folder."),
+       RunPublish, false},
+      {QStringLiteral("iso"), QStringLiteral("PROJECT -o IMAGE.iso [--label TEXT] [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("Build the finished menu and write the project folder's content (without the project file) as "
+                      "an ISO 9660 image with Rock Ridge and Joliet names. The label defaults to autorun.inf's."),
+       RunIso, false},
+      {QStringLiteral("burn"),
+       QStringLiteral("PROJECT --drive DEVICE [--speed N] [--dummy] [--label TEXT] [--player MENUVIA_EXECUTABLE]"),
+       QStringLiteral("Build the finished menu and write it to the disc in DEVICE (/dev/sr0, or stdio:FILE for a file "
+                      "standing in for a disc), then read it back to verify. --speed N asks for N times single "
+                      "speed; --dummy simulates the write with the laser off."),
+       RunBurn, false},
       {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
        QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "
                       "its runtime, page data and pictures, and the project's files). Prints what a browser does "
                       "differently or refuses."),
-       RunExportWeb},
+       RunExportWeb, true},
       {QStringLiteral("schema"), QStringLiteral("[-o FILE]"),
        QStringLiteral("Write the JSON Schema of the JSON project form (as installed in share/menuvia), for editors "
                       "that check and complete project files."),
-       RunSchema},
+       RunSchema, false},
   };
   return commands;
 }

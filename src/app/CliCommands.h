@@ -12,6 +12,8 @@ struct TCliCommand {
   QString Summary;  // one line for --help
   // Returns the process exit status.
   int (*Run)(const QStringList& args, QTextStream& out, QTextStream& err);
+  // Whether the command draws (fonts, pictures, widgets); one that does not starts without them.
+  bool Draws = true;
 };
 
 const std::vector<TCliCommand>& CliCommands();

@@ -1,6 +1,7 @@
 // menuvia-cli: headless tools over projects and player executables.
 #include <QApplication>
 #include <QTextStream>
+#include <memory>
 
 #include "app/CliCommands.h"
 #include "app/CliProject.h"
@@ -27,9 +28,14 @@ int main(int argc, char* argv[]) {
   // cannot do something) would mix into what scripts read. Set before the application exists, which
   // already reports.
   InstallDiagnostics(VerboseWanted(TakeVerboseArgument(argc, argv)));
-  // Rendering needs fonts, images and widgets but never a display.
+  // Rendering needs fonts, images and widgets but never a display; commands that do not draw start
+  // without them, which takes a fraction of the time.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bool draws = true;
+  for (const auto& c : CliCommands())
+    if (argc > 1 && c.Name == QLatin1String(argv[1])) draws = c.Draws;
+  std::unique_ptr<QCoreApplication> application =
+      draws ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
   InitPictureDecoding();
   QTextStream out(stdout);
   QTextStream err(stderr);

@@ -3,12 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
 
+#include "build/PeIcon.h"
 #include "build/PlayerName.h"
+#include "build/PlayerProgram.h"
 #include "model/Actions.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/PageStream.h"
+#include "model/Paths.h"
 #include "model/ProjectFile.h"
 #include "plugins/PluginPaths.h"
 
@@ -19,59 +24,191 @@ QString GetOutputBaseName(const QString& appOutputFileName, const QString& proje
   return PlayerExecutableName(base);
 }
 
+QString GetOutputFileName(const QString& folder, const QString& projectFileName) {
+  return QDir(folder).filePath(GetOutputBaseName(Project.AppOutputFileName, projectFileName));
+}
+
+QString AutorunInfPath(const QString& folder) {
+  const QString found = FindEntryIgnoringCase(folder, BuildTexts::AutorunInf);
+  return QDir(folder).filePath(found.isEmpty() ? BuildTexts::AutorunInf : found);
+}
+
 namespace {
-// Positions describe the project file; the append rewrites them for the executable, so they are
-// put back afterwards whatever happens.
+const QString PartialSuffix = QStringLiteral(".partial");
+
+std::filesystem::path FsPath(const QString& name) { return std::filesystem::path(name.toStdU16String()); }
+
+// One step: the target is the old file until the new one takes its name.
+bool RenameOver(const QString& from, const QString& to, QString& reason) {
+  std::error_code ec;
+  std::filesystem::rename(FsPath(from), FsPath(to), ec);
+  if (!ec) return true;
+  reason = SystemErrorText(ec.value());
+  QFile::remove(from);
+  return false;
+}
+
+bool WriteWhole(const QString& file, const QByteArray& bytes, QFileDevice::Permissions permissions, QString& reason) {
+  QFile out(file);
+  errno = 0;
+  if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size() && out.flush()) {
+    out.close();
+    out.setPermissions(permissions);
+    return true;
+  }
+  reason = errno ? SystemErrorText(errno) : out.errorString();
+  out.close();
+  QFile::remove(file);
+  return false;
+}
+
+TError CopyFailedBox(const QString& outputFile, const QString& reason) {
+  return TError::Box(BuildTexts::CopyFailed + QStringLiteral("\r\nFile name: \"") + outputFile +
+                         QStringLiteral("\".\r\nMessage: ") + reason,
+                     BuildTexts::Caption, TMsgIcon::Information);
+}
+
+// Positions and lengths describe the project file; the append rewrites them for the executable,
+// so they are put back afterwards whatever happens, and so is the changed flag.
 class TKeepProjectState {
  public:
   TKeepProjectState() : FChanged(ProjectChanged) {
-    for (auto& form : Project.Forms) form->OldPosition = form->Position;
+    for (auto& form : Project.Forms) {
+      form->OldPosition = form->Position;
+      FLengths.push_back(form->Length);
+    }
   }
   ~TKeepProjectState() {
-    for (auto& form : Project.Forms) form->Position = form->OldPosition;
+    for (size_t i = 0; i < Project.Forms.size() && i < FLengths.size(); ++i) {
+      Project.Forms[i]->Position = Project.Forms[i]->OldPosition;
+      Project.Forms[i]->Length = FLengths[i];
+    }
     ProjectChanged = FChanged;
   }
+  TKeepProjectState(const TKeepProjectState&) = delete;
+  TKeepProjectState& operator=(const TKeepProjectState&) = delete;
 
  private:
   bool FChanged;
+  std::vector<int32_t> FLengths;
 };
 }  // namespace
 
-bool BuildExecutable(const QString& programFile, const QString& outputFile, const QString& autorunFolder,
-                     QString& message) {
+QString PartialFileName(const QString& file) {
+  const QFileInfo info(file);
+  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + PartialSuffix;
+}
+
+bool IsPartialFileName(const QString& name) {
+  return name.size() > PartialSuffix.size() + 1 && name.startsWith(u'.') && name.endsWith(PartialSuffix);
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to, bool withoutUnloaded, QString& message) {
+  const auto fail = [&](const QString& reason) {
+    message =
+        QStringLiteral("Unable to copy \"") + from + QStringLiteral("\" to \"") + to + QStringLiteral("\": ") + reason;
+    return false;
+  };
+  const QString partial = PartialFileName(to);
+  QString reason;
+  if (withoutUnloaded) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (const auto loaded = ElfWithoutUnloadedSections(bytes)) {
+      if (!WriteWhole(partial, *loaded, in.permissions() | QFileDevice::WriteOwner, reason)) return fail(reason);
+      return RenameOver(partial, to, reason) || fail(reason);
+    }
+  }
+  QFile::remove(partial);
+  QFile source(from);
+  if (!source.copy(partial)) return fail(source.errorString());
+  return RenameOver(partial, to, reason) || fail(reason);
+}
+
+bool WritePlayer(const TPlayerFiles& files, const QString& sourceFileName, TError& error, QStringList& warnings) {
+  TPlayerProgram program;
+  QString reason;
+  if (!ReadPlayerProgram(files.ProgramFile, program, reason)) {
+    error = TError::Plain(reason);
+    return false;
+  }
+  if (!files.IconFile.isEmpty()) {
+    // Only a PE program carries icon resources; an ELF player's windows show the project's icons.
+    if (program.Format == TExecutableFormat::Pe) {
+      QByteArray icon;
+      if (!ReadIconFile(files.IconFile, icon, reason) || !ReplaceMainIconInImage(program.Bytes, icon, reason))
+        warnings << reason;
+    } else if (files.IconAsked) {
+      warnings << QStringLiteral("the icon goes only into a PE (Windows) program; \"") + files.ProgramFile +
+                      QStringLiteral("\" is not one");
+    }
+  }
+  // The folder is made only for a program that can become a menu.
+  const QString folder = QFileInfo(files.OutputFile).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    error = TError::Plain(QStringLiteral("Unable to create the folder \"") + folder + u'"');
+    return false;
+  }
+  const QString partial = PartialFileName(files.OutputFile);
+  const QFileDevice::Permissions permissions =
+      QFile::permissions(files.ProgramFile) | QFileDevice::WriteOwner | QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+  if (!WriteWhole(partial, program.Bytes, permissions, reason)) {
+    error = CopyFailedBox(files.OutputFile, reason);
+    return false;
+  }
+  if (!AppendProjectToExe(partial, sourceFileName, error)) {
+    // The report names the menu, not the file it was being written as.
+    if (error.Kind == TErrorKind::File) error.FileName = files.OutputFile;
+    QFile::remove(partial);
+    return false;
+  }
+  // A running menu keeps its own (old) file open; the new one takes the name beside it.
+  if (!RenameOver(partial, files.OutputFile, reason)) {
+    error = CopyFailedBox(files.OutputFile, reason);
+    return false;
+  }
+  if (!CopyEngineFiles(files.Needs, QFileInfo(files.ProgramFile).absolutePath(),
+                       QFileInfo(files.OutputFile).absolutePath(), reason)) {
+    error = TError::Plain(reason);
+    return false;
+  }
+  return true;
+}
+
+bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* warnings, TEngineNeeds* needs) {
+  error = {};
+  QStringList ignored;
+  QStringList& notes = warnings ? *warnings : ignored;
   TKeepProjectState keep;
+  TPlayerFiles files;
+  files.ProgramFile = request.ProgramFile;
+  files.OutputFile = request.OutputFile;
   // Read while the page positions still describe the source file; appending rewrites them.
-  const TEngineNeeds needs = ProjectEngineNeeds();
-  const QString temporary =
-      QFileInfo(outputFile).absolutePath() + QStringLiteral("/._") + QFileInfo(outputFile).fileName();
-  QFile::remove(temporary);
-  QFile source(programFile);
-  if (!source.copy(temporary)) {
-    message = BuildTexts::CopyFailed + QStringLiteral("\r\nFile name: \"") + outputFile +
-              QStringLiteral("\".\r\nMessage: ") + source.errorString();
-    return false;
+  files.Needs = ProjectEngineNeeds();
+  if (needs) *needs = files.Needs;
+  files.IconFile = request.IconFile;
+  files.IconAsked = !request.IconFile.isEmpty();
+  if (files.IconFile.isEmpty() && !request.ProjectFolder.isEmpty()) {
+    const TIniFile inf(AutorunInfPath(request.ProjectFolder));
+    const QString icon = inf.ReadString(BuildTexts::AutorunSection, BuildTexts::IconKey);
+    TPathMatch match = TPathMatch::Missing;
+    const QString file = icon.isEmpty() ? QString() : ResolveProjectPath(request.ProjectFolder, icon, &match);
+    if (match != TPathMatch::Missing && QFileInfo(file).isFile()) files.IconFile = file;
   }
-  QFile::setPermissions(temporary, QFile::permissions(programFile) | QFileDevice::WriteOwner);
-  TError error;
-  if (!AppendProjectToExe(temporary, SourceFileName, error)) {
-    QFile::remove(temporary);
-    message = error.Message();
-    return false;
-  }
-  // Replacing the name in one step: a menu that is still running keeps its own (old) file.
-  QFile::remove(outputFile);
-  if (!QFile::rename(temporary, outputFile)) {
-    QFile::remove(temporary);
-    message = BuildTexts::CopyFailed + QStringLiteral("\r\nFile name: \"") + outputFile + QStringLiteral("\".");
-    return false;
-  }
-  if (!CopyEngineFiles(needs, QFileInfo(programFile).absolutePath(), QFileInfo(outputFile).absolutePath(), message))
-    return false;
-  const QString inf = autorunFolder + QStringLiteral("/autorun.inf");
+  if (!WritePlayer(files, SourceFileName, error, notes)) return false;
+  const QString inf = AutorunInfPath(request.AutorunFolder);
   TIniFile ini(inf);
-  ini.WriteString(QStringLiteral("autorun"), QStringLiteral("open"), QFileInfo(outputFile).fileName());
-  if (!ini.Save(inf)) {
-    message = QStringLiteral("Unable to write ") + inf;
+  ini.WriteString(BuildTexts::AutorunSection, BuildTexts::OpenKey, QFileInfo(request.OutputFile).fileName());
+  // Replaced as the player is, in one step: a killed build leaves the old file or the new one.
+  const QString partial = PartialFileName(inf);
+  QString reason;
+  const QFileDevice::Permissions permissions =
+      QFileInfo::exists(inf)
+          ? QFile::permissions(inf)
+          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  if (!WriteWhole(partial, ini.ToText().toUtf8(), permissions, reason) || !RenameOver(partial, inf, reason)) {
+    error = TError::Plain(QStringLiteral("Unable to write ") + inf + QStringLiteral(": ") + reason);
     return false;
   }
   return true;
@@ -121,21 +258,13 @@ bool ProjectHasSound() {
   if (HasSound(Project.OnStartActions) || HasSound(Project.OnExitActions)) return true;
   for (const auto& form : Project.Forms) {
     TPageData page;
-    if (!LoadFormData(*form, page)) continue;
+    if (!SkimFormData(*form, page)) continue;
     if (HasSound(page.OnShowActions) || HasSound(page.OnCloseActions) || HasSound(page.MainMenu)) return true;
     if (page.PanelObject && HasSound(*page.PanelObject)) return true;
   }
   return false;
 }
 
-bool CopyReplacing(const QString& from, const QString& to, QString& message) {
-  QFile::remove(to);
-  QFile source(from);
-  if (source.copy(to)) return true;
-  message = QStringLiteral("Unable to copy \"") + from + QStringLiteral("\" to \"") + to + QStringLiteral("\": ") +
-            source.errorString();
-  return false;
-}
 }  // namespace
 
 TEngineNeeds ProjectEngineNeeds() {
@@ -173,7 +302,7 @@ bool CopyEngineFiles(const TEngineNeeds& needs, const QString& programFolder, co
       if (!QFileInfo(from).isFile()) continue;
       // Building from a player that already carries its plugins beside it copies them onto themselves.
       if (QFileInfo(from).canonicalFilePath() == QFileInfo(target.filePath(file)).canonicalFilePath()) break;
-      if (!CopyReplacing(from, target.filePath(file), message)) return false;
+      if (!CopyFileReplacing(from, target.filePath(file), true, message)) return false;
       break;
     }
   }
@@ -187,7 +316,7 @@ bool CopyEngineFiles(const TEngineNeeds& needs, const QString& programFolder, co
       return false;
     }
     for (const QString& file : FlashRuntimeFiles(folder))
-      if (!CopyReplacing(QDir(folder).filePath(file), runtime.filePath(file), message)) return false;
+      if (!CopyFileReplacing(QDir(folder).filePath(file), runtime.filePath(file), false, message)) return false;
     break;
   }
   return true;

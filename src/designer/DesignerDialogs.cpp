@@ -7,10 +7,13 @@
 #include <QFontDialog>
 
 #include "designer/ActionsForm.h"
+#include "designer/CDInformationForm.h"
+#include "designer/CheckReportDialog.h"
 #include "designer/GridSizeForm.h"
 #include "designer/ImageEditorForm.h"
 #include "designer/MenuEditorForm.h"
 #include "designer/ProjectOptionsDialog.h"
+#include "designer/PublishForm.h"
 #include "designer/RichEditorForm.h"
 #include "designer/SelectColorForm.h"
 #include "designer/SelectObjectForm.h"
@@ -88,8 +91,20 @@ bool TWidgetDesignerDialogs::EditRichText(QByteArray& document, bool& plainText)
 bool TWidgetDesignerDialogs::SelectObject(const QStringList& names, int& index) {
   return SelectObjectFrom(names, index);
 }
-// The disc label and icon dialog belongs to the disc tools; until they come it declines.
-bool TWidgetDesignerDialogs::CDInformation(const QString&) { return false; }
+bool TWidgetDesignerDialogs::CDInformation(const QString& projectFolder) { return ShowCDInformation(projectFolder); }
+
+bool TWidgetDesignerDialogs::CheckReport(const std::vector<TCheckProblem>& problems) {
+  TCheckReportDialog dialog(problems, QApplication::activeWindow());
+  return RunDialog(dialog) == QDialog::Accepted;
+}
+
+bool TWidgetDesignerDialogs::PublishTarget(const QString& projectFolder, QString& target) {
+  TPublishForm form(projectFolder, QApplication::activeWindow());
+  RunDialog(form);
+  if (!form.Ok) return false;
+  target = form.Target();
+  return true;
+}
 
 bool TWidgetDesignerDialogs::GetFont(TFont& font) {
   bool ok = false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "build/Preflight.h"
 #include "model/PageStream.h"
 #include "model/Project.h"
 #include "model/Types.h"
@@ -59,6 +60,14 @@ class TDesignerDialogs {
   // The disc label and icon dialog on the project folder's autorun.inf; true when it wrote a change.
   virtual bool CDInformation(const QString& projectFolder) = 0;
 
+  // ---- build and publish ----
+
+  // The check's problems before a build, with "Build anyway" and "Cancel": true to build anyway.
+  virtual bool CheckReport(const std::vector<TCheckProblem>& problems) = 0;
+  // The publish dialog (TPublishForm) for the project in projectFolder: true on OK, with target set
+  // to the chosen target's id (PublishTargets.h).
+  virtual bool PublishTarget(const QString& projectFolder, QString& target) = 0;
+
   // ---- platform choosers, answering absolute paths (the callers make them project-relative) ----
 
   // The open-file dialog, starting at startFile (a file or folder); true with the chosen file.
@@ -102,6 +111,8 @@ class TWidgetDesignerDialogs : public TDesignerDialogs {
   bool EditRichText(QByteArray& document, bool& plainText) override;
   bool SelectObject(const QStringList& names, int& index) override;
   bool CDInformation(const QString& projectFolder) override;
+  bool CheckReport(const std::vector<TCheckProblem>& problems) override;
+  bool PublishTarget(const QString& projectFolder, QString& target) override;
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseSaveFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) override;

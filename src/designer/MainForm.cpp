@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/CDBurnerForm.h"
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
@@ -184,14 +185,16 @@ void TMainForm::CreateActions() {
   HelpDocument1 = make(QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1));
 
   // Commands whose parts are built by later work stay visible but cannot be chosen yet.
-  for (QAction* a : {Compile1, Run1, BurnCDDVD1, LoadTemplate1, FormTemplates1, AddObjectToTemplate1})
-    a->setEnabled(false);
+  for (QAction* a : {LoadTemplate1, FormTemplates1, AddObjectToTemplate1}) a->setEnabled(false);
 
   connect(NewProject2, &QAction::triggered, this, &TMainForm::NewProject2Click);
   connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
   connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
   connect(SaveAs1, &QAction::triggered, this, &TMainForm::SaveAs1Click);
   connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+  connect(Compile1, &QAction::triggered, this, &TMainForm::Compile1Click);
+  connect(Run1, &QAction::triggered, this, &TMainForm::Run1Click);
+  connect(BurnCDDVD1, &QAction::triggered, this, &TMainForm::BurnCDDVD1Click);
   connect(Undo1, &QAction::triggered, this, &TMainForm::Undo1Click);
   connect(Redo1, &QAction::triggered, this, &TMainForm::Redo1Click);
   connect(AddPage1, &QAction::triggered, this, &TMainForm::AddPage1Click);

@@ -152,6 +152,20 @@ class TMainForm : public QMainWindow {
   // Opens a project file or folder given on the command line instead of the start-up project.
   void SetStartupProject(const QString& path) { FStartupProject = path; }
 
+  // ---- build, run and publish ----
+
+  // The program a build copies: this program unless set.
+  QString ProgramFile;
+  QString BuiltProgram() const;
+  // "Save project?" for a project never saved, then save as; false when it stays unsaved.
+  bool AskSaveProject();
+  // Stores the page being edited, checks the project (the report lets the author stop), builds the
+  // menu into the project folder; true when built. The project must have been saved.
+  bool Compile();
+  void Compile1Click();
+  void Run1Click();
+  void BurnCDDVD1Click();
+
   // ---- command handlers ----
   void NewProject2Click();
   void Open1Click();

@@ -181,11 +181,12 @@ void InitForm(TPageData& page, const QString& caption) {
 // ---- page-table entries ----
 
 namespace {
-bool ReadPageFromBytes(const QByteArray& bytes, TPageData& page, TError* error) {
+bool ReadPageFromBytes(const QByteArray& bytes, TPageData& page, TError* error, bool skim = false) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   TStream s(&buffer);
+  s.SetSkipBlocks(skim);
   const bool ok = ReadPageStream(s, page);
   if (!ok && error) *error = s.Error();
   return ok;
@@ -205,6 +206,28 @@ bool StoreFormData(const TPageData& page, TFormData& formData, TError* error) {
 bool LoadFormData(const TFormData& formData, TPageData& page, TError* error) {
   if (formData.FormInfoData) return ReadPageFromBytes(*formData.FormInfoData, page, error);
   return LoadFormFromSource(page, formData.Position, formData.Length, error);
+}
+
+bool SkimFormData(const TFormData& formData, TPageData& page, TError* error) {
+  if (formData.FormInfoData) return ReadPageFromBytes(*formData.FormInfoData, page, error, true);
+  QFile file(SourceFileName);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = TError::File(PageCodes::SourceFileRead, SourceFileName, errno != 0 ? errno : ENOENT);
+    return false;
+  }
+  const qint64 size = file.size(), position = formData.Position, length = formData.Length;
+  if (position < 0 || position > size || length > size - position || !file.seek(position)) {
+    if (error) *error = TError::File(PageCodes::SourceFileRead, SourceFileName, EndOfDataError());
+    return false;
+  }
+  // Read from the file itself: the pictures stepped over are never read.
+  TStream s(&file);
+  s.SetReadEnd(length >= 0 ? position + length : size);
+  s.SetSkipBlocks(true);
+  const bool ok = ReadPageStream(s, page);
+  if (!ok && error) *error = s.Error();
+  return ok;
 }
 
 bool LoadFormFromSource(TPageData& page, qint64 position, qint64 length, TError* error) {

@@ -157,6 +157,10 @@ void InitForm(TPageData& page, const QString& caption);
 bool StoreFormData(const TPageData& page, TFormData& formData, TError* error = nullptr);
 // Reads the entry's page: from its in-memory stream when it has one, else from SourceFileName.
 bool LoadFormData(const TFormData& formData, TPageData& page, TError* error = nullptr);
+// The page's structure (objects, actions, menus, values) without its pictures and documents, which
+// are stepped over and left empty: for scans of a whole project (what it uses, what it names) that
+// should not read every picture.
+bool SkimFormData(const TFormData& formData, TPageData& page, TError* error = nullptr);
 // Reads the page at position of SourceFileName; with length ≥ 0 the page must lie within
 // [position, position + length). The file held since the project was read (SourceFile.h) is read
 // when it is that file; otherwise the name is opened, in the player with retries (a scanner or the

@@ -76,11 +76,54 @@ QString MakeRelativePath(const QString& path) {
   return result;
 }
 
-QString MakeAbsolutePathIn(const QString& folder, const QString& path) {
-  if (path.isEmpty() || folder.isEmpty()) return {};
+namespace {
+QString JoinStored(const QString& folder, const QString& path) {
   QString result = folder;
   if (!IsDelimiter(path.front())) result += StoredPathDelimiter;
   return ToPlatform(result + path);
+}
+}  // namespace
+
+QString FindEntryIgnoringCase(const QString& folder, const QString& name) {
+  const QDir dir(folder);
+  if (name.isEmpty()) return {};
+  if (QFileInfo::exists(dir.filePath(name))) return name;
+  QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& entry : names)
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+  return {};
+}
+
+QString ResolveProjectPath(const QString& folder, const QString& path, TPathMatch* match) {
+  if (match) *match = TPathMatch::Missing;
+  if (path.isEmpty() || folder.isEmpty()) return {};
+  const QString exact = JoinStored(folder, path);
+  if (QFileInfo::exists(exact)) {
+    if (match) *match = TPathMatch::Exact;
+    return exact;
+  }
+  // Folder by folder: "\Docs\Manual.PDF" finds docs/manual.pdf.
+  QString resolved = ExcludeTrailingDelimiter(ToPlatform(folder));
+  if (!QFileInfo(resolved).isDir()) return exact;
+  QString rest = path;
+  rest.replace(u'/', StoredPathDelimiter);
+  const QStringList parts = rest.split(StoredPathDelimiter, Qt::SkipEmptyParts);
+  for (const QString& part : parts) {
+    const QString entry =
+        part == QLatin1String(".") || part == QLatin1String("..") ? part : FindEntryIgnoringCase(resolved, part);
+    if (entry.isEmpty()) return exact;
+    resolved = QDir(resolved).filePath(entry);
+  }
+  if (!QFileInfo::exists(resolved)) return exact;
+  if (match) *match = TPathMatch::OtherCase;
+  // The stored form's trailing delimiter (a folder reference) is kept.
+  if (IsDelimiter(path.back())) resolved += QDir::separator();
+  return resolved;
+}
+
+QString MakeAbsolutePathIn(const QString& folder, const QString& path) {
+  if (path.isEmpty() || folder.isEmpty()) return {};
+  return ResolveProjectPath(folder, path);
 }
 
 QString MakeAbsolutePath(const QString& path) {

@@ -20,10 +20,24 @@ QString GetProjectFolder();
 // a message when Path lies outside the folder.
 QString MakeRelativePath(const QString& path);
 // A stored reference made absolute in the platform's form; "" for an empty reference or an
-// unknown project folder.
+// unknown project folder. The name is looked up as ResolveProjectPath does.
 QString MakeAbsolutePath(const QString& path);
 // The same, against an explicit folder (no messages).
 QString MakeAbsolutePathIn(const QString& folder, const QString& path);
+
+// How a stored reference met the files on disk.
+enum class TPathMatch : uint8_t {
+  Exact,      // the name exists as written
+  OtherCase,  // only a name that differs in letter case exists (found folder by folder)
+  Missing,    // neither
+};
+// Projects come from systems whose file names ignore letter case: when the name as written does
+// not exist, each step below folder takes the entry that matches without regard to case (the
+// exact name first; among several case variants, the first in sorted order). A name that matches
+// nothing comes back as written, so its caller reports it as not found.
+QString ResolveProjectPath(const QString& folder, const QString& path, TPathMatch* match = nullptr);
+// The entry of folder named name, exactly or else without regard to case; "" when there is none.
+QString FindEntryIgnoringCase(const QString& folder, const QString& name);
 QString MakeRelativePathIn(const QString& folder, const QString& path, bool* inside = nullptr);
 
 // Names of the entries of a folder (no "." or ".."), unsorted: sub-folders only with wantFolders,

@@ -1,5 +1,6 @@
 #include "model/ProjectStream.h"
 
+#include <QFileDevice>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -7,6 +8,10 @@
 
 #include "model/Actions.h"
 #include "model/Globals.h"
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 namespace {
 // Smallest stored sizes, used to check counts against the bytes left before allocating.
@@ -75,9 +80,44 @@ bool ReadFormData(TStream& s, TFormData& form) {
 namespace {
 // Copies length bytes of source from start to the output, through buffer (grown as needed, at most
 // CopyChunkBytes).
+#ifdef Q_OS_LINUX
+enum class TKernelCopy { Copied, NotPossible, Failed };
+
+// Between two files the kernel copies the range itself (as cp does), without passing the bytes
+// through this process. NotPossible, having copied nothing, when it cannot (another file system,
+// a device that is not a file); the caller then copies through its buffer.
+TKernelCopy CopyRangeInKernel(TStream& output, QIODevice* source, qint64 start, qint64 length) {
+  auto* out = qobject_cast<QFileDevice*>(output.Device());
+  auto* in = qobject_cast<QFileDevice*>(source);
+  if (!out || !in || out->handle() < 0 || in->handle() < 0 || !out->flush()) return TKernelCopy::NotPossible;
+  loff_t from = start, to = out->pos();
+  const loff_t first = to;
+  while (from < start + length) {
+    errno = 0;
+    const ssize_t n = ::copy_file_range(in->handle(), &from, out->handle(), &to, size_t(start + length - from), 0);
+    if (n > 0) continue;
+    if (n < 0 && to == first &&
+        (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF))
+      return TKernelCopy::NotPossible;
+    output.Fail(TError::Stream(ProjectCodes::CopyFormStream, n < 0 ? errno : EndOfDataError()));
+    return TKernelCopy::Failed;
+  }
+  // Both files go on from the end of the range, as after a copy through the buffer.
+  if (!out->seek(to) || !in->seek(from)) {
+    output.Fail(TError::Stream(ProjectCodes::CopyFormStream, EIO));
+    return TKernelCopy::Failed;
+  }
+  return TKernelCopy::Copied;
+}
+#endif
+
 bool CopySourceRange(TStream& output, QIODevice* source, qint64 start, qint64 length, QByteArray& buffer) {
   return Guarded(output, ProjectCodes::CopyFormStream, [&] {
     if (start < 0 || length < 0 || start + length > source->size() || !source->seek(start)) return false;
+#ifdef Q_OS_LINUX
+    if (const TKernelCopy copied = CopyRangeInKernel(output, source, start, length); copied != TKernelCopy::NotPossible)
+      return copied == TKernelCopy::Copied;
+#endif
     const qint64 wanted = std::min(length, CopyChunkBytes);
     if (buffer.size() < wanted) buffer.resize(static_cast<qsizetype>(wanted));
     for (qint64 left = length; left > 0;) {

@@ -7,7 +7,8 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "stored forms are little-endian; 
 
 void TStream::ReadRaw(void* data, qint64 size) {
   if (size <= 0) return;
-  if (!FDevice || FDevice->read(static_cast<char*>(data), size) != size) throw TStreamAbort{};
+  if (!FDevice || (FEnd >= 0 && size > FEnd - FDevice->pos()) || FDevice->read(static_cast<char*>(data), size) != size)
+    throw TStreamAbort{};
 }
 
 void TStream::WriteRaw(const void* data, qint64 size) {
@@ -18,6 +19,10 @@ void TStream::WriteRaw(const void* data, qint64 size) {
 QByteArray TStream::ReadBytes(qint64 size) {
   if (size <= 0) return {};
   if (size > Remaining() || size > StreamLimits::MaxBlockBytes) throw TStreamAbort{};
+  if (FSkipBlocks && !FDevice->isSequential()) {
+    if (!FDevice->seek(FDevice->pos() + size)) throw TStreamAbort{};
+    return {};
+  }
   QByteArray bytes(size, Qt::Uninitialized);
   ReadRaw(bytes.data(), size);
   return bytes;

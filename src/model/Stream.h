@@ -55,6 +55,16 @@ class TStream {
     return FixedSize() ? qMax<qint64>(0, FReadSize - FDevice->pos()) : FDevice->bytesAvailable();
   }
 
+  // Reading ends at end (an absolute position) instead of the device's end: one record among others
+  // in a file is read without the bytes after it.
+  void SetReadEnd(qint64 end) {
+    FEnd = end;
+    FReadSize = end;
+  }
+  // Counted blocks (picture bytes, documents) are stepped over and read as empty: for a scan that
+  // needs a record's structure but none of its pictures.
+  void SetSkipBlocks(bool skip) { FSkipBlocks = skip; }
+
   // Raw access; each throws TStreamAbort when the device cannot deliver or take the bytes.
   void ReadRaw(void* data, qint64 size);
   void WriteRaw(const void* data, qint64 size);
@@ -109,6 +119,8 @@ class TStream {
   // A file opened only for reading keeps its size while it is read; asking the device each time
   // costs a system call per length check.
   mutable qint64 FReadSize = -1;
+  qint64 FEnd = -1;
+  bool FSkipBlocks = false;
   bool FixedSize() const {
     if (FReadSize >= 0) return true;
     if (!FDevice->isOpen() || FDevice->isWritable() || FDevice->isSequential()) return false;

@@ -277,8 +277,10 @@ QString TAuWebBrowser::NavigationTarget() const {
   if (Payload().BrowserType != 2 || address.isEmpty()) return address;
   const QDir folder(address);
   for (const char* index : {"index.html", "index.htm", "default.html", "default.htm"}) {
-    const QString page = folder.filePath(QString::fromLatin1(index));
-    if (QFileInfo(page).isFile()) return page;
+    // A folder made elsewhere may hold INDEX.HTM.
+    const QString name = FindEntryIgnoringCase(address, QString::fromLatin1(index));
+    const QString page = folder.filePath(name);
+    if (!name.isEmpty() && QFileInfo(page).isFile()) return page;
   }
   return address;
 }

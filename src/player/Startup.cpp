@@ -12,6 +12,7 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/Paths.h"
+#include "model/PlayerSignature.h"
 #include "model/ProjectFile.h"
 #include "player/ActionRunner.h"
 #include "player/AutoRunForm.h"
@@ -72,6 +73,19 @@ void PrepareProcess(int& argc, char* argv[]) {
   if (WebPluginReachable(ProgramFolder(argc > 0 ? argv[0] : nullptr)))
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#elif defined(MENUVIA_HAVE_XCB)
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#endif
+
+// What makes this program one a menu can be built from: the build looks for these bytes before it
+// copies a program.
+[[gnu::used]] extern const char MenuviaPlayerSignature[] = MENUVIA_PLAYER_SIGNATURE;
 
 bool IsDesignerFileName(const QString& fileName) {
   QString name = fileName;
@@ -149,16 +163,59 @@ std::unique_ptr<TAutoRunForm> RunPlayerStart() {
   return page;
 }
 
+bool BringWindowToFront(qulonglong handle) {
+#if defined(Q_OS_WIN)
+  return SetForegroundWindow(reinterpret_cast<HWND>(static_cast<quintptr>(handle)));
+#elif defined(MENUVIA_HAVE_XCB)
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || handle > 0xFFFFFFFFull) return false;
+  const auto window = static_cast<xcb_window_t>(handle);
+  // Only a window that exists is asked for: a closed designer leaves nothing to do.
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error);
+  free(error);
+  if (!attributes) return false;
+  const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(attributes);
+  // A window manager activates a window when asked through the root window (as a pager asks, which
+  // no focus-stealing rule refuses: the user started this menu from that window)...
+  static const char name[] = "_NET_ACTIVE_WINDOW";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  if (atom) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom->atom;
+    event.data.data32[0] = 2;  // from a pager
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    free(atom);
+  }
+  // ...and without one the window is raised and given the focus directly.
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  if (viewable) xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+  // A round trip: every request is with the server before this process ends.
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  return true;
+#else
+  // Other systems (Wayland) let no program activate another's window; the desktop gives the focus
+  // back itself when this one closes.
+  (void)handle;
+  return false;
+#endif
+}
+
 void FinishRun(const QStringList& arguments) {
   // Pages still open when the main page closed go before the project they show.
   FreeOwnPageWindows();
   ResetProject(false);
   if (IsDesigner) return;
-  if (const qulonglong handle = ForegroundHandleArgument(arguments)) {
-    // The designer that started this player waits behind it; hand it the focus back.
-    if (QWindow* window = QWindow::fromWinId(static_cast<WId>(handle))) {
-      window->requestActivate();
-      delete window;
-    }
-  }
+  // The designer that started this player waits behind it; hand it the focus back.
+  if (const qulonglong handle = ForegroundHandleArgument(arguments)) BringWindowToFront(handle);
 }

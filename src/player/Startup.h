@@ -37,6 +37,11 @@ class TAutoRunForm;
 // the player then ends.
 std::unique_ptr<TAutoRunForm> RunPlayerStart();
 
+// Brings the window with this system handle to the front and gives it the focus: on X11 through
+// the window manager, or directly without one; on Windows as the system allows. False when it
+// could not be asked (no such window, another window system).
+bool BringWindowToFront(qulonglong handle);
+
 // After the message loop: frees the pages still open, releases the project and brings a waiting
 // window to the front.
 void FinishRun(const QStringList& arguments);

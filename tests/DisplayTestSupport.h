@@ -1,14 +1,13 @@
-// A display of the tests' own for end-to-end runs of a built player, and xdotool to act as the user.
+// A display of our own for end-to-end tests: Xvfb on a free display number, and xdotool to act as
+// the user.
 #pragma once
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
-// A display of our own: Xvfb started on a free display number, and xdotool to act as the user.
 class VirtualDisplay {
  public:
   VirtualDisplay() {
@@ -34,6 +33,13 @@ class VirtualDisplay {
     FServer.waitForFinished(10000);
   }
   bool Ready() const { return !FDisplay.isEmpty(); }
+  // What a program started on this display needs.
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    return env;
+  }
   QString Display() const { return FDisplay; }
 
   // Runs xdotool on this display; true when it succeeded. `--sync` searches wait for the window.

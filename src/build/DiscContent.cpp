@@ -1,0 +1,230 @@
+#include "build/DiscContent.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+#include "build/BuildPlayer.h"
+#include "build/DiscEngine.h"
+#include "build/DiscTexts.h"
+#include "model/Globals.h"
+#include "model/IniFile.h"
+#include "plugins/PluginPaths.h"
+
+namespace N = CDInformationNames;
+
+std::vector<TDiscRootEntry> DiscRootEntries(const QString& dir, const QString& projectFile) {
+  std::vector<TDiscRootEntry> folders, files;
+  QByteArray base = QFile::encodeName(dir);
+  while (base.size() > 1 && base.endsWith('/')) base.chop(1);
+  const QString project = QFileInfo(projectFile).absoluteFilePath();
+  DIR* listing = ::opendir(base.constData());
+  if (!listing) return {};
+  while (const dirent* entry = ::readdir(listing)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    TDiscRootEntry e;
+    e.Path = (base == "/" ? base : base + '/') + entry->d_name;
+    e.Name = QString::fromUtf8(entry->d_name);
+    struct stat st {};
+    e.Folder = ::stat(e.Path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!e.Folder && !projectFile.isEmpty() &&
+        QFileInfo(QFile::decodeName(e.Path)).absoluteFilePath().compare(project, Qt::CaseInsensitive) == 0)
+      continue;
+    (e.Folder ? folders : files).push_back(std::move(e));
+  }
+  ::closedir(listing);
+  const auto byName = [](const TDiscRootEntry& a, const TDiscRootEntry& b) { return a.Path < b.Path; };
+  std::sort(folders.begin(), folders.end(), byName);
+  std::sort(files.begin(), files.end(), byName);
+  folders.insert(folders.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+  return folders;
+}
+
+QString FolderTreePattern(const QString& folder) {
+  QString path = folder;
+  while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\'))) path.chop(1);
+  return path.size() < 4 ? path + QStringLiteral("*.*") : path + QStringLiteral("/*.*");
+}
+
+bool PrepareDiscContent(const QString& projectFile, const QString& programFile, TDiscContent& content,
+                        QString& message) {
+  const QString folder = QFileInfo(projectFile).absolutePath();
+  content.Staging = std::make_unique<QTemporaryDir>();
+  if (!content.Staging->isValid()) {
+    message = QStringLiteral("Unable to create a temporary folder: ") + content.Staging->errorString();
+    return false;
+  }
+  const QString staging = content.Staging->path();
+  // The build adds its "open" entry to the user's own autorun.inf, which keeps the label and icon.
+  const QString inf = QDir(folder).filePath(N::AutorunInf);
+  if (QFileInfo(inf).isFile() && !QFile::copy(inf, QDir(staging).filePath(N::AutorunInf))) {
+    message = QStringLiteral("Unable to read \"") + inf + u'"';
+    return false;
+  }
+  const QString player = QDir(staging).filePath(GetOutputBaseName(Project.AppOutputFileName, projectFile));
+  TBuildRequest request;
+  request.ProgramFile = programFile;
+  request.OutputFile = player;
+  request.ProjectFolder = folder;
+  request.AutorunFolder = staging;
+  TError error;
+  if (!BuildExecutable(request, error)) {
+    message = error.Message();
+    return false;
+  }
+
+  const std::vector<TDiscRootEntry> built = DiscRootEntries(staging, {});
+  const auto isBuilt = [&built](const TDiscRootEntry& e) {
+    // The plugin folder belongs to the build: a copy an older build left in the project folder may
+    // hold plugins this menu no longer needs.
+    if (e.Folder && e.Name == EnginePlugins::FolderName) return true;
+    return std::any_of(built.begin(), built.end(),
+                       [&e](const TDiscRootEntry& b) { return b.Name.compare(e.Name, Qt::CaseInsensitive) == 0; });
+  };
+  content.Entries.clear();
+  for (TDiscRootEntry& e : DiscRootEntries(folder, projectFile))
+    if (!isBuilt(e)) content.Entries.push_back(std::move(e));
+  content.Entries.insert(content.Entries.end(), built.begin(), built.end());
+  std::stable_partition(content.Entries.begin(), content.Entries.end(),
+                        [](const TDiscRootEntry& e) { return e.Folder; });
+  content.Label = TIniFile(QDir(staging).filePath(N::AutorunInf)).ReadString(N::Section, N::LabelKey);
+  return true;
+}
+
+// ---- free space ----
+
+QString FormatMegabytes(qint64 bytes) {
+  return QString::number(double(bytes) / 1048576.0, 'f', 2) + QStringLiteral(" MB");
+}
+
+TSpaceCheck CheckFreeSpace(TDiscDevice* device, TDataImage& image) {
+  if (!device) return {};
+  device->RefreshMediaInfo();
+  if (!device->MediaInfo().Writable()) return {false, DiscTexts::InsertWritableMedia};
+  const qint64 free = device->GetFreeBlocks() * TDataImage::BlockSize;
+  const qint64 required = image.TotalSize();
+  if (required >= 0 && required <= free) return {true, {}};
+  return {false, DiscTexts::FreeSpacePrefix + FormatMegabytes(free) + QStringLiteral("\r\n") +
+                     DiscTexts::RequiredPrefix + FormatMegabytes(std::max<qint64>(required, 0)) +
+                     DiscTexts::RequiredSuffix};
+}
+
+// ---- label and icon ----
+
+TCDInformation ReadCDInformation(const QString& projectFolder) {
+  const TIniFile ini(QDir(projectFolder).filePath(N::AutorunInf));
+  return {ini.ReadString(N::Section, N::LabelKey), ini.ReadString(N::Section, N::IconKey)};
+}
+
+namespace {
+// A value as the desktop's key-file reader reads it back unchanged.
+QString KeyFileEscaped(const QString& value) {
+  QString out;
+  for (int i = 0; i < value.size(); ++i) {
+    const QChar c = value[i];
+    if (c == u'\\')
+      out += QStringLiteral("\\\\");
+    else if (c == u'\n')
+      out += QStringLiteral("\\n");
+    else if (c == u'\r')
+      out += QStringLiteral("\\r");
+    else if (c == u'\t')
+      out += QStringLiteral("\\t");
+    else if (c == u' ' && i == 0)
+      out += QStringLiteral("\\s");
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Sets keys of the [Volume Info] group of .xdg-volume-info, keeping every other line (other
+// groups, translated names). Written with line feeds and without a byte order mark, which the
+// desktop's reader would take as part of the group name.
+bool WriteVolumeInfo(const QString& projectFolder, const std::vector<std::pair<QString, QString>>& values) {
+  const QString file = QDir(projectFolder).filePath(N::VolumeInfo);
+  QStringList lines;
+  {
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly) && in.size() < 1024 * 1024) {
+      QString text = QString::fromUtf8(in.readAll());
+      text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      lines = text.split(u'\n');
+      if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    }
+  }
+  const QString header = u'[' + N::VolumeInfoGroup + u']';
+  qsizetype group = lines.indexOf(header);
+  if (group < 0) {
+    lines << header;
+    group = lines.size() - 1;
+  }
+  qsizetype end = group + 1;
+  while (end < lines.size() && !lines[end].trimmed().startsWith(u'[')) ++end;
+  for (const auto& [key, value] : values) {
+    const QString line = key + u'=' + KeyFileEscaped(value);
+    bool found = false;
+    for (qsizetype i = group + 1; i < end && !found; ++i)
+      if (lines[i].section(u'=', 0, 0).trimmed() == key) {
+        lines[i] = line;
+        found = true;
+      }
+    if (!found) lines.insert(end++, line);
+  }
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  out.write((lines.join(u'\n') + u'\n').toUtf8());
+  return out.commit();
+}
+
+// Copies through a file beside the target, so a failed copy leaves the old icon.
+bool CopyReplacing(const QString& from, const QString& to) {
+  if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath() && QFileInfo(to).exists())
+    return true;  // the icon already is the disc icon: removing the target would lose it
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  QSaveFile target(to);
+  if (!target.open(QIODevice::WriteOnly)) return false;
+  char buffer[65536];
+  for (qint64 n; (n = source.read(buffer, sizeof buffer)) > 0;)
+    if (target.write(buffer, n) != n) return false;
+  return source.error() == QFileDevice::NoError && target.commit();
+}
+}  // namespace
+
+TCDInformationResult WriteCDInformation(const QString& projectFolder, const TCDInformation& read, bool labelChanged,
+                                        const QString& label, bool iconChanged, const QString& iconFile) {
+  const QString inf = QDir(projectFolder).filePath(N::AutorunInf);
+  TCDInformationResult result = TCDInformationResult::Unchanged;
+  std::vector<std::pair<QString, QString>> volumeInfo;
+  TIniFile ini(inf);
+  bool iniChanged = false;
+  // An ini value has no blanks at its ends (they are dropped when it is read).
+  const QString value = label.trimmed();
+  if (labelChanged && value != read.Label) {
+    ini.WriteString(N::Section, N::LabelKey, value);
+    volumeInfo.push_back({QStringLiteral("Name"), value});
+    iniChanged = true;
+  }
+  bool iconFailed = false;
+  if (iconChanged) {
+    if (CopyReplacing(iconFile, QDir(projectFolder).filePath(N::IconFile))) {
+      ini.WriteString(N::Section, N::IconKey, N::IconFile);
+      volumeInfo.push_back({QStringLiteral("IconFile"), N::IconFile});
+      iniChanged = true;
+    } else {
+      iconFailed = true;
+    }
+  }
+  if (iniChanged) {
+    if (!ini.Save(inf) || !WriteVolumeInfo(projectFolder, volumeInfo)) return TCDInformationResult::WriteFailed;
+    result = TCDInformationResult::Written;
+  }
+  return iconFailed ? TCDInformationResult::IconCopyFailed : result;
+}

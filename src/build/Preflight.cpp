@@ -1,0 +1,311 @@
+#include "build/Preflight.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+#include <optional>
+
+#include "build/BuildPlayer.h"
+#include "model/Actions.h"
+#include "model/Globals.h"
+#include "model/PageStream.h"
+#include "model/Paths.h"
+#include "model/PayloadsFading.h"
+#include "plugins/PluginPaths.h"
+
+QString TCheckProblem::Where() const {
+  QStringList parts;
+  if (!Page.isEmpty()) parts << QStringLiteral("page \"") + Page + u'"';
+  if (!Object.isEmpty()) parts << QStringLiteral("object \"") + Object + u'"';
+  if (!Event.isEmpty()) parts << Event;
+  if (!Action.isEmpty()) parts << Action;
+  return parts.isEmpty() ? QStringLiteral("project") : parts.join(QStringLiteral(", "));
+}
+
+QString TCheckProblem::Line() const {
+  return (Severity == TCheckSeverity::Error ? CheckTexts::Error : CheckTexts::Warning) + QStringLiteral(": ") +
+         Where() + QStringLiteral(": ") + Text;
+}
+
+bool HasErrors(const std::vector<TCheckProblem>& problems) {
+  for (const auto& p : problems)
+    if (p.Severity == TCheckSeverity::Error) return true;
+  return false;
+}
+
+namespace {
+// Where the walk is: each level fills in what it knows.
+struct TPlace {
+  QString Page, Object, Event, Action;
+  const TPageData* PageData = nullptr;  // null for the project's own lists
+  QSet<QString> ObjectNames;            // full names on the page
+};
+
+// Characters and names the file systems of Windows (and so its discs and sticks) refuse.
+bool WindowsRefuses(const QString& name) {
+  static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+  for (const QChar c : name)
+    if (c.unicode() < 32 || forbidden.contains(c)) return true;
+  if (name.endsWith(u' ') || name.endsWith(u'.')) return true;
+  static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL")};
+  const QString stem = name.section(u'.', 0, 0).toUpper();
+  if (devices.contains(stem)) return true;
+  return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))) &&
+         stem[3] >= u'1' && stem[3] <= u'9';
+}
+
+class TChecker {
+ public:
+  TChecker(const TCheckInput& input, std::vector<TCheckProblem>& problems) : FIn(input), FProblems(problems) {
+    FFolder = QDir::cleanPath(QDir(input.ProjectFolder).absolutePath());
+  }
+
+  void Run() {
+    CheckPageName(Project.SplashScreenName, QStringLiteral("SplashScreenName"));
+    CheckPageName(Project.FullScreenName, QStringLiteral("FullScreenName"));
+    CheckPageName(Project.ExitFormName, QStringLiteral("ExitFormName"));
+    TPlace project;
+    CheckList(Project.OnStartActions, With(project, QStringLiteral("OnStart")));
+    CheckList(Project.OnExitActions, With(project, QStringLiteral("OnExit")));
+    for (const auto& form : Project.Forms) CheckPage(*form);
+    CheckFolderNames();
+  }
+
+ private:
+  static TPlace With(TPlace place, const QString& event) {
+    place.Event = event;
+    return place;
+  }
+
+  void Report(TCheckSeverity severity, const TPlace& place, const QString& text) {
+    FProblems.push_back({severity, place.Page, place.Object, place.Event, place.Action, text});
+  }
+
+  void CheckPageName(const QString& name, const QString& setting) {
+    if (!name.isEmpty() && Project.FindForm(name) < 0)
+      Report(TCheckSeverity::Error, With({}, setting),
+             QStringLiteral("names the page \"") + name + QStringLiteral("\", which does not exist"));
+  }
+
+  void CollectNames(const TAuObject& object, const QString& prefix, QSet<QString>& names) {
+    for (const auto& child : object.Objects) {
+      const QString name = prefix.isEmpty() ? child->ObjectName : prefix + QStringLiteral(" - ") + child->ObjectName;
+      names.insert(name);
+      CollectNames(*child, name, names);
+    }
+  }
+
+  void CheckPage(const TFormData& form) {
+    TPlace place;
+    place.Page = form.FormName;
+    TPageData page;
+    TError error;
+    if (!SkimFormData(form, page, &error)) {
+      Report(TCheckSeverity::Error, place, QStringLiteral("the page cannot be read: ") + error.Message());
+      return;
+    }
+    place.PageData = &page;
+    if (page.PanelObject) CollectNames(*page.PanelObject, QString(), place.ObjectNames);
+    CheckList(page.OnShowActions, With(place, QStringLiteral("OnShow")));
+    CheckList(page.OnCloseActions, With(place, QStringLiteral("OnClose")));
+    CheckMenu(page.MainMenu, place, QStringLiteral("menu item"), QString());
+    if (page.PanelObject)
+      for (const auto& child : page.PanelObject->Objects) CheckObject(*child, place, QString());
+  }
+
+  void CheckMenu(const std::vector<TMenuItem>& items, const TPlace& place, const QString& kind, const QString& path) {
+    for (const TMenuItem& item : items) {
+      QString caption = item.Caption;
+      caption.remove(u'&');
+      const QString here = path.isEmpty() ? caption : path + QStringLiteral(" > ") + caption;
+      TAuActions actions;
+      if (HintToActions(item.Hint, actions))
+        CheckList(actions, With(place, kind + QStringLiteral(" \"") + here + u'"'));
+      CheckMenu(item.Items, place, kind, here);
+    }
+  }
+
+  void CheckObject(const TAuObject& object, TPlace place, const QString& prefix) {
+    place.Object = prefix.isEmpty() ? object.ObjectName : prefix + QStringLiteral(" - ") + object.ObjectName;
+    const std::pair<const TAuActions*, const char*> lists[] = {
+        {&object.OnClickActions, "OnClick"},         {&object.OnDblClickActions, "OnDblClick"},
+        {&object.OnEnterActions, "OnEnter"},         {&object.OnLeaveActions, "OnLeave"},
+        {&object.OnMouseDownActions, "OnMouseDown"}, {&object.OnMouseUpActions, "OnMouseUp"},
+    };
+    for (const auto& [list, event] : lists) CheckList(*list, With(place, QLatin1String(event)));
+    CheckMenu(object.PopupMenu, place, QStringLiteral("popup menu item"), QString());
+    CheckPayload(object, place);
+    for (const auto& child : object.Objects) CheckObject(*child, place, place.Object);
+  }
+
+  void CheckPayload(const TAuObject& object, const TPlace& place) {
+    const TObjectPayload* payload = object.Payload.get();
+    if (const auto* p = dynamic_cast<const TMediaPlayerPayload*>(payload))
+      CheckReference(p->MediaFile, false, With(place, QStringLiteral("MediaFile")));
+    if (const auto* p = dynamic_cast<const TPDFReaderPayload*>(payload))
+      CheckReference(p->FileName, false, With(place, QStringLiteral("FileName")));
+    if (const auto* p = dynamic_cast<const TSlideShowPayload*>(payload))
+      CheckReference(p->Folder, true, With(place, QStringLiteral("Folder")));
+    if (const auto* p = dynamic_cast<const TWebBrowserPayload*>(payload);
+        p && (p->BrowserType == 1 || p->BrowserType == 2))
+      CheckReference(p->URL, p->BrowserType == 2, With(place, QStringLiteral("URL")));
+    if (const auto* p = dynamic_cast<const TFlashPlayerPayload*>(payload)) {
+      CheckReference(p->MovieFile, false, With(place, QStringLiteral("MovieFile")));
+      if (!FlashRuntimeFound())
+        Report(TCheckSeverity::Error, place,
+               QStringLiteral("the Flash runtime is not installed beside the program, so the movie cannot play"));
+    }
+  }
+
+  bool FlashRuntimeFound() {
+    if (!FRuntimeChecked) {
+      FRuntimeChecked = true;
+      const QStringList folders =
+          FIn.FlashRuntimeFolders.isEmpty() ? FlashRuntimeFolders(FIn.ProgramFolder) : FIn.FlashRuntimeFolders;
+      for (const QString& folder : folders)
+        if (IsFlashRuntimeFolder(folder)) FRuntime = true;
+    }
+    return FRuntime;
+  }
+
+  void CheckList(const TAuActions& actions, const TPlace& place, const QString& path = {}) {
+    for (size_t i = 0; i < actions.Actions.size(); ++i) {
+      const TAuAction& a = actions.Actions[i];
+      TPlace here = place;
+      here.Action =
+          path +
+          QStringLiteral("action %1 (%2)").arg(i + 1).arg(EnumValueNames<TCommandType>().value(a.Command).mid(2));
+      CheckAction(a, here);
+      const QString nested = here.Action + QStringLiteral(", ");
+      if (a.Command == ctShowPageModal) CheckList(a.Actions1, place, nested + QStringLiteral("on the modal page: "));
+      if (a.Command == ctShowMessage && (a.OptionInt == 3 || a.OptionInt == 4)) {
+        CheckList(a.Actions1, place, nested + QStringLiteral("Yes: "));
+        CheckList(a.Actions2, place, nested + QStringLiteral("No: "));
+      }
+    }
+  }
+
+  void CheckAction(const TAuAction& a, const TPlace& place) {
+    switch (a.Command) {
+      case ctOpenRunFile:
+        if (!a.Param1.isEmpty()) CheckReference(a.Param1, std::nullopt, place);
+        if (!a.Param3.isEmpty()) CheckReference(a.Param3, true, place);
+        break;
+      case ctPrintDocument:
+      case ctPlaySound:
+      case ctPlayBackMusic:
+        if (!a.Param1.isEmpty()) CheckReference(a.Param1, false, place);
+        break;
+      case ctBrowse:
+        if (!a.Param1.isEmpty()) CheckReference(a.Param1, true, place);
+        break;
+      case ctShowPage:
+      case ctShowPageModal:
+      case ctGoToPage:
+        if (Project.FindForm(a.Param1) < 0)
+          Report(TCheckSeverity::Error, place,
+                 a.Param1.isEmpty()
+                     ? QStringLiteral("names no page")
+                     : QStringLiteral("names the page \"") + a.Param1 + QStringLiteral("\", which does not exist"));
+        break;
+      case ctSetObjectText:
+      case ctSetObjectImage:
+        CheckObjectName(a, place);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void CheckObjectName(const TAuAction& a, const TPlace& place) {
+    const QString& name = a.Param2;
+    if (!place.PageData) {
+      Report(TCheckSeverity::Error, place,
+             QStringLiteral("names the object \"") + name +
+                 QStringLiteral("\", but the project's own actions run on no page, where no object is found"));
+      return;
+    }
+    if (place.ObjectNames.contains(name)) return;
+    if (a.Command == ctSetObjectText && name.startsWith(QStringLiteral("StatusBar - Panel["))) {
+      const int panels = int(place.PageData->StatusBar.Panels.size());
+      for (int i = 0; i < panels; ++i)
+        if (name == QStringLiteral("StatusBar - Panel[%1]").arg(i)) return;
+    }
+    Report(TCheckSeverity::Error, place,
+           name.isEmpty()
+               ? QStringLiteral("names no object")
+               : QStringLiteral("names the object \"") + name + QStringLiteral("\", which is not on the page"));
+  }
+
+  // wantFolder: true a folder, false a file, nullopt either.
+  void CheckReference(const QString& stored, std::optional<bool> wantFolder, const TPlace& place) {
+    if (stored.isEmpty()) return;
+    TPathMatch match = TPathMatch::Missing;
+    const QString resolved = ResolveProjectPath(FFolder, stored, &match);
+    const QString clean = QDir::cleanPath(resolved);
+    if (clean != FFolder && !clean.startsWith(FFolder + u'/')) {
+      Report(TCheckSeverity::Error, place,
+             QStringLiteral("\"") + stored +
+                 QStringLiteral("\" lies outside the project folder, so it is not on the disc"));
+      return;
+    }
+    const QString what = wantFolder.value_or(false) ? QStringLiteral("folder") : QStringLiteral("file");
+    if (match == TPathMatch::Missing) {
+      Report(TCheckSeverity::Error, place,
+             QStringLiteral("the %1 \"").arg(what) + stored + QStringLiteral("\" does not exist"));
+      return;
+    }
+    const QFileInfo info(resolved);
+    if (wantFolder && *wantFolder != info.isDir()) {
+      Report(TCheckSeverity::Error, place,
+             QStringLiteral("\"") + stored + QStringLiteral("\" is a ") +
+                 (info.isDir() ? QStringLiteral("folder, not a file") : QStringLiteral("file, not a folder")));
+      return;
+    }
+    if (match == TPathMatch::OtherCase)
+      Report(TCheckSeverity::Warning, place,
+             QStringLiteral("\"") + stored + QStringLiteral("\" is found only as \"") +
+                 QDir(FFolder).relativeFilePath(clean) +
+                 QStringLiteral("\", in another letter case: this works here, but not on every system"));
+  }
+
+  void CheckFolderNames() {
+    const QDir base(FFolder);
+    const QString projectFile = QFileInfo(FIn.ProjectFile).absoluteFilePath();
+    QDirIterator it(FFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    int seen = 0;
+    while (it.hasNext() && ++seen <= 200000) {
+      const QString path = it.next();
+      const QFileInfo info = it.fileInfo();
+      if (info.absoluteFilePath() == projectFile || IsPartialFileName(info.fileName())) continue;
+      const QString name = info.fileName();
+      TPlace place;
+      place.Event = CheckTexts::ProjectFolder;
+      const QString what = (info.isDir() ? QStringLiteral("the folder \"") : QStringLiteral("the file \"")) +
+                           base.relativeFilePath(path) + QStringLiteral("\": ");
+      if (WindowsRefuses(name))
+        Report(TCheckSeverity::Error, place,
+               what + QStringLiteral("its name holds a character or form that Windows refuses, so it cannot go on a "
+                                     "disc or a Windows drive"));
+      else if (name.size() > CheckTexts::MaxDiscNameLength)
+        Report(TCheckSeverity::Warning, place,
+               what + QStringLiteral("its name is longer than %1 characters, more than a disc (Joliet) holds")
+                          .arg(CheckTexts::MaxDiscNameLength));
+    }
+  }
+
+  const TCheckInput& FIn;
+  std::vector<TCheckProblem>& FProblems;
+  QString FFolder;
+  bool FRuntimeChecked = false, FRuntime = false;
+};
+}  // namespace
+
+std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
+  std::vector<TCheckProblem> problems;
+  TChecker(input, problems).Run();
+  return problems;
+}

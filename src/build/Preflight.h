@@ -1,0 +1,49 @@
+// The check before a build: every problem the finished menu would meet, found in the project and
+// its folder without running anything. Each problem names where it is (page, object, event,
+// action) and what is wrong; errors break the menu, warnings work here but not everywhere.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class TCheckSeverity { Warning, Error };
+
+struct TCheckProblem {
+  TCheckSeverity Severity = TCheckSeverity::Error;
+  QString Page;    // the page's name; empty for the project's own settings and its folder
+  QString Object;  // the object's full name on its page; empty for the page itself
+  QString Event;   // the action list ("OnClick"), the menu item or the setting the problem is in
+  QString Action;  // "action 2 (OpenRunFile)", with the path through nested lists
+  QString Text;    // what is wrong
+
+  // "page "Main", object "Panel1 - Button1", OnClick, action 2 (OpenRunFile)".
+  QString Where() const;
+  // "error: " or "warning: ", Where, ": ", Text: one line of menuvia-cli check.
+  QString Line() const;
+};
+
+namespace CheckTexts {
+inline const QString Caption = QStringLiteral("Check Project");
+inline const QString Intro = QStringLiteral(
+    "The finished menu would meet these problems. Errors break the menu; warnings work here but "
+    "not on every system.");
+inline const QString BuildAnyway = QStringLiteral("Build anyway");
+inline const QString Error = QStringLiteral("error");
+inline const QString Warning = QStringLiteral("warning");
+// Where a problem with a name in the project folder itself is.
+inline const QString ProjectFolder = QStringLiteral("project folder");
+// Joliet, the disc file system for long names, holds at most this many characters in a name.
+constexpr int MaxDiscNameLength = 64;
+}  // namespace CheckTexts
+
+struct TCheckInput {
+  QString ProjectFolder;            // where project-relative names are resolved
+  QString ProjectFile;              // left out of the folder's names (it is not published)
+  QString ProgramFolder;            // where the program (and so the Flash runtime) is
+  QStringList FlashRuntimeFolders;  // where the runtime is looked for; empty: those of the program
+};
+
+// Checks Project (its pages read from SourceFileName or memory) and the project folder.
+std::vector<TCheckProblem> CheckProject(const TCheckInput& input);
+bool HasErrors(const std::vector<TCheckProblem>& problems);

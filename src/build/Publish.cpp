@@ -1,0 +1,210 @@
+#include "build/Publish.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
+#include "build/BuildPlayer.h"
+#include "model/Errors.h"
+
+bool IsInsideFolder(const QString& folder, const QString& target) {
+  const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+  const QString path = QDir::cleanPath(QDir(target).absolutePath());
+  if (path.compare(base, Qt::CaseInsensitive) == 0) return true;
+  const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+  return path.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+namespace {
+constexpr qint64 Chunk = 8 * 1024 * 1024;
+
+QString FailureText(int error, const QString& file) {
+  return SystemErrorText(error) + QStringLiteral(" (\"") + file + QStringLiteral("\")");
+}
+
+// Copies count bytes between open files: in the kernel where it can (as cp does), else through a
+// buffer. Returns the bytes copied, or -1 with errno set.
+qint64 CopyBytes(QFile& in, QFile& out, qint64 count) {
+#ifdef Q_OS_LINUX
+  qint64 done = 0;
+  while (done < count) {
+    const ssize_t n = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, size_t(count - done), 0);
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    if (n == 0) break;  // the file ended early
+    if (done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
+    return -1;
+  }
+  if (done > 0 || count == 0) return done;
+#endif
+  static thread_local QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+  qint64 done2 = 0;
+  while (done2 < count) {
+    errno = 0;
+    const qint64 n = in.read(buffer.data(), std::min<qint64>(buffer.size(), count - done2));
+    if (n < 0) return -1;
+    if (n == 0) break;
+    if (out.write(buffer.constData(), n) != n) {
+      if (!errno) errno = EIO;
+      return -1;
+    }
+    done2 += n;
+  }
+  return done2;
+}
+}  // namespace
+
+TFolderCopy::TFolderCopy(const QString& source, const QString& target, const QString& projectFile, QObject* parent)
+    : QObject(parent),
+      FSource(QDir::cleanPath(QDir(source).absolutePath())),
+      FTarget(QDir::cleanPath(QDir(target).absolutePath())),
+      FProjectFile(QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath())) {
+  qRegisterMetaType<TCopyProgress>();
+  qRegisterMetaType<TCopyResult>();
+}
+
+void TFolderCopy::Report(TCopyProgress& progress, bool force) {
+  if (!FClock.isValid()) FClock.start();
+  const qint64 now = FClock.elapsed();
+  if (!force && FLastReport >= 0 && now - FLastReport < 50) return;
+  FLastReport = now;
+  if (OnProgress) OnProgress(progress);
+  Q_EMIT Progress(progress);
+}
+
+void TFolderCopy::List() {
+  if (FListed) return;
+  FListed = true;
+  // Folders come before what they hold.
+  QDirIterator it(FSource, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+  const QDir base(FSource);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QFileInfo info = it.fileInfo();
+    if (IsPartialFileName(info.fileName())) continue;
+    if (!info.isDir() && QDir::cleanPath(path).compare(FProjectFile, Qt::CaseInsensitive) == 0) continue;
+    if (!info.isDir() && !info.isFile()) continue;  // sockets, devices
+    FEntries.push_back({base.relativeFilePath(path), info.isDir() ? 0 : info.size(), info.isDir()});
+    if (!info.isDir()) {
+      FTotals.BytesTotal += info.size();
+      ++FTotals.FilesTotal;
+    }
+  }
+  std::stable_sort(FEntries.begin(), FEntries.end(),
+                   [](const TEntry& a, const TEntry& b) { return a.Folder != b.Folder ? a.Folder : false; });
+}
+
+qint64 TFolderCopy::TotalBytes() {
+  List();
+  return FTotals.BytesTotal;
+}
+
+TCopyResult TFolderCopy::Run() {
+  TCopyResult result;
+  const auto finish = [&]() {
+    Q_EMIT Finished(result);
+    return result;
+  };
+  List();
+  TCopyProgress progress = FTotals;
+  const QDir base(FSource);
+  const std::vector<TEntry>& entries = FEntries;
+  const QDir target(FTarget);
+  for (const TEntry& e : entries) {
+    if (!e.Folder) break;
+    const QString folder = target.filePath(e.Relative);
+    errno = 0;
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+      result.Error = FailureText(errno ? errno : EIO, folder);
+      return finish();
+    }
+  }
+  Report(progress, true);
+  for (const TEntry& e : entries) {
+    if (e.Folder) continue;
+    if (FCancel) {
+      result.Cancelled = true;
+      return finish();
+    }
+    progress.File = e.Relative;
+    Report(progress, true);
+    const QString from = base.filePath(e.Relative);
+    const QString to = target.filePath(e.Relative);
+    const QString partial = PartialFileName(to);
+    QFile in(from), out(partial);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly)) {
+      result.Error = FailureText(errno ? errno : EIO, from);
+      return finish();
+    }
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      result.Error = FailureText(errno ? errno : EIO, to);
+      return finish();
+    }
+    qint64 copied = 0;
+    bool failed = false;
+    const qint64 size = in.size();
+    while (copied < size) {
+      errno = 0;
+      const qint64 n = CopyBytes(in, out, std::min(Chunk, size - copied));
+      if (n <= 0) {
+        failed = true;
+        break;
+      }
+      copied += n;
+      progress.BytesDone += n;
+      if (FCancel) break;
+      Report(progress, false);
+    }
+    const int error = errno ? errno : EIO;
+    if (!failed && !out.flush()) failed = true;
+    if (failed || FCancel) {
+      out.close();
+      QFile::remove(partial);
+      if (FCancel && !failed) {
+        result.Cancelled = true;
+      } else {
+        result.Error = FailureText(error, to);
+      }
+      return finish();
+    }
+    // Like a copy on the system the menus come from: the file keeps its time.
+    out.setFileTime(in.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
+    out.setPermissions(in.permissions() | QFileDevice::WriteOwner);
+    out.close();
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(partial.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            ec);
+    if (ec) {
+      QFile::remove(partial);
+      result.Error = FailureText(ec.value(), to);
+      return finish();
+    }
+    ++progress.FilesDone;
+    ++result.Files;
+    result.Bytes += copied;
+  }
+  progress.File.clear();
+  Report(progress, true);
+  result.Ok = true;
+  return finish();
+}
+
+TCopyResult CopyProjectFolder(const QString& source, const QString& target, const QString& projectFile) {
+  TFolderCopy copy(source, target, projectFile);
+  return copy.Run();
+}

@@ -1,0 +1,73 @@
+// The designer's Build, Run and Publish commands: the check, then the same build menuvia-cli runs.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "build/BuildPlayer.h"
+#include "build/Preflight.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/MainForm.h"
+#include "designer/PublishTargets.h"
+#include "model/Errors.h"
+#include "model/Globals.h"
+#include "model/Messages.h"
+#include "model/Paths.h"
+#include "player/Shell.h"
+
+namespace {
+// What the player gets as its first argument from Run; it uses only the second, the window.
+const QString RunToken = QStringLiteral("--run");
+}  // namespace
+
+bool TMainForm::AskSaveProject() {
+  if (!SourceFileName.isEmpty()) return true;
+  if (ShowMessageBox(BuildTexts::SaveProjectCaption, BuildTexts::SaveProject, TMsgIcon::Question, mbYes | mbNo,
+                     mbYes) != mbYes)
+    return false;
+  return SaveProjectAs();
+}
+
+QString TMainForm::BuiltProgram() const {
+  return ProgramFile.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramFile;
+}
+
+bool TMainForm::Compile() {
+  const QString folder = GetProjectFolder();
+  if (folder.isEmpty()) return false;
+  // The page being edited goes into the build as it is now.
+  if (!FState->StoreLoadedPage()) return false;
+  UpdateTreeNodeImages();
+  const QString program = BuiltProgram();
+  const std::vector<TCheckProblem> problems =
+      CheckProject({folder, SourceFileName, QFileInfo(program).absolutePath(), {}});
+  if (HasErrors(problems) && !DesignerDialogs().CheckReport(problems)) return false;
+  TBuildRequest request;
+  request.ProgramFile = program;
+  request.OutputFile = GetOutputFileName(folder, SourceFileName);
+  request.ProjectFolder = folder;
+  request.AutorunFolder = folder;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  TError error;
+  const bool built = BuildExecutable(request, error);
+  QGuiApplication::restoreOverrideCursor();
+  if (!built) ReportError(error);
+  return built;
+}
+
+void TMainForm::Compile1Click() {
+  if (!UpdateValueEdit() || !AskSaveProject()) return;
+  Compile();
+}
+
+void TMainForm::Run1Click() {
+  if (!UpdateValueEdit() || !AskSaveProject() || !Compile()) return;
+  const QString folder = GetProjectFolder();
+  // The player brings this window back to the front when it ends.
+  ShellRun(QStringLiteral("open"), GetOutputFileName(folder, SourceFileName),
+           RunToken + u' ' + QString::number(qulonglong(winId())), folder);
+}
+
+void TMainForm::BurnCDDVD1Click() {
+  if (!UpdateValueEdit()) return;
+  ShowPublishDialog(*this);
+}

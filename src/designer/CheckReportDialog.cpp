@@ -1,0 +1,68 @@
+#include "designer/CheckReportDialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problems, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("CheckReportDialog"));
+  setWindowTitle(CheckTexts::Caption);
+  auto* intro = new QLabel(CheckTexts::Intro, this);
+  intro->setWordWrap(true);
+
+  List = new QTreeWidget(this);
+  List->setObjectName(QStringLiteral("ProblemList"));
+  List->setAccessibleName(QStringLiteral("Problems"));
+  List->setRootIsDecorated(false);
+  List->setAlternatingRowColors(true);
+  // What is wrong first; where it is after.
+  List->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Problem"), QStringLiteral("Page"),
+                         QStringLiteral("Object"), QStringLiteral("Event"), QStringLiteral("Action")});
+  const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+  const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  int errors = 0;
+  for (const TCheckProblem& p : problems) {
+    const bool isError = p.Severity == TCheckSeverity::Error;
+    errors += isError ? 1 : 0;
+    auto* item = new QTreeWidgetItem(List, {isError ? QStringLiteral("Error") : QStringLiteral("Warning"), p.Text,
+                                            p.Page, p.Object, p.Event, p.Action});
+    item->setIcon(0, isError ? error : warning);
+    for (int c = 1; c < 6; ++c) item->setToolTip(c, item->text(c));
+  }
+  List->resizeColumnToContents(0);
+  List->setColumnWidth(1, 460);
+  for (int c = 2; c < 6; ++c) {
+    List->resizeColumnToContents(c);
+    List->setColumnWidth(c, std::min(List->columnWidth(c), 220));
+  }
+  List->header()->setStretchLastSection(true);
+  if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
+
+  auto* summary =
+      new QLabel(QStringLiteral("%1 error(s), %2 warning(s)").arg(errors).arg(int(problems.size()) - errors), this);
+  BuildAnyway = new QPushButton(CheckTexts::BuildAnyway, this);
+  BuildAnyway->setObjectName(QStringLiteral("BuildAnyway"));
+  Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  Cancel->setObjectName(QStringLiteral("Cancel"));
+  Cancel->setDefault(true);
+  connect(BuildAnyway, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(summary);
+  buttons->addStretch();
+  buttons->addWidget(BuildAnyway);
+  buttons->addWidget(Cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(intro);
+  layout->addWidget(List, 1);
+  layout->addLayout(buttons);
+  resize(1000, 380);
+  List->setFocus();
+}

@@ -1,0 +1,132 @@
+#include "designer/PublishForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "build/Publish.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/DesignerIcons.h"
+#include "designer/PublishTargets.h"
+#include "model/Globals.h"
+
+TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
+    : QDialog(parent), FProjectFolder(projectFolder) {
+  setObjectName(QStringLiteral("PublishForm"));
+  setWindowTitle(PublishTexts::Caption);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
+
+  // The white side panel: two pictures and the word "Publish".
+  auto* side = new QWidget(this);
+  side->setObjectName(QStringLiteral("Panel1"));
+  side->setAutoFillBackground(true);
+  QPalette white = side->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  side->setPalette(white);
+  side->setFixedWidth(120);
+  auto* image1 = new QLabel(side);
+  image1->setPixmap(DesignerIcons::AppIcon().pixmap(64, 64));
+  image1->setAccessibleName(QStringLiteral("Menuvia"));
+  auto* image3 = new QLabel(side);
+  image3->setPixmap(DesignerIcons::ToolIcon(DesignerIcons::TTool::Publish).pixmap(48, 48));
+  image3->setAccessibleName(PublishFormTexts::Side);
+  auto* label3 = new QLabel(PublishFormTexts::Side, side);
+  QFont bold = font;
+  bold.setBold(true);
+  bold.setPixelSize(20);
+  label3->setFont(bold);
+  QPalette silver = label3->palette();
+  silver.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+  label3->setPalette(silver);
+  auto* sideLayout = new QVBoxLayout(side);
+  for (QLabel* l : {image1, image3, label3}) {
+    l->setAlignment(Qt::AlignCenter);
+    sideLayout->addWidget(l);
+  }
+  sideLayout->addStretch();
+
+  // Where the menu goes: a radio button per target, those without an action greyed.
+  auto* targets = new QGroupBox(PublishFormTexts::TargetGroup, this);
+  targets->setObjectName(QStringLiteral("GroupBox1"));
+  auto* targetsLayout = new QVBoxLayout(targets);
+  QRadioButton* first = nullptr;
+  for (const TPublishTarget& t : PublishTargets()) {
+    auto* radio = new QRadioButton(t.Caption, targets);
+    radio->setObjectName(QStringLiteral("RadioButton_") + t.Id);
+    radio->setProperty("target", t.Id);
+    radio->setEnabled(bool(t.Publish));
+    if (!first && t.Publish) first = radio;
+    targetsLayout->addWidget(radio);
+    RadioButtons.push_back(radio);
+  }
+  if (first) first->setChecked(true);
+
+  // The disc's information.
+  auto* disc = new QGroupBox(PublishFormTexts::DiscGroup, this);
+  disc->setObjectName(QStringLiteral("GroupBox2"));
+  auto* label4 = new QLabel(PublishFormTexts::ExecutableLabel, disc);
+  label4->setEnabled(false);
+  Panel3 = new QLabel(Project.AppOutputFileName, disc);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QPalette grey = Panel3->palette();
+  grey.setColor(QPalette::WindowText, Qt::gray);
+  Panel3->setPalette(grey);
+  Panel3->setAccessibleName(PublishFormTexts::ExecutableLabel);
+  label4->setBuddy(Panel3);
+  auto* label1 = new QLabel(PublishFormTexts::LabelAndIcon, disc);
+  Button1 = new QPushButton(PublishFormTexts::Edit, disc);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setAccessibleName(PublishFormTexts::LabelAndIcon + u' ' + PublishFormTexts::Edit);
+  label1->setBuddy(Button1);
+  connect(Button1, &QPushButton::clicked, this, [this] { DesignerDialogs().CDInformation(FProjectFolder); });
+  auto* discLayout = new QGridLayout(disc);
+  discLayout->addWidget(label4, 0, 0);
+  discLayout->addWidget(Panel3, 0, 1, 1, 2);
+  discLayout->addWidget(label1, 1, 0);
+  discLayout->addWidget(Button1, 1, 2);
+  discLayout->setColumnStretch(1, 1);
+
+  Button2 = new QPushButton(QStringLiteral("&OK"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setDefault(true);
+  Button2->setEnabled(first != nullptr);
+  Button3 = new QPushButton(QStringLiteral("&Cancel"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  connect(Button2, &QPushButton::clicked, this, [this] {
+    Ok = true;
+    accept();
+  });
+  connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button3);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(targets);
+  right->addWidget(disc);
+  right->addStretch();
+  right->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 10, 10);
+  layout->addWidget(side);
+  layout->addLayout(right);
+  // The client area of the classic dialog; more targets make it taller.
+  setMinimumSize(484, 307);
+  resize(484, std::max(307, sizeHint().height()));
+  setFixedSize(size());
+}
+
+QString TPublishForm::Target() const {
+  for (QRadioButton* radio : RadioButtons)
+    if (radio->isChecked()) return radio->property("target").toString();
+  return {};
+}

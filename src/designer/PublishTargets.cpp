@@ -1,0 +1,118 @@
+#include "designer/PublishTargets.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QThread>
+
+#include "build/Publish.h"
+#include "designer/CDBurnerForm.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/MainForm.h"
+#include "model/Errors.h"
+#include "model/Globals.h"
+#include "model/Messages.h"
+#include "model/Paths.h"
+
+namespace {
+std::vector<TPublishTarget>& Targets() {
+  static std::vector<TPublishTarget> targets{
+      {PublishTargetIds::Disc, QStringLiteral("Burn CD-R/CD-RW or Create ISO Image File"), PublishToDiscTarget},
+      {PublishTargetIds::Folder, QStringLiteral("USB Flash Drive or Hard Drive"), PublishToFolderTarget},
+  };
+  return targets;
+}
+}  // namespace
+
+const std::vector<TPublishTarget>& PublishTargets() { return Targets(); }
+
+void SetPublishTarget(TPublishTarget target) {
+  for (TPublishTarget& t : Targets())
+    if (t.Id == target.Id) {
+      t = std::move(target);
+      return;
+    }
+  Targets().push_back(std::move(target));
+}
+
+void RemovePublishTarget(const QString& id) {
+  std::erase_if(Targets(), [&](const TPublishTarget& t) { return t.Id == id; });
+}
+
+const TPublishTarget* FindPublishTarget(const QString& id) {
+  for (const TPublishTarget& t : Targets())
+    if (t.Id == id) return &t;
+  return nullptr;
+}
+
+void ShowPublishDialog(TMainForm& form) {
+  if (!form.AskSaveProject()) return;
+  const QString folder = GetProjectFolder();
+  if (folder.isEmpty()) return;
+  QString id;
+  if (!DesignerDialogs().PublishTarget(folder, id)) return;
+  const TPublishTarget* target = FindPublishTarget(id);
+  if (!target || !target->Publish) return;
+  // Every publish builds first: the target gets a fresh menu and autorun.inf.
+  if (!form.Compile()) return;
+  target->Publish({form, folder});
+}
+
+void PublishToFolderTarget(const TPublishContext& context) {
+  QString chosen;
+  if (!DesignerDialogs().ChooseFolder(PublishTexts::ChooseFolder, QString(), chosen)) return;
+  chosen = ExcludeTrailingDelimiter(chosen);
+  if (IsInsideFolder(context.ProjectFolder, chosen)) {
+    ShowMessageBox(PublishTexts::Caption, PublishTexts::InsideProject, TMsgIcon::Information);
+    return;
+  }
+  PublishToFolder(&context.Form, context.ProjectFolder, chosen);
+}
+
+bool PublishToFolder(QWidget* parent, const QString& projectFolder, const QString& folder) {
+  if (!QFileInfo(folder).isDir() || projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir()) return false;
+  TFolderCopy copy(projectFolder, folder, SourceFileName);
+  TCopyResult result;
+  if (copy.TotalBytes() <= PublishTexts::ProgressThreshold) {
+    // A few megabytes copy in a moment, under the busy cursor.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    result = copy.Run();
+    QGuiApplication::restoreOverrideCursor();
+  } else {
+    // A large folder copies on a worker thread while a window shows the file being copied and
+    // offers Cancel; the designer's window takes no input meanwhile.
+    QProgressDialog progress(parent);
+    progress.setObjectName(QStringLiteral("PublishProgress"));
+    progress.setWindowTitle(PublishTexts::Caption);
+    progress.setAccessibleName(PublishTexts::Caption);
+    progress.setLabelText(PublishTexts::Copying.arg(QString()));
+    progress.setRange(0, 1000);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.setMinimumWidth(420);
+    QThread worker;
+    worker.setObjectName(QStringLiteral("PublishCopy"));
+    copy.moveToThread(&worker);
+    QEventLoop loop;
+    QObject::connect(&copy, &TFolderCopy::Progress, &progress, [&progress](const TCopyProgress& p) {
+      if (!p.File.isEmpty()) progress.setLabelText(PublishTexts::Copying.arg(p.File));
+      progress.setValue(p.BytesTotal > 0 ? int(p.BytesDone * 1000 / p.BytesTotal) : 0);
+    });
+    QObject::connect(&copy, &TFolderCopy::Finished, &loop, [&](const TCopyResult& r) {
+      result = r;
+      loop.quit();
+    });
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&copy] { copy.Cancel(); });
+    QObject::connect(&worker, &QThread::started, &copy, [&copy] { copy.Run(); });
+    progress.show();
+    worker.start();
+    loop.exec();
+    worker.quit();
+    worker.wait();
+  }
+  if (!result.Ok && !result.Cancelled) ShowMessageBox(ErrorTexts::ErrorCaption, result.Error, TMsgIcon::Error);
+  return result.Ok;
+}

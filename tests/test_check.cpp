@@ -1,0 +1,168 @@
+// The check before a build: one problem of each kind is found with its page, object, event and
+// action; the demo has none; menuvia-cli check prints a line per problem and fails on errors.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "BuildTestSupport.h"
+#include "PageTestSupport.h"
+#include "build/Preflight.h"
+#include "model/Actions.h"
+#include "model/PayloadsFading.h"
+#include "player/PageObjects.h"
+
+namespace {
+TAuAction Message(std::vector<TAuAction> yes, std::vector<TAuAction> no) {
+  TAuAction a = Act(ctShowMessage, QStringLiteral("Continue?"));
+  a.OptionInt = 3;
+  a.Actions1.Actions = std::move(yes);
+  a.Actions2.Actions = std::move(no);
+  return a;
+}
+
+// A project with one problem of every kind, and a folder that holds what it needs otherwise.
+struct ProblemProject {
+  QTemporaryDir Dir;
+  QString Folder, File;
+
+  ProblemProject() {
+    Folder = Dir.filePath(QStringLiteral("Menu"));
+    WriteAll(QDir(Folder).filePath(QStringLiteral("docs/readme.txt")), "read me");
+    WriteAll(QDir(Folder).filePath(QStringLiteral("media/movie.swf")), "FWS");
+    WriteAll(QDir(Folder).filePath(QStringLiteral("slides/01.png")), PngPicture(8, 1));
+    WriteAll(Dir.filePath(QStringLiteral("outside.wav")), "RIFF");
+    WriteAll(QDir(Folder).filePath(QStringLiteral("docs/") + QString(70, u'x') + QStringLiteral(".txt")), "long");
+    WriteAll(QDir(Folder).filePath(QStringLiteral("docs/what?.txt")), "refused");
+
+    TPageData main = MakePage(QStringLiteral("Main"));
+    TAuObject& panel = AddObject(*main.PanelObject, otPanel, QStringLiteral("Panel1"));
+    TAuObject& button = AddObject(panel, otStandardButton, QStringLiteral("Button1"));
+    AddObject(*main.PanelObject, otLabel, QStringLiteral("Title"));
+    button.OnClickActions.Actions = {
+        Act(ctOpenRunFile, QStringLiteral("\\docs\\missing.pdf")),
+        Act(ctOpenRunFile, QStringLiteral("\\DOCS\\Readme.TXT")),
+        Act(ctPlaySound, QStringLiteral("\\..\\outside.wav")),
+        Act(ctGoToPage, QStringLiteral("Nowhere")),
+        Act(ctSetObjectText, QStringLiteral("Hello"), QStringLiteral("Ghost")),
+        Message({Act(ctSetObjectImage, QString(), QStringLiteral("Panel1 - Ghost"))}, {}),
+        // Names that are there: no problem.
+        Act(ctSetObjectText, QStringLiteral("Hi"), QStringLiteral("Panel1 - Button1")),
+        Act(ctSetObjectText, QStringLiteral("Hi"), QStringLiteral("Title")),
+        Act(ctShowPage, QStringLiteral("Second")),
+    };
+    TAuObject& movie = AddObject(*main.PanelObject, otFlashPlayer, QStringLiteral("Movie1"));
+    static_cast<TFlashPlayerPayload&>(*movie.Payload).MovieFile = QStringLiteral("\\media\\movie.swf");
+    TAuObject& slides = AddObject(*main.PanelObject, otSlideShow, QStringLiteral("Slides1"));
+    static_cast<TSlideShowPayload&>(*slides.Payload).Folder = QStringLiteral("\\Slides");
+    TPageData second = MakePage(QStringLiteral("Second"));
+    second.OnShowActions.Actions = {Act(ctSetObjectText, QStringLiteral("x"), QStringLiteral("StatusBar - Panel[1]"))};
+    second.StatusBar.Panels.resize(2);
+    File = SaveTestProject(
+        Folder, {{QStringLiteral("Main"), &main}, {QStringLiteral("Second"), &second}}, QStringLiteral("autorun"), [] {
+          Project.SplashScreenName = QStringLiteral("Splash");
+          Project.OnStartActions.Actions = {Act(ctSetObjectText, QStringLiteral("x"), QStringLiteral("Title"))};
+        });
+  }
+};
+
+QStringList Lines(const std::vector<TCheckProblem>& problems) {
+  QStringList lines;
+  for (const auto& p : problems) lines << p.Line();
+  return lines;
+}
+}  // namespace
+
+TEST(Check, EveryProblemNamesWhereItIs) {
+  ProblemProject p;
+  TError error;
+  ASSERT_TRUE(LoadProjectFromFile(p.File, error));
+  SourceFileName = p.File;
+  const QString onClick = QStringLiteral("page \"Main\", object \"Panel1 - Button1\", OnClick, ");
+  const QString longName = QStringLiteral("docs/") + QString(70, u'x') + QStringLiteral(".txt");
+  const QStringList expected = {
+      QStringLiteral("error: SplashScreenName: names the page \"Splash\", which does not exist"),
+      QStringLiteral("error: OnStart, action 1 (SetObjectText): names the object \"Title\", but the project's own "
+                     "actions run on no page, where no object is found"),
+      onClick + QStringLiteral("action 1 (OpenRunFile): the file \"\\docs\\missing.pdf\" does not exist"),
+      QStringLiteral("warning: ") + onClick +
+          QStringLiteral("action 2 (OpenRunFile): \"\\DOCS\\Readme.TXT\" is found only as \"docs/readme.txt\", in "
+                         "another letter case: this works here, but not on every system"),
+      onClick + QStringLiteral("action 3 (PlaySound): \"\\..\\outside.wav\" lies outside the project folder, so it "
+                               "is not on the disc"),
+      onClick + QStringLiteral("action 4 (GoToPage): names the page \"Nowhere\", which does not exist"),
+      onClick + QStringLiteral("action 5 (SetObjectText): names the object \"Ghost\", which is not on the page"),
+      onClick + QStringLiteral("action 6 (ShowMessage), Yes: action 1 (SetObjectImage): names the object \"Panel1 - "
+                               "Ghost\", which is not on the page"),
+      QStringLiteral("error: page \"Main\", object \"Movie1\": the Flash runtime is not installed beside the "
+                     "program, so the movie cannot play"),
+      QStringLiteral("warning: page \"Main\", object \"Slides1\", Folder: \"\\Slides\" is found only as \"slides\", "
+                     "in another letter case: this works here, but not on every system"),
+      QStringLiteral("warning: project folder: the file \"") + longName +
+          QStringLiteral("\": its name is longer than 64 characters, more than a disc (Joliet) holds"),
+      QStringLiteral("error: project folder: the file \"docs/what?.txt\": its name holds a character or form that "
+                     "Windows refuses, so it cannot go on a disc or a Windows drive"),
+  };
+  QStringList lines = Lines(CheckProject({p.Folder, p.File, QString(), {p.Dir.filePath(QStringLiteral("none"))}}));
+  // Folder entries come in the file system's order.
+  QStringList files = lines.filter(QStringLiteral("project folder: "));
+  for (const QString& f : files) lines.removeOne(f);
+  lines << (files.size() == 2 && files[0].contains(QLatin1String("what?")) ? QStringList{files[1], files[0]} : files);
+  for (int i = 0; i < int(expected.size()); ++i) {
+    const QString e =
+        expected[i].startsWith(QLatin1String("page")) ? QStringLiteral("error: ") + expected[i] : expected[i];
+    EXPECT_EQ(i < lines.size() ? lines[i] : QString(), e) << i;
+  }
+  EXPECT_EQ(lines.size(), expected.size()) << lines.join(u'\n').toStdString();
+
+  // The same names the player would find: every object name the check accepts is one the page finds.
+  TPageData page;
+  ASSERT_TRUE(LoadFormData(*Project.Forms[0], page));
+  for (const char* name : {"Panel1 - Button1", "Title", "Panel1"})
+    EXPECT_NE(GetAuObjectFromName(*page.PanelObject, QLatin1String(name)), nullptr) << name;
+  EXPECT_EQ(GetAuObjectFromName(*page.PanelObject, QStringLiteral("Ghost")), nullptr);
+
+  // With the Flash runtime where the program is, that problem goes.
+  const QString runtime = p.Dir.filePath(QStringLiteral("runtime"));
+  WriteAll(QDir(runtime).filePath(QStringLiteral("ruffle.js")), "//");
+  EXPECT_EQ(Lines(CheckProject({p.Folder, p.File, QString(), {runtime}})).filter(QStringLiteral("Flash")),
+            QStringList());
+  ResetProject(false);
+  SourceFileName.clear();
+}
+
+TEST(Check, TheCommandLineListsProblemsAndFailsOnErrors) {
+  ProblemProject p;
+  const TProgramRun r = RunCliTool({QStringLiteral("check"), p.File});
+  EXPECT_EQ(r.Exit, 1);
+  EXPECT_EQ(r.Err, QString());
+  const QStringList lines = r.Out.split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_GE(lines.size(), 10) << r.Out.toStdString();
+  for (const QString& line : lines)
+    EXPECT_TRUE(line.startsWith(QLatin1String("error: ")) || line.startsWith(QLatin1String("warning: ")))
+        << line.toStdString();
+  EXPECT_TRUE(
+      r.Out.contains(QStringLiteral("warning: page \"Main\", object \"Panel1 - Button1\", OnClick, action 2 "
+                                    "(OpenRunFile): \"\\DOCS\\Readme.TXT\" is found only as \"docs/readme.txt\"")))
+      << r.Out.toStdString();
+
+  // Warnings alone do not fail.
+  QTemporaryDir dir;
+  TPageData page = MakePage(QStringLiteral("Main"));
+  page.OnShowActions.Actions = {Act(ctOpenRunFile, QStringLiteral("\\DOCS\\Readme.TXT"))};
+  const QString warned = SaveTestProject(dir.path(), {{QStringLiteral("Main"), &page}});
+  WriteAll(dir.filePath(QStringLiteral("docs/readme.txt")), "read me");
+  const TProgramRun w = RunCliTool({QStringLiteral("check"), warned});
+  EXPECT_EQ(w.Exit, 0);
+  EXPECT_EQ(w.Out.count(u'\n'), 1) << w.Out.toStdString();
+  EXPECT_TRUE(w.Out.startsWith(QLatin1String("warning: "))) << w.Out.toStdString();
+}
+
+TEST(Check, TheDemoHasNoProblem) {
+  const QString demo = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../examples/demo/demo.json");
+  ASSERT_TRUE(QFileInfo::exists(demo));
+  const TProgramRun r = RunCliTool({QStringLiteral("check"), demo});
+  EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out, QString());
+  EXPECT_EQ(r.Err, QString());
+}

@@ -1,0 +1,208 @@
+// Publishing to a folder: the freshly built menu and everything in the project folder but the
+// project file, copied over an older copy while keeping what only the target has; targets in the
+// project folder refused; progress and Cancel; a full file system reported with the system's error
+// and the project folder untouched.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <optional>
+
+#include "BuildTestSupport.h"
+#include "PageTestSupport.h"
+#include "build/BuildPlayer.h"
+#include "build/Publish.h"
+#include "model/IniFile.h"
+
+namespace {
+// A project folder with a document, an icon, an empty sub-folder and a nested one.
+QString PublishableProject(const QString& folder) {
+  TPageData page = MakePage(QStringLiteral("Menu"));
+  page.OnShowActions.Actions = {Act(ctExit)};
+  const QString file = SaveTestProject(folder, {{QStringLiteral("Main"), &page}}, QStringLiteral("My Menu.exe"));
+  WriteAll(QDir(folder).filePath(QStringLiteral("docs/manual.txt")), "the new manual");
+  WriteAll(QDir(folder).filePath(QStringLiteral("docs/deep/notes.txt")), "notes");
+  WriteAll(QDir(folder).filePath(QStringLiteral("autorun.ico")), IconFile({16}));
+  QDir().mkpath(QDir(folder).filePath(QStringLiteral("empty")));
+  TIniFile inf;
+  inf.WriteString(QStringLiteral("autorun"), QStringLiteral("label"), QStringLiteral("MY DISC"));
+  inf.WriteString(QStringLiteral("autorun"), QStringLiteral("icon"), QStringLiteral("autorun.ico"));
+  inf.Save(QDir(folder).filePath(QStringLiteral("autorun.inf")));
+  return file;
+}
+
+QStringList Partials(const QString& folder) {
+  QStringList found;
+  for (const auto& [name, digest] : FolderDigest(folder))
+    if (name.endsWith(QLatin1String(".partial"))) found << name;
+  return found;
+}
+}  // namespace
+
+TEST(Publish, InsideTheProjectFolder) {
+  const struct {
+    const char* Folder;
+    const char* Target;
+    bool Inside;
+  } cases[] = {
+      {"/data/Menu", "/data/Menu", true},      {"/data/Menu", "/data/menu", true},
+      {"/data/Menu", "/data/MENU/docs", true}, {"/data/Menu/", "/data/Menu/x/y", true},
+      {"/data/Menu", "/data/Menu2", false},    {"/data/Menu", "/data/Men", false},
+      {"/data/Menu", "/data", false},          {"/data/Menu", "/other/Menu", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsInsideFolder(QLatin1String(c.Folder), QLatin1String(c.Target)), c.Inside)
+        << c.Folder << " " << c.Target;
+}
+
+TEST(Publish, CopiesTheFolderButNotTheProjectFile) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Menu"));
+  const QString project = PublishableProject(folder);
+  // A sibling whose name begins with the project folder's, holding an older copy and a file of its own.
+  const QString target = dir.filePath(QStringLiteral("Menu2"));
+  WriteAll(QDir(target).filePath(QStringLiteral("docs/manual.txt")), "the old manual, longer than the new one");
+  WriteAll(QDir(target).filePath(QStringLiteral("mine.txt")), "only here");
+
+  const TProgramRun r = RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), target,
+                                    QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+  ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Err, QString());
+  EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Published "))) << r.Out.toStdString();
+  // The build ran first, into the project folder.
+  EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("My Menu"))).isExecutable());
+
+  std::map<QString, QByteArray> expected = FolderDigest(folder);
+  expected.erase(QStringLiteral("autorun.mvdsk"));
+  expected[QStringLiteral("mine.txt")] = FolderDigest(target)[QStringLiteral("mine.txt")];
+  EXPECT_EQ(FolderDigest(target), expected);
+  EXPECT_TRUE(QFileInfo(QDir(target).filePath(QStringLiteral("empty"))).isDir());
+  EXPECT_EQ(ReadAll(QDir(target).filePath(QStringLiteral("docs/manual.txt"))), QByteArray("the new manual"));
+  EXPECT_TRUE(QFileInfo(QDir(target).filePath(QStringLiteral("My Menu"))).isExecutable());
+  EXPECT_EQ(TIniFile(QDir(target).filePath(QStringLiteral("autorun.inf")))
+                .ReadString(QStringLiteral("autorun"), QStringLiteral("open")),
+            QStringLiteral("My Menu"));
+  // The published menu runs from there.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  EXPECT_EQ(RunProgram(QDir(target).filePath(QStringLiteral("My Menu")), {}, 60000, env).Exit, 0);
+
+  // The project folder and a folder in it are refused; nothing is built or copied.
+  for (const QString& inside : {folder, QDir(folder).filePath(QStringLiteral("docs"))}) {
+    const TProgramRun refused = RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), inside,
+                                            QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+    EXPECT_EQ(refused.Exit, 1);
+    EXPECT_EQ(refused.Err, QStringLiteral("menuvia-cli: ") + PublishTexts::InsideProject + u'\n');
+  }
+  const TProgramRun missing =
+      RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), dir.filePath(QStringLiteral("nowhere")),
+                  QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+  EXPECT_EQ(missing.Exit, 1);
+  EXPECT_TRUE(missing.Err.contains(QLatin1String("does not exist"))) << missing.Err.toStdString();
+}
+
+// The copy reports its progress from the thread it runs in and stops at Cancel: what was copied
+// stays, nothing half-written is left.
+TEST(Publish, ProgressAndCancel) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("source"));
+  for (int i = 0; i < 6; ++i)
+    WriteAll(QDir(source).filePath(QStringLiteral("file%1.bin").arg(i)), QByteArray(3 * 1024 * 1024, char('a' + i)));
+  WriteAll(QDir(source).filePath(QStringLiteral("autorun.mvdsk")), "project");
+
+  // Whole, on a worker thread, with the signals arriving on this one.
+  const QString whole = dir.filePath(QStringLiteral("whole"));
+  QDir().mkpath(whole);
+  {
+    TFolderCopy copy(source, whole, QDir(source).filePath(QStringLiteral("AUTORUN.MVDSK")));
+    QThread worker;
+    copy.moveToThread(&worker);
+    std::vector<TCopyProgress> seen;
+    QObject::connect(&copy, &TFolderCopy::Progress, qApp, [&](const TCopyProgress& p) { seen.push_back(p); });
+    std::optional<TCopyResult> done;
+    QObject::connect(&copy, &TFolderCopy::Finished, qApp, [&](const TCopyResult& r) { done = r; });
+    QObject::connect(&worker, &QThread::started, &copy, [&] { copy.Run(); });
+    worker.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 60000));
+    worker.quit();
+    worker.wait();
+    ASSERT_TRUE(done && done->Ok) << (done ? done->Error.toStdString() : "");
+    EXPECT_EQ(done->Files, 6);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().BytesDone, 18 * 1024 * 1024);
+    EXPECT_EQ(seen.back().BytesTotal, 18 * 1024 * 1024);
+    EXPECT_EQ(seen.back().FilesTotal, 6);
+    EXPECT_FALSE(QFileInfo::exists(QDir(whole).filePath(QStringLiteral("autorun.mvdsk"))));
+  }
+  // Cancelled once the second file has started.
+  const QString cut = dir.filePath(QStringLiteral("cut"));
+  QDir().mkpath(cut);
+  TFolderCopy copy(source, cut, QDir(source).filePath(QStringLiteral("autorun.mvdsk")));
+  copy.OnProgress = [&](const TCopyProgress& p) {
+    if (p.FilesDone >= 1 && !p.File.isEmpty()) copy.Cancel();
+  };
+  const TCopyResult result = copy.Run();
+  EXPECT_FALSE(result.Ok);
+  EXPECT_TRUE(result.Cancelled);
+  EXPECT_EQ(result.Files, 1);
+  EXPECT_EQ(QDir(cut).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  EXPECT_EQ(Partials(cut), QStringList());
+}
+
+namespace {
+// Runs script (with $T the mount point) in a private mount namespace on a small file system of its
+// own: a size-limited tmpfs, else a loop-mounted ext2 image. Empty when neither can be made here.
+std::optional<TProgramRun> RunOnSmallFileSystem(const QString& mountPoint, const QString& script, QString& why) {
+  if (!HaveTool("unshare")) {
+    why = QStringLiteral("unshare (util-linux) is missing");
+    return std::nullopt;
+  }
+  QDir().mkpath(mountPoint);
+  const QString image = mountPoint + QStringLiteral(".img");
+  const QStringList mounts = {
+      QStringLiteral("mount -t tmpfs -o size=1m tmpfs \"$T\""),
+      QStringLiteral("truncate -s 1M \"%1\" && mkfs.ext2 -q -F \"%1\" && mount -o loop \"%1\" \"$T\"").arg(image),
+  };
+  const QStringList namespaces =
+      geteuid() == 0 ? QStringList{QStringLiteral("-m")} : QStringList{QStringLiteral("-rm")};
+  for (const QString& mount : mounts) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("T"), mountPoint);
+    const TProgramRun probe = RunProgram(QStringLiteral("unshare"),
+                                         namespaces + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                                  mount + QStringLiteral(" || exit 97; ") + script},
+                                         180000, env);
+    if (probe.Exit != 97) return probe;
+    why += mount.section(u' ', 0, 2) + QStringLiteral(": ") + probe.Err.trimmed() + u' ';
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+// Publishing onto a full file system reports the system's error; the project folder is as it was
+// and the target holds no half-written file.
+TEST(Publish, AFullFileSystem) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Menu"));
+  const QString project = PublishableProject(folder);
+  WriteAll(QDir(folder).filePath(QStringLiteral("media/big.bin")), QByteArray(2 * 1024 * 1024, 'm'));
+  // Built once already, so the publish's own build writes the same bytes again.
+  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()}).Exit,
+            0);
+  const auto before = FolderDigest(folder);
+  const QString script =
+      QStringLiteral(
+          "\"%1\" publish \"%2\" -o \"$T\" --player \"%3\"; echo \"status=$?\"; find \"$T\" -name '*.partial'")
+          .arg(TestPaths::CliBinary(), project, TestPaths::MenuviaBinary());
+  QString why;
+  const auto run = RunOnSmallFileSystem(dir.filePath(QStringLiteral("small")), script, why);
+  if (!run)
+    GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces): " << why.toStdString();
+  EXPECT_TRUE(run->Out.contains(QLatin1String("status=1"))) << run->Out.toStdString() << run->Err.toStdString();
+  EXPECT_TRUE(run->Err.contains(QStringLiteral("menuvia-cli: No space left on device"))) << run->Err.toStdString();
+  EXPECT_FALSE(run->Out.contains(QLatin1String(".partial"))) << run->Out.toStdString();
+  EXPECT_EQ(FolderDigest(folder), before);
+}
