@@ -119,7 +119,15 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
     return OnChooseSaveFile && OnChooseSaveFile(caption, filter, startFile, file);
   }
 
+  // The "Form Templates" dialog: OnFormTemplates answers (Cancel when unset).
+  bool FormTemplates(bool manage, const QString& folder, const std::function<bool()>& addCurrentPage,
+                     QString& file) override {
+    Calls << (manage ? QStringLiteral("FormTemplates:manage") : QStringLiteral("FormTemplates:choose"));
+    return OnFormTemplates && OnFormTemplates(manage, folder, addCurrentPage, file);
+  }
+
   QStringList Calls;
+  std::function<bool(bool, const QString&, const std::function<bool()>&, QString&)> OnFormTemplates;
   std::function<bool(TAuActions&, const QString&, const TActionsContext&)> OnEditActions;
   std::function<bool(std::vector<TMenuItem>&, const TActionsContext&)> OnMenuEdit;
   std::function<bool(std::vector<TStatusPanel>&)> OnEditStatusBar;

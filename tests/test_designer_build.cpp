@@ -1,15 +1,20 @@
 // Build, Run and Publish from the designer: the menu built from the model as it is being edited,
 // the model put back afterwards, the "Save project?" question, the check's report, the build's
 // box, the publish dialog with its targets and the copy into a folder.
+#include <QHeaderView>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
 
 #include "BuildTestSupport.h"
 #include "DesignerTestSupport.h"
 #include "build/BuildPlayer.h"
 #include "build/Publish.h"
 #include "designer/CDBurnerForm.h"
+#include "designer/CheckReportDialog.h"
 #include "designer/PublishForm.h"
 #include "designer/PublishTargets.h"
 #include "model/IniFile.h"
@@ -308,4 +313,42 @@ TEST_F(DesignerBuild, ALargeFolderShowsProgressAndCancels) {
   EXPECT_EQ(Captions(), QStringList());
   for (const auto& [name, digest] : FolderDigest(target))
     EXPECT_FALSE(name.endsWith(QLatin1String(".partial"))) << name.toStdString();
+}
+
+// The check report keeps every column in sight, however long the names of where a problem is, and
+// shows the current problem whole below the list.
+TEST(CheckReport, EveryColumnInSightAndTheWholeLineBelow) {
+  auto problem = [](TCheckSeverity severity, const char* text, const char* object, const char* event) {
+    TCheckProblem p;
+    p.Severity = severity;
+    p.Page = QStringLiteral("Welcome");
+    p.Object = QLatin1String(object);
+    p.Event = QLatin1String(event);
+    p.Action = QStringLiteral("action 6 (ShowMessage), Yes: action 1 (SetObjectImage)");
+    p.Text = QLatin1String(text);
+    return p;
+  };
+  const std::vector<TCheckProblem> problems = {
+      problem(TCheckSeverity::Error, "the file \"\\docs\\release-notes-for-the-second-edition.txt\" does not exist",
+              "MainTabs - OverviewSheet - SetupGroup - TypicalButton", "menu item \"Documents > Release notes\""),
+      problem(TCheckSeverity::Warning, "\"\\slides\" is found only as \"Slides\", in another letter case",
+              "Screenshots", "Folder"),
+  };
+  TCheckReportDialog dialog(problems);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QHeaderView* header = dialog.List->header();
+  ASSERT_EQ(header->count(), 6);
+  for (int c = 0; c < header->count(); ++c) {
+    EXPECT_GT(header->sectionSize(c), 0) << c;
+    EXPECT_LT(header->sectionViewportPosition(c), dialog.List->viewport()->width()) << c;
+  }
+  EXPECT_EQ(dialog.List->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
+
+  const auto* detail = dialog.findChild<QLabel*>(QStringLiteral("ProblemDetail"));
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->text(), problems[0].Line());
+  dialog.List->setCurrentItem(dialog.List->topLevelItem(1));
+  EXPECT_EQ(detail->text(), problems[1].Line());
 }

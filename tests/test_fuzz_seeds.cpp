@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -79,6 +80,22 @@ TEST(FuzzSeeds, FilesAndClipboardBlocks) {
   SaveFuzzSeed("clipboard", QStringLiteral("objects"), QByteArray(1, '\0') + objects);
   SaveFuzzSeed("clipboard", QStringLiteral("actions"), QByteArray(1, '\1') + actions);
   ResetProject(false);
+}
+
+// The starter set of templates as the build made it: real pages and objects of every look.
+QString BuildTreeTemplatesFolder();
+
+TEST(FuzzSeeds, StarterTemplates) {
+  QDirIterator it(BuildTreeTemplatesFolder(), QDir::Files, QDirIterator::Subdirectories);
+  int saved = 0;
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QByteArray bytes = ReadAll(file);
+    ASSERT_GT(bytes.size(), 8) << file.toStdString();
+    SaveFuzzSeed("templates", QStringLiteral("starter-") + it.fileInfo().fileName().remove(u' '), bytes);
+    ++saved;
+  }
+  EXPECT_GE(saved, 6 + 4 * 6);
 }
 
 // Seeds of the actions editor's paste: clipboard blocks as the editor copies them.

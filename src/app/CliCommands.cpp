@@ -11,6 +11,9 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunIso(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunBurn(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunTemplateFromJson(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunTemplateToJson(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunTemplateRender(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<TCliCommand>& CliCommands() {
   static const std::vector<TCliCommand> commands{
@@ -66,6 +69,19 @@ const std::vector<TCliCommand>& CliCommands() {
        QStringLiteral("Write the JSON Schema of the JSON project form (as installed in share/menuvia), for editors "
                       "that check and complete project files."),
        RunSchema, false},
+      {QStringLiteral("template-from-json"), QStringLiteral("JSON -o TEMPLATE"),
+       QStringLiteral("Write a page or object template file from its JSON form, with its thumbnail or icon painted as "
+                      "the designer paints it."),
+       RunTemplateFromJson, true},
+      {QStringLiteral("template-to-json"), QStringLiteral("TEMPLATE [-o JSON]"),
+       QStringLiteral("Write a page or object template file as JSON: only what differs from a new page or object of "
+                      "its kind."),
+       RunTemplateToJson, true},
+      {QStringLiteral("template-render"), QStringLiteral("TEMPLATE -o OUT.png [--preview]"),
+       QStringLiteral("Draw a template (a template file or its JSON form) as a PNG picture: its page, or its object "
+                      "on a white page of its size, as the player shows it at rest; --preview draws the stored "
+                      "thumbnail or icon."),
+       RunTemplateRender, true},
   };
   return commands;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -151,6 +152,8 @@ class TDiscEngine : public QObject {
   void Join();
   // The job is over for the engine (a new one may start, the image is free), then it is reported.
   void Finish(const TJobEnd& end);
+  // Ends the running job on the engine's thread and then gives its final report.
+  void EndJob(std::function<void()> report);
   TJobEnd SaveIso(TImageState& state, const QString& fileName);
   TJobEnd WriteDisc(TImageState& state, TDiscDevice& device, const TWriteOptions& options,
                     const std::vector<TLayoutEntry>& entries);

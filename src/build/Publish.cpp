@@ -49,7 +49,9 @@ qint64 CopyBytes(QFile& in, QFile& out, qint64 count) {
   }
   if (done > 0 || count == 0) return done;
 #endif
-  static thread_local QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+  // 256 KiB at a time: on current Linux kernels one write of 1 MiB costs many times what four of
+  // 256 KiB do.
+  static thread_local QByteArray buffer(256 * 1024, Qt::Uninitialized);
   qint64 done2 = 0;
   while (done2 < count) {
     errno = 0;

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,13 +37,29 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
     item->setIcon(0, isError ? error : warning);
     for (int c = 1; c < 6; ++c) item->setToolTip(c, item->text(c));
   }
-  List->resizeColumnToContents(0);
-  List->setColumnWidth(1, 460);
-  for (int c = 2; c < 6; ++c) {
+  // Every column in sight on the screen the dialog opens on: the where-columns up to a cap, the
+  // problem's text taking what is left (the whole line shows below the list and as a tool tip).
+  const int screenWidth = (parent ? parent->screen() : screen())->availableGeometry().width();
+  const int width = std::max(640, screenWidth * 9 / 10);
+  int used = 2 * List->frameWidth() + List->verticalScrollBar()->sizeHint().width() + 40;
+  for (int c : {0, 2, 3, 4, 5}) {
     List->resizeColumnToContents(c);
-    List->setColumnWidth(c, std::min(List->columnWidth(c), 220));
+    List->setColumnWidth(c, std::min(List->columnWidth(c), c == 0 ? 120 : width / 7));
+    used += List->columnWidth(c);
   }
+  List->resizeColumnToContents(1);
+  List->setColumnWidth(1, std::clamp(width - used, 160, std::max(160, List->columnWidth(1))));
   List->header()->setStretchLastSection(true);
+
+  Detail = new QLabel(this);
+  Detail->setObjectName(QStringLiteral("ProblemDetail"));
+  Detail->setWordWrap(true);
+  Detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QStringList lines;
+  for (const TCheckProblem& p : problems) lines << p.Line();
+  connect(List, &QTreeWidget::currentItemChanged, this, [this, lines](QTreeWidgetItem* item) {
+    Detail->setText(lines.value(item ? List->indexOfTopLevelItem(item) : -1));
+  });
   if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
 
   auto* summary =
@@ -62,7 +80,8 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(intro);
   layout->addWidget(List, 1);
+  layout->addWidget(Detail);
   layout->addLayout(buttons);
-  resize(1000, 380);
+  resize(std::min(width, used + List->columnWidth(1)), 420);
   List->setFocus();
 }

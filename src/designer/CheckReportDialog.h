@@ -7,6 +7,7 @@
 
 #include "build/Preflight.h"
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -17,6 +18,7 @@ class TCheckReportDialog : public QDialog {
   TCheckReportDialog(const std::vector<TCheckProblem>& problems, QWidget* parent = nullptr);
 
   QTreeWidget* List = nullptr;
+  QLabel* Detail = nullptr;  // the current problem as one line, whatever the columns show
   QPushButton* BuildAnyway = nullptr;
   QPushButton* Cancel = nullptr;
 };

@@ -68,6 +68,14 @@ class TDesignerDialogs {
   // to the chosen target's id (PublishTargets.h).
   virtual bool PublishTarget(const QString& projectFolder, QString& target) = 0;
 
+  // ---- templates ----
+
+  // The "Form Templates" dialog on the page templates of folder. Choosing (manage false): true with
+  // file set to the template chosen. Managing: addCurrentPage, when set, is what "&Add..." does (it
+  // asks its own question and adds the page being edited); returns false.
+  virtual bool FormTemplates(bool manage, const QString& folder, const std::function<bool()>& addCurrentPage,
+                             QString& file) = 0;
+
   // ---- platform choosers, answering absolute paths (the callers make them project-relative) ----
 
   // The open-file dialog, starting at startFile (a file or folder); true with the chosen file.
@@ -113,6 +121,8 @@ class TWidgetDesignerDialogs : public TDesignerDialogs {
   bool CDInformation(const QString& projectFolder) override;
   bool CheckReport(const std::vector<TCheckProblem>& problems) override;
   bool PublishTarget(const QString& projectFolder, QString& target) override;
+  bool FormTemplates(bool manage, const QString& folder, const std::function<bool()>& addCurrentPage,
+                     QString& file) override;
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseSaveFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;
   bool ChooseFolder(const QString& caption, const QString& startFolder, QString& folder) override;

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -16,6 +18,7 @@
 #include "designer/EditorCommands.h"
 #include "designer/MainForm.h"
 #include "designer/SurfaceCommands.h"
+#include "designer/TemplateLists.h"
 #include "designer/UndoCommands.h"
 #include "model/Messages.h"
 #include "objects/ObjectControl.h"
@@ -38,6 +41,7 @@ TEditForm::TEditForm(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
+  setAcceptDrops(true);
 }
 
 TEditForm::~TEditForm() = default;
@@ -244,6 +248,7 @@ void TEditForm::paintEvent(QPaintEvent* event) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(FBand.adjusted(0, 0, -1, -1));
   }
+  PaintDropTarget(p);
 }
 
 void TEditForm::PaintSelectFocus(QPainter& p, const QRect& clip) {
@@ -453,6 +458,71 @@ void TEditForm::contextMenuEvent(QContextMenuEvent* event) {
   if (!PopupMenu1 || !Root()) return;
   if (FOwner) FOwner->UpdateEditCommands();
   PopupMenu1->popup(event->globalPos());
+}
+
+// ---- dropped templates ----
+
+namespace {
+// Only the palette's own drags are taken: they carry a template file.
+bool IsTemplateDrag(const QDropEvent* event) {
+  return qobject_cast<const TTemplateList*>(event->source()) &&
+         event->mimeData()->hasFormat(TemplateListTexts::DragFormat);
+}
+}  // namespace
+
+void TEditForm::SetDropTarget(QRect target, QPoint point) {
+  if (target == FDropTarget && point == FDropPoint) return;
+  const QPoint origin = SurfaceOrigin();
+  const auto area = [&](const QRect& r, QPoint at) {
+    QRegion region;
+    if (!r.isNull()) region += r.adjusted(-3, -3, 3, 3).translated(origin);
+    if (!at.isNull()) region += QRect(at - QPoint(8, 8), QSize(17, 17)).translated(origin);
+    return region;
+  };
+  update(area(FDropTarget, FDropPoint) + area(target, point));
+  FDropTarget = target;
+  FDropPoint = point;
+}
+
+void TEditForm::PaintDropTarget(QPainter& p) {
+  if (FDropTarget.isNull()) return;
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0, 120, 215), 2, Qt::DashLine));
+  p.drawRect(FDropTarget.adjusted(1, 1, -1, -1));
+  // The place the object's top-left corner goes.
+  p.setPen(QPen(QColor(0, 120, 215), 1));
+  p.drawLine(FDropPoint - QPoint(6, 0), FDropPoint + QPoint(6, 0));
+  p.drawLine(FDropPoint - QPoint(0, 6), FDropPoint + QPoint(0, 6));
+}
+
+void TEditForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!Root() || !IsTemplateDrag(event)) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void TEditForm::dragMoveEvent(QDragMoveEvent* event) {
+  TAuObject* root = Root();
+  if (!root || !IsTemplateDrag(event)) return event->ignore();
+  const QPoint point = event->position().toPoint() - SurfaceOrigin();
+  TAuObject& container = Surface::GetTopParentObject(*root, point);
+  SetDropTarget(Surface::GetControlAuObjectVisibleRect(*root, container), point);
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void TEditForm::dragLeaveEvent(QDragLeaveEvent* event) {
+  SetDropTarget({}, {});
+  QWidget::dragLeaveEvent(event);
+}
+
+void TEditForm::dropEvent(QDropEvent* event) {
+  SetDropTarget({}, {});
+  if (!FOwner || !Root() || !IsTemplateDrag(event)) return event->ignore();
+  const QString file = QString::fromUtf8(event->mimeData()->data(TemplateListTexts::DragFormat));
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  FOwner->DropObjectTemplate(file, event->position().toPoint() - SurfaceOrigin());
 }
 
 // ---- selection and insertion ----

@@ -79,6 +79,12 @@ class TEditForm : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Object templates dragged from the palette: the container that would take the object is
+  // outlined while the drag is over it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   Surface::TGesture& GestureFor(TAuObject& root);
@@ -107,8 +113,12 @@ class TEditForm : public QWidget {
   TAuObject* FGestureRoot = nullptr;
   QImage FPicture;
   bool FFullDirty = true;
-  QRegion FDirty;  // surface coordinates
-  QRect FBand;     // surface coordinates, while drawn
+  QRegion FDirty;     // surface coordinates
+  QRect FBand;        // surface coordinates, while drawn
+  QRect FDropTarget;  // surface coordinates: the container a dragged template would go into
+  QPoint FDropPoint;  // surface coordinates: where it would go
+  void SetDropTarget(QRect target, QPoint point);
+  void PaintDropTarget(QPainter& painter);
   int FFullPaints = 0, FPartPaints = 0;
 };
 

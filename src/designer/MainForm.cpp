@@ -96,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateToolBars();
   CreateLayout();
   ConnectState();
+  CreateTemplateCommands();
 
   MenuBarHeight = menuBar()->sizeHint().height();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
@@ -276,7 +277,7 @@ void TMainForm::CreateMenus() {
   QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
   tools->addAction(DisplayGrid1);
   tools->addAction(SnaptoGrid1);
-  tools->addSeparator();
+  TemplatesSeparator = tools->addSeparator();
   tools->addAction(FormTemplates1);
   tools->addAction(AddObjectToTemplate1);
   tools->addSeparator();
@@ -355,12 +356,9 @@ void TMainForm::CreateLayout() {
   PageControl2 = new QTabWidget(this);
   PageControl2->setObjectName(QStringLiteral("PageControl2"));
   PageControl2->setMinimumHeight(96);
-  ListView1 = new QListWidget(this);  // moves into the first template tab when there is one
+  ListView1 = new TTemplateList(this);  // moves onto the active template tab when there is one
   ListView1->hide();
   ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setViewMode(QListView::IconMode);
-  ListView1->setIconSize(QSize(64, 48));
-  ListView1->setToolTip(QStringLiteral("You can drag and drop an object template item to the form"));
 
   auto* right = new QSplitter(Qt::Vertical, this);
   right->addWidget(ScrollBox6);
@@ -541,27 +539,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::CloseDesigner() {
   FClosing = true;
   close();
-}
-
-void TMainForm::BuildTemplatePalette() {
-  // One tab per object template group (a folder of the template library).
-  // The list stays ours while the old tabs go; QTabWidget::clear would keep their pages alive.
-  ListView1->hide();
-  ListView1->setParent(this);
-  while (PageControl2->count() > 0) {
-    QWidget* page = PageControl2->widget(0);
-    PageControl2->removeTab(0);
-    delete page;
-  }
-  const QDir groups(ExeFolder + QStringLiteral("/Templates/Objects"));
-  const QStringList names = groups.exists() ? groups.entryList(QDir::Dirs | QDir::NoDotAndDotDot) : QStringList();
-  for (const QString& name : names) PageControl2->addTab(new QWidget, DesignerIcons::TreeImage(32), name);
-  if (PageControl2->count() > 0) {
-    auto* layout = new QVBoxLayout(PageControl2->widget(0));
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ListView1);
-    ListView1->show();
-  }
 }
 
 // ---- the start-up project ----
@@ -1065,8 +1042,6 @@ void TMainForm::BackgroundColor1Click() {
   SaveSettings(DesignSettings);
 }
 
-void TMainForm::HelpDocument1Click() { ShellRun(QStringLiteral("Open"), ExeFolder + MainFormTexts::HelpFile, {}, {}); }
-
 void TMainForm::RebuildReopenMenu() {
   Reopen1->clear();
   int shown = 0;
@@ -1236,6 +1211,7 @@ void TMainForm::ResizeSelectedObject(int dx, int dy) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (TemplateGesture(watched, event)) return true;
   if (watched != Edit2) return QMainWindow::eventFilter(watched, event);
   // The key sink is no text field: the window's shortcuts (copy, paste, ...) stay the window's.
   if (event->type() == QEvent::ShortcutOverride) {

@@ -17,6 +17,7 @@
 #include "designer/ObjectPalette.h"
 #include "designer/RecentProjects.h"
 #include "designer/SurfaceCommands.h"
+#include "designer/TemplateLists.h"
 
 class QAction;
 class QActionGroup;
@@ -48,7 +49,6 @@ inline const QString OverwriteCaption = QStringLiteral("Project File");
 inline const QString ReopenCaption = QStringLiteral("Reopen");
 inline const QString ReopenMissing =
     QStringLiteral("The project in \"%1\" no longer exists. Remove it from the list of recent projects?");
-inline const QString HelpFile = QStringLiteral("/Menuvia.chm");
 }  // namespace MainFormTexts
 
 // The designer's command line: a project file or folder to open instead of the start-up project,
@@ -202,6 +202,23 @@ class TMainForm : public QMainWindow {
   // The start-up project: opened or created 100 ms after the window shows.
   void Timer1Timer();
 
+  // ---- templates ----
+
+  // Fills the palette's list from the group of tab index (lazily: see TTemplateListFiller).
+  TTemplateListFiller* PaletteFiller = nullptr;
+  void PageControl2Change(int index);
+  // The folder of the palette's active group; empty without groups.
+  QString ActiveTemplateGroupFolder() const;
+  void LoadTemplate1Click();
+  void FormTemplates1Click();
+  void AddObjecttoTemplate1Click();
+  // The object template in file dropped on the design surface at point (surface coordinates).
+  TAuObject* DropObjectTemplate(const QString& file, QPoint point);
+  // The hidden gesture (Ctrl+Shift and a press on the main toolbar): shows or hides the template
+  // authoring commands of the Tools menu.
+  void ToggleTemplateCommands();
+  QAction* TemplatesSeparator = nullptr;
+
   // The page of the tree selection (a page node or an object node below it), or null.
   TFormData* SelectedPage() const;
   // The page of the selection when a page node itself is selected.
@@ -233,6 +250,9 @@ class TMainForm : public QMainWindow {
   void UpdateTitle();
   void RebuildReopenMenu();
   void BuildTemplatePalette();
+  void CreateTemplateCommands();
+  // Ctrl+Shift and a press on the main toolbar or one of its buttons; true when it was that.
+  bool TemplateGesture(QObject* watched, QEvent* event);
   void ApplyPageGrid();
   // Clears tree and grid and unlinks the page window before the project is replaced.
   void DetachProject();

@@ -258,6 +258,8 @@ bool LoadTemplateIcon(const QString& fileName, uint32_t magic, int code, QByteAr
   return GuardedFile(s, code, fileName, error, [&] {
     const qint64 iconOffset = static_cast<int32_t>(head[1]);
     if (iconOffset < 8 || iconOffset > file.size() || !s.Seek(iconOffset)) return false;
+    // A preview is a small bitmap; a file claiming a huge one is damaged, not read into memory.
+    if (file.size() - iconOffset > MaxTemplatePictureBytes) return false;
     icon = s.ReadBytes(file.size() - iconOffset);
     return true;
   });

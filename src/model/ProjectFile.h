@@ -29,6 +29,8 @@ constexpr int32_t ContainerMarker = 27345;
 // Template files: magic, icon offset, content, icon bitmap.
 constexpr uint32_t ObjectTemplateMagic = 0x020F7827;
 constexpr uint32_t PageTemplateMagic = 0x0165EC37;
+// The largest preview a template's reader takes (a thumbnail is 144 × 96, an icon 64 × 48).
+constexpr qint64 MaxTemplatePictureBytes = 16 * 1024 * 1024;
 
 namespace ProjectFileTexts {
 inline const QString InvalidFileFormat = QStringLiteral("Invalid file format.");
