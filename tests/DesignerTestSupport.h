@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -24,6 +23,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerSettings.h"
 #include "designer/DesignerState.h"
+#include "designer/Inspector.h"
 #include "designer/MainForm.h"
 #include "designer/ProjectTree.h"
 #include "designer/UndoCommands.h"

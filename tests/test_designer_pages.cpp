@@ -231,7 +231,7 @@ TEST_F(DesignerPages, SelectingAnObjectOfAnotherPage) {
   EXPECT_TRUE(form.AutoRunForm->testAttribute(Qt::WA_DontShowOnScreen));
   EXPECT_FALSE(form.AutoRunForm->windowHandle() && form.AutoRunForm->windowHandle()->isVisible());
   EXPECT_NE(form.EditForm->Picture(), before);
-  EXPECT_EQ(form.ValueEdit->item(0, 1)->text(), QStringLiteral("Deep"));
+  EXPECT_EQ(form.ValueEdit->Value(QStringLiteral("Name")), QStringLiteral("Deep"));
   // Only a change of pages stores: the first page was not edited and keeps no stream.
   EXPECT_FALSE(Project.Forms[0]->FormInfoData.has_value());
   // The objects of the page no longer loaded let go of their records.

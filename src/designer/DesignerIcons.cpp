@@ -351,6 +351,113 @@ QIcon AppIcon() {
   return icon;
 }
 
+namespace {
+// The property grid's group images.
+void DrawGroup(QPainter& p, int slot) {
+  switch (slot) {
+    case AlphaImage: {
+      // Two overlapping squares, the front one half transparent.
+      Frame(p, QRectF(1.5, 1.5, 9, 9), Blue);
+      QColor veil = Orange;
+      veil.setAlpha(150);
+      Frame(p, QRectF(5.5, 5.5, 9, 9), veil);
+      break;
+    }
+    case LocationImage:
+      // A frame with its size arrows.
+      p.setPen(QPen(Ink, 1, Qt::DashLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(3.5, 3.5, 9, 9));
+      p.setPen(QPen(Blue, 1.4));
+      p.drawLine(QPointF(1, 1), QPointF(5, 5));
+      p.drawLine(QPointF(1, 1), QPointF(4, 1));
+      p.drawLine(QPointF(1, 1), QPointF(1, 4));
+      p.drawLine(QPointF(15, 15), QPointF(11, 11));
+      p.drawLine(QPointF(15, 15), QPointF(12, 15));
+      p.drawLine(QPointF(15, 15), QPointF(15, 12));
+      break;
+    case MenuBarImage:
+      // A window with a menu strip and a status bar.
+      Frame(p, QRectF(1.5, 2.5, 13, 11), Qt::white);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Face);
+      p.drawRect(QRectF(2, 3, 12, 3));
+      p.drawRect(QRectF(2, 11, 12, 2));
+      Lines(p, 3, 6, 4.5, 1, 0);
+      Lines(p, 8, 11, 4.5, 1, 0);
+      break;
+    case CursorImage: {
+      QPainterPath arrow;
+      arrow.moveTo(3.5, 1.5);
+      arrow.lineTo(3.5, 13);
+      arrow.lineTo(6.3, 10.3);
+      arrow.lineTo(8.5, 14.5);
+      arrow.lineTo(10.3, 13.6);
+      arrow.lineTo(8.2, 9.5);
+      arrow.lineTo(12, 9.5);
+      arrow.closeSubpath();
+      p.setPen(QPen(Ink, 1));
+      p.setBrush(Qt::white);
+      p.drawPath(arrow);
+      break;
+    }
+    case AlignImage:
+      // Bars lined up on the left edge.
+      p.setPen(QPen(Ink, 1));
+      p.drawLine(QPointF(2.5, 1), QPointF(2.5, 15));
+      p.setPen(Qt::NoPen);
+      p.setBrush(Blue);
+      p.drawRect(QRectF(3.5, 3, 10, 3));
+      p.setBrush(LightBlue);
+      p.drawRect(QRectF(3.5, 10, 6, 3));
+      break;
+    case BackgroundImage: {
+      QLinearGradient g(QPointF(0, 2), QPointF(0, 14));
+      g.setColorAt(0, Qt::white);
+      g.setColorAt(1, LightBlue);
+      p.setPen(QPen(Ink, 1));
+      p.setBrush(g);
+      p.drawRect(QRectF(1.5, 2.5, 13, 11));
+      Mountain(p, QRectF(2, 6, 12, 7.5));
+      break;
+    }
+    case SecurityImage:
+      // A padlock.
+      p.setPen(QPen(Ink, 1.6));
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
+      p.drawLine(QPointF(4.5, 6), QPointF(4.5, 7.5));
+      p.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
+      Frame(p, QRectF(2.5, 7.5, 11, 7.5), Yellow);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Ink);
+      p.drawEllipse(QPointF(8, 11), 1.2, 1.2);
+      break;
+    case FontEffectImage: {
+      // A letter with its shadow.
+      Letter(p, QRectF(2, 2, 14, 14), QStringLiteral("A"), QColor(0x80, 0x80, 0x80), 13);
+      Letter(p, QRectF(0, 0, 14, 14), QStringLiteral("A"), Red, 13);
+      break;
+    }
+    case AnimationImage:
+      // A ball moving, with its trail.
+      p.setPen(Qt::NoPen);
+      for (int i = 0; i < 3; ++i) {
+        QColor c = Blue;
+        c.setAlpha(60 + i * 60);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(3 + i * 3.5, 11 - i * 2.5), 1.6 + i * 0.5, 1.6 + i * 0.5);
+      }
+      p.setBrush(Orange);
+      p.setPen(QPen(Ink, 0.8));
+      p.drawEllipse(QPointF(12.5, 3.5), 2.5, 2.5);
+      break;
+    default:
+      break;
+  }
+}
+}  // namespace
+
 QIcon TreeImage(int slot) {
   static QHash<int, QIcon> cache;
   if (auto it = cache.constFind(slot); it != cache.constEnd()) return *it;
@@ -369,6 +476,17 @@ QIcon TreeImage(int slot) {
         PageWindow(p);
         if (slot == PageChangedImage) ChangedMark(p);
       });
+      break;
+    case AlphaImage:
+    case LocationImage:
+    case MenuBarImage:
+    case CursorImage:
+    case AlignImage:
+    case BackgroundImage:
+    case SecurityImage:
+    case FontEffectImage:
+    case AnimationImage:
+      icon = Painted([slot](QPainter& p) { DrawGroup(p, slot); });
       break;
     case ShellActionImage:
       // A document with an arrow: something the shell opens.

@@ -10,9 +10,13 @@ namespace DesignerIcons {
 
 // Tree image slots: the root and pages, unchanged and changed.
 constexpr int RootImage = 0, RootChangedImage = 1, PageImage = 2, PageChangedImage = 3;
-// Action groups in the actions editor: shell commands, sounds, and the commands that change an
-// object; the page commands show the page picture.
-constexpr int ShellActionImage = 6, SoundActionImage = 23, ObjectActionImage = 40;
+// The property grid's group images: fade and alpha, place and size, events, menu and status bar,
+// cursor and hint, alignment, background, login, text effect and animation.
+constexpr int AlphaImage = 4, LocationImage = 5, ActionImage = 6, MenuBarImage = 7, CursorImage = 8, AlignImage = 9,
+              BackgroundImage = 22, SecurityImage = 24, FontEffectImage = 26, AnimationImage = 42;
+// Action groups in the actions editor: shell commands (the events' picture, as an event runs
+// actions), sounds, and the commands that change an object; the page commands show the page picture.
+constexpr int ShellActionImage = ActionImage, SoundActionImage = 23, ObjectActionImage = 40;
 
 // The program's icon.
 QIcon AppIcon();

@@ -299,6 +299,17 @@ TAuObject* TDesignerState::Resolve(const TObjectPath& path) {
 
 void TDesignerState::ObjectRecordChanged(TAuObject& object) { Q_EMIT ObjectChanged(&object); }
 
+void TDesignerState::ObjectLookChanged(TAuObject& object, const QRect& area) {
+  Q_EMIT ObjectAreaChanged(&object, area);
+}
+
+void TDesignerState::PageValuesChanged() {
+  if (!FLoaded) return;
+  FEditPage.ApplyPageProps();
+  FitEditPage();
+  Q_EMIT PageContentChanged(FLoaded);
+}
+
 // ---- marks ----
 
 void TDesignerState::MarkPageEdited(bool edited) {

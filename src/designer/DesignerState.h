@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QRect>
 #include <QUndoStack>
 #include <memory>
 #include <vector>
@@ -110,6 +111,12 @@ class TDesignerState : public QObject {
   TAuObject* Resolve(const TObjectPath& path);
   // An object's record was changed in place (a property, its name).
   void ObjectRecordChanged(TAuObject& object);
+  // The same for a change that moved nothing on the page: only area (surface coordinates), the
+  // object's rectangle, needs drawing again.
+  void ObjectLookChanged(TAuObject& object, const QRect& area);
+  // The loaded page's own values were changed in place (caption, frame, size, menu, status bar,
+  // its page panel): the page window takes them over and the views follow.
+  void PageValuesChanged();
 
   // ---- marks ----
 
@@ -141,6 +148,8 @@ class TDesignerState : public QObject {
   void PageContentChanged(TFormData* entry);
   // An object's record changed in place.
   void ObjectChanged(TAuObject* object);
+  // An object's record changed in place and only its own area of the surface looks different.
+  void ObjectAreaChanged(TAuObject* object, const QRect& area);
   // Project settings changed (title, page roles).
   void ProjectSettingsChanged();
   // Changed marks of the project or of a page.

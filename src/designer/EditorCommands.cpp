@@ -1,6 +1,6 @@
 #include "designer/EditorCommands.h"
 
-#include "designer/UndoCommands.h"
+#include "designer/PropertyCommands.h"
 #include "model/Globals.h"
 #include "player/AutoRunForm.h"
 
@@ -16,43 +16,63 @@ TActionsContext ActionsContextOf(TDesignerState& state, bool projectAction) {
 }
 
 namespace {
-// Changes the loaded page's values with change, then keeps the page from before as one undo step.
-template <class Change>
-bool ChangeLoadedPage(TDesignerState& state, const QString& text, Change&& change) {
-  TFormData* entry = state.LoadedPage();
-  if (!entry || !state.EditPage().PanelObject()) return false;
-  QByteArray before;
-  if (!state.PageBytes(*entry, before)) return false;
-  change(state.EditPage().Page);
-  state.EditPage().ApplyPageProps();
-  state.Push(new TPageEditCommand(state, text, *entry, std::move(before)));
+// Stores an editor's result as the property grid stores it: one field command on the record, so
+// the surface's editors, the grid's button rows and undo share one path.
+template <class T>
+bool PushField(TDesignerState& state, const QString& text, TRowTarget target, TDomain domain, const char* field,
+               T value) {
+  std::vector<TFieldValuesCommand::TChange> changes;
+  changes.push_back({std::move(target), {TFieldKey{domain, QByteArray(field)}}, {TFieldValue::Of(std::move(value))}});
+  state.Push(new TFieldValuesCommand(state, text, std::move(changes)));
   return true;
+}
+
+// Finds the name the common values' field list gives the field at an address.
+struct TFieldNameFinder {
+  const void* Address;
+  const char* Name = nullptr;
+  bool Has(int32_t) const { return true; }
+  template <class F>
+  void operator()(const char* n, const F& field) {
+    if (static_cast<const void*>(&field) == Address) Name = n;
+  }
+  template <class R>
+  void Nested(const char*, const R&) {}
+};
+
+template <class T>
+const char* FieldName(const TAuObjectProps& props, T TAuObjectProps::*member) {
+  TFieldNameFinder find{&(props.*member)};
+  TAuObjectProps::Visit(props, find);
+  return find.Name;
 }
 }  // namespace
 
 bool EditPageMainMenu(TDesignerState& state) {
-  if (!state.LoadedPage()) return false;
+  TFormData* entry = state.LoadedPage();
+  if (!entry || !state.EditPage().PanelObject()) return false;
   std::vector<TMenuItem> items = state.EditPage().Page.MainMenu;
   if (!DesignerDialogs().MenuEdit(items, ActionsContextOf(state, false))) return false;
-  return ChangeLoadedPage(state, EditorCommandTexts::EditMenu,
-                          [&](TPageData& page) { page.MainMenu = std::move(items); });
+  return PushField(state, EditorCommandTexts::EditMenu, {TTargetKind::Page, TObjectPath{entry, {}}}, TDomain::Page,
+                   "MainMenu", std::move(items));
 }
 
 bool EditPageStatusBar(TDesignerState& state) {
-  if (!state.LoadedPage()) return false;
+  TFormData* entry = state.LoadedPage();
+  if (!entry || !state.EditPage().PanelObject()) return false;
   std::vector<TStatusPanel> panels = state.EditPage().Page.StatusBar.Panels;
   if (!DesignerDialogs().EditStatusBar(panels)) return false;
   // The status bar shows exactly when it has panels.
-  return ChangeLoadedPage(state, EditorCommandTexts::EditStatusBar,
-                          [&](TPageData& page) { page.StatusBar.Panels = std::move(panels); });
+  return PushField(state, EditorCommandTexts::EditStatusBar, {TTargetKind::Page, TObjectPath{entry, {}}}, TDomain::Page,
+                   "StatusBar.Panels", std::move(panels));
 }
 
 bool EditObjectActions(TDesignerState& state, TAuObject& object, TAuActions TAuObjectProps::*list,
                        const QString& caption) {
   const TObjectPath path = state.PathOf(&object);
-  if (!path.IsValid()) return false;
-  TAuObjectProps props = object.Props();
-  if (!DesignerDialogs().EditActions(props.*list, caption, ActionsContextOf(state, false))) return false;
-  state.Push(new TObjectPropsCommand(state, caption, path, std::move(props)));
-  return true;
+  const char* field = FieldName(object.Props(), list);
+  if (!path.IsValid() || !field) return false;
+  TAuActions actions = object.Props().*list;
+  if (!DesignerDialogs().EditActions(actions, caption, ActionsContextOf(state, false))) return false;
+  return PushField(state, caption, {TTargetKind::Object, path}, TDomain::Object, field, std::move(actions));
 }

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +17,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <optional>
@@ -28,6 +26,7 @@
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
+#include "designer/Inspector.h"
 #include "designer/PageCommands.h"
 #include "designer/ProjectTree.h"
 #include "model/ClipboardBlock.h"
@@ -334,20 +333,16 @@ void TMainForm::CreateSurfaceMenu() {
 
 void TMainForm::CreateLayout() {
   TreeView1 = new TProjectTree(this);
-  ValueEdit = new QTableWidget(0, 2, this);
-  ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
-  ValueEdit->setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
-  ValueEdit->horizontalHeader()->setStretchLastSection(true);
-  ValueEdit->horizontalHeader()->resizeSection(0, 130);
-  ValueEdit->verticalHeader()->hide();
-  ValueEdit->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ValueEdit->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ValueEdit = new TPropertyGrid(*FState, this);
+  ValueEdit->SelectObject = [this](TAuObject* object) { SelectObjectNode(object); };
+  CommitPendingValue = [this] { return ValueEdit->CommitPending(); };
 
   auto* left = new QSplitter(Qt::Vertical, this);
   left->addWidget(TreeView1);
   left->addWidget(ValueEdit);
-  left->setStretchFactor(0, 3);
-  left->setStretchFactor(1, 2);
+  // The grid gets the larger share: a kind's rows outnumber a project's tree nodes.
+  left->setStretchFactor(0, 2);
+  left->setStretchFactor(1, 3);
 
   ScrollBox6 = new TDesignArea(this);
   EditForm = new TEditForm;
@@ -376,8 +371,8 @@ void TMainForm::CreateLayout() {
   split->addWidget(right);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 4);
-  split->setSizes({300, 980});
-  left->setSizes({400, 300});
+  split->setSizes({340, 940});
+  left->setSizes({280, 420});
   right->setSizes({560, 140});
   auto* central = new QWidget(this);
   auto* centralLayout = new QVBoxLayout(central);
@@ -476,6 +471,11 @@ void TMainForm::ConnectState() {
   connect(&s, &TDesignerState::ObjectChanged, this, [this](TAuObject* object) {
     TreeView1->UpdateObjectNode(*object);
     RefreshDesign();
+    ShowProperties();
+  });
+  connect(&s, &TDesignerState::ObjectAreaChanged, this, [this](TAuObject* object, const QRect& area) {
+    TreeView1->UpdateObjectNode(*object);
+    EditForm->RepaintSurface(area);
     ShowProperties();
   });
   connect(&s, &TDesignerState::ProjectSettingsChanged, this, [this] {
@@ -622,7 +622,7 @@ void TMainForm::ShowTree() {
     TreeView1->Build();
     TreeView1->setCurrentItem(nullptr);
     Showing = true;
-    ValueEdit->setRowCount(0);
+    ValueEdit->ShowNothing();
     Showing = false;
   }
   QTreeWidgetItem* root = TreeView1->RootItem();
@@ -718,33 +718,23 @@ void TMainForm::UnselectAuObjects() {
 }
 
 void TMainForm::ShowProperties() {
-  // The property grid's place: the selection's main values, read only, until the grid arrives.
   Showing = true;
-  std::vector<std::pair<QString, QString>> rows;
   QTreeWidgetItem* current = TreeView1->currentItem();
   const int level = TProjectTree::Level(current);
+  TFormData* loaded = FState->LoadedPage();
   if (level == 0) {
-    rows = {{QStringLiteral("ApplicationTitle"), Project.AppTitle},
-            {QStringLiteral("OutputFileName"), Project.AppOutputFileName},
-            {QStringLiteral("Forms"), QString::number(Project.Forms.size())}};
-  } else if (level == 1 && FState->LoadedPage() == SelectedPage() && FState->LoadedPage()) {
-    const TPageData& page = AutoRunForm->Page;
-    rows = {{QStringLiteral("Name"), FState->LoadedPage()->FormName},
-            {QStringLiteral("Caption"), page.Caption},
-            {QStringLiteral("Width"), QString::number(page.Width)},
-            {QStringLiteral("Height"), QString::number(page.Height)}};
-  } else if (const TAuObject* object = TProjectTree::ObjectOf(current)) {
-    rows = {{QStringLiteral("Name"), object->ObjectName},
-            {QStringLiteral("Type"), GetObjectTypeName(object->ObjectType)},
-            {QStringLiteral("Left"), QString::number(object->Left)},
-            {QStringLiteral("Top"), QString::number(object->Top)},
-            {QStringLiteral("Width"), QString::number(object->Width)},
-            {QStringLiteral("Height"), QString::number(object->Height)}};
-  }
-  ValueEdit->setRowCount(static_cast<int>(rows.size()));
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    ValueEdit->setItem(i, 0, new QTableWidgetItem(rows[i].first));
-    ValueEdit->setItem(i, 1, new QTableWidgetItem(rows[i].second));
+    ValueEdit->ShowProject();
+  } else if (level == 1 && loaded && loaded == SelectedPage()) {
+    ValueEdit->ShowPage(loaded);
+  } else if (TAuObject* object = PrimaryObject()) {
+    // Objects selected together with the one the tree shows share the grid.
+    std::vector<TAuObject*> objects{object};
+    if (TAuObject* root = SurfaceCommands::PageRoot(*FState); root && object->Selected)
+      for (TAuObject* other : SurfaceCommands::SelectedChildren(SurfaceCommands::SelectionContainer(*root, object)))
+        if (other != object) objects.push_back(other);
+    ValueEdit->ShowObjects(objects);
+  } else {
+    ValueEdit->ShowNothing();
   }
   Showing = false;
 }
@@ -806,7 +796,9 @@ void TMainForm::DetachProject() {
   TTreeSync sync(FTreeSync);
   FState->UnlinkPage();
   TreeView1->ClearAll();
-  ValueEdit->setRowCount(0);
+  Showing = true;
+  ValueEdit->ShowNothing();
+  Showing = false;
   EditForm->hide();
 }
 

@@ -26,7 +26,6 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QSplitter;
-class QTableWidget;
 class QTabWidget;
 class QToolBar;
 class QTreeWidgetItem;
@@ -34,6 +33,7 @@ class TAutoRunForm;
 class TDesignArea;
 class TEditForm;
 class TProjectTree;
+class TPropertyGrid;
 
 namespace MainFormTexts {
 inline const QString NewProjectTitle = QStringLiteral("CD Menu");
@@ -71,7 +71,7 @@ class TMainForm : public QMainWindow {
   // ---- components ----
   TAutoRunForm* AutoRunForm = nullptr;  // the editing page: exists and lays out, never on screen
   TProjectTree* TreeView1 = nullptr;
-  QTableWidget* ValueEdit = nullptr;  // the property grid's place
+  TPropertyGrid* ValueEdit = nullptr;  // the property grid
   TDesignArea* ScrollBox6 = nullptr;
   TEditForm* EditForm = nullptr;
   QTabWidget* PageControl2 = nullptr;  // the object template palette

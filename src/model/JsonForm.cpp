@@ -49,6 +49,7 @@ struct TFormWriter {
   }
   void operator()(const char* n, const TAuActions& v) { Put(n, ActionsToJson(v)); }
   void operator()(const char* n, const std::vector<TMenuItem>& v) { Put(n, MenuItemsToJson(v)); }
+  void Nested(const char* n, const TStatusBarData& v) { (*this)(n, v); }
   void operator()(const char* n, const TStatusBarData& v) {
     QJsonObject bar;
     TFormWriter w{bar};
@@ -126,6 +127,7 @@ struct TFormReader {
     QString error;
     if (r.Ok() && !MenuItemsFromJsonAt(j, v, error, Depth, r.PathOf(L(n)))) r.FailAs(error);
   }
+  void Nested(const char* n, TStatusBarData& v) { (*this)(n, v); }
   void operator()(const char* n, TStatusBarData& v) {
     const QJsonValue j = r.Value(L(n));
     if (j.isUndefined() || !r.Ok()) return;

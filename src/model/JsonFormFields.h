@@ -12,93 +12,34 @@
 
 namespace JsonFields {
 
-// The settings of a project other than its page table.
+// The settings of a project other than its page table. This list and the four below are the
+// records' own field lists (their static Visit), which the designer's property rows and undo also
+// run over; the status bar is a nested record there (v.Nested).
 template <class Self, class V>
 void Project(Self& p, V& v) {
-  v("AppTitle", p.AppTitle);
-  v("AppOutputFileName", p.AppOutputFileName);
-  v("SecurityType", p.SecurityType);
-  v("SecurityUserAuthList", p.SecurityUserAuthList);
-  v("SecurityUserAuthLabel", p.SecurityUserAuthLabel);
-  v("SecurityPasswordLabel", p.SecurityPasswordLabel);
-  v("SecurityErrorMessage", p.SecurityErrorMessage);
-  v("SecurityTitle", p.SecurityTitle);
-  v("SecurityOKButtonCaption", p.SecurityOKButtonCaption);
-  v("SecurityCancelButtonCaption", p.SecurityCancelButtonCaption);
-  v("SplashScreenName", p.SplashScreenName);
-  v("SplashScreenTime", p.SplashScreenTime);
-  v("ExitFormName", p.ExitFormName);
-  v("ExitFormTime", p.ExitFormTime);
-  v("FullScreenName", p.FullScreenName);
-  v("OnStartActions", p.OnStartActions);
-  v("OnExitActions", p.OnExitActions);
+  TMenuProject::Visit(p, v);
 }
 
 template <class Self, class V>
 void StatusPanel(Self& p, V& v) {
-  v("Alignment", p.Alignment);
-  v("Text", p.Text);
-  v("Width", p.Width);
+  TStatusPanel::Visit(p, v);
 }
 
 template <class Self, class V>
 void StatusBar(Self& b, V& v) {
-  v("Height", b.Height);
-  v("Font", b.Font);
-  v("Panels", b.Panels);
+  TStatusBarData::Visit(b, v);
 }
 
 // The page-level values of a page; its panel object follows them in the form.
 template <class Self, class V>
 void Page(Self& p, V& v) {
-  v("Caption", p.Caption);
-  v("BorderIcons", p.BorderIcons);
-  v("BorderStyle", p.BorderStyle);
-  v("FormPositionType", p.FormPositionType);
-  v("FormPositionMargin", p.FormPositionMargin);
-  v("FormPosition", p.FormPosition);
-  v("FormWindowState", p.FormWindowState);
-  v("FormStyle", p.FormStyle);
-  v("TransparentColor", p.TransparentColor);
-  v("TransparentColorValue", p.TransparentColorValue);
-  v("FormAlpha", p.FormAlpha);
-  v("FormFade", p.FormFade);
-  v("FormFadeInStep", p.FormFadeInStep);
-  v("FormFadeOutStep", p.FormFadeOutStep);
-  v("Image_Icon", p.Image_Icon);
-  v("OnShowActions", p.OnShowActions);
-  v("OnCloseActions", p.OnCloseActions);
-  v("MainMenu", p.MainMenu);
-  v("StatusBar", p.StatusBar);
-  v("FormPositionX", p.FormPositionX);
-  v("FormPositionY", p.FormPositionY);
-  v("Width", p.Width);
-  v("Height", p.Height);
+  TPageProps::Visit(p, v);
 }
 
 // The common properties of an object; its payload and children follow them in the form.
 template <class Self, class V>
 void Object(Self& o, V& v) {
-  v("ObjectName", o.ObjectName);
-  v("ObjectType", o.ObjectType);
-  v("Hint", o.Hint);
-  v("Enable", o.Enable);
-  v("Visible", o.Visible);
-  v("Align", o.Align);
-  v("Locked", o.Locked);
-  v("MoveHandle", o.MoveHandle);
-  v("Cursor", o.Cursor);
-  v("Left", o.Left);
-  v("Top", o.Top);
-  v("Width", o.Width);
-  v("Height", o.Height);
-  v("OnClickActions", o.OnClickActions);
-  v("OnDblClickActions", o.OnDblClickActions);
-  v("OnEnterActions", o.OnEnterActions);
-  v("OnLeaveActions", o.OnLeaveActions);
-  v("OnMouseDownActions", o.OnMouseDownActions);
-  v("OnMouseUpActions", o.OnMouseUpActions);
-  v("PopupMenu", o.PopupMenu);
+  TAuObjectProps::Visit(o, v);
 }
 
 template <class Self, class V>

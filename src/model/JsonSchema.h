@@ -60,6 +60,7 @@ class TJsonSchemaFields {
   void operator()(const char* n, const std::optional<TPicture>&) { Ref(n, "Picture"); }
   void operator()(const char* n, const std::optional<TFont>&);
   void operator()(const char* n, const TStatusBarData& bar);
+  void Nested(const char* n, const TStatusBarData& bar) { (*this)(n, bar); }
   void operator()(const char* n, const std::vector<TStatusPanel>&);
   void EncodedHint(const char* n, const QString& hint);
 

@@ -40,6 +40,13 @@ struct TStatusPanel {
   int32_t Width = 50;
 
   bool operator==(const TStatusPanel&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Alignment", p.Alignment);
+    v("Text", p.Text);
+    v("Width", p.Width);
+  }
 };
 
 struct TStatusBarData {
@@ -50,6 +57,13 @@ struct TStatusBarData {
   bool Visible() const { return !Panels.empty(); }
 
   bool operator==(const TStatusBarData&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Height", p.Height);
+    v("Font", p.Font);
+    v("Panels", p.Panels);
+  }
 };
 
 // The page-level values of a page stream: plain values, copied and compared as a whole.
@@ -79,6 +93,34 @@ struct TPageProps {
   int32_t Height = 480;
 
   bool operator==(const TPageProps&) const = default;
+
+  // The page-level fields (model/PayloadBase.h); the page stream writes them in its own order.
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Caption", p.Caption);
+    v("BorderIcons", p.BorderIcons);
+    v("BorderStyle", p.BorderStyle);
+    v("FormPositionType", p.FormPositionType);
+    v("FormPositionMargin", p.FormPositionMargin);
+    v("FormPosition", p.FormPosition);
+    v("FormWindowState", p.FormWindowState);
+    v("FormStyle", p.FormStyle);
+    v("TransparentColor", p.TransparentColor);
+    v("TransparentColorValue", p.TransparentColorValue);
+    v("FormAlpha", p.FormAlpha);
+    v("FormFade", p.FormFade);
+    v("FormFadeInStep", p.FormFadeInStep);
+    v("FormFadeOutStep", p.FormFadeOutStep);
+    v("Image_Icon", p.Image_Icon);
+    v("OnShowActions", p.OnShowActions);
+    v("OnCloseActions", p.OnCloseActions);
+    v("MainMenu", p.MainMenu);
+    v.Nested("StatusBar", p.StatusBar);
+    v("FormPositionX", p.FormPositionX);
+    v("FormPositionY", p.FormPositionY);
+    v("Width", p.Width);
+    v("Height", p.Height);
+  }
 };
 
 // Everything a page stream holds. Defaults are those of a new page (see InitForm), except that

@@ -43,17 +43,8 @@ const QStringList& EnumValueNames<TPanelBackBorderStyle>() {
 bool TPanelBack::Write(TStream& s) const {
   return Guarded(s, PayloadCodes::PanelBackWrite, [&] {
     WriteVersion(s);
-    if (!WritePicture(s, Picture)) return false;
-    if (!WriteString(s, Caption)) return false;
-    s.WriteEnum(Alignment);
-    s.WriteEnum(Layout);
-    s.WriteEnum(BackImageStyle);
-    s.WriteEnum(GradientStyle);
-    s.WriteColor(GradientColor);
-    s.WriteEnum(Border);
-    s.WriteEnum(BorderStyle);
-    s.WriteColor(HighlightColor);
-    s.WriteColor(ShadowColor);
+    TStreamFieldWriter w(s);
+    Visit(*this, w);
     return true;
   });
 }
@@ -61,18 +52,10 @@ bool TPanelBack::Write(TStream& s) const {
 bool TPanelBack::Read(TStream& s) {
   TPanelBack v = *this;
   const bool ok = Guarded(s, PayloadCodes::PanelBackRead, [&] {
-    if (!CheckVersion(s)) return false;
-    if (!ReadPicture(s, v.Picture)) return false;
-    if (!ReadString(s, v.Caption)) return false;
-    v.Alignment = s.ReadEnum<TAlignment>();
-    v.Layout = s.ReadEnum<TTextLayout>();
-    v.BackImageStyle = s.ReadEnum<TPictureStyle>();
-    v.GradientStyle = s.ReadEnum<TGradientStyle>();
-    v.GradientColor = s.ReadColor();
-    v.Border = s.ReadEnum<TPanelBackBorder>();
-    v.BorderStyle = s.ReadEnum<TPanelBackBorderStyle>();
-    v.HighlightColor = s.ReadColor();
-    v.ShadowColor = s.ReadColor();
+    int32_t version = 0;
+    if (!ReadVersion(s, version)) return false;
+    TStreamFieldReader r(s, version);
+    Visit(v, r);
     return true;
   });
   if (ok) *this = std::move(v);
@@ -82,6 +65,9 @@ bool TPanelBack::Read(TStream& s) {
 QJsonObject TPanelBack::ToJson() const { return RecordToJson(*this); }
 
 bool TPanelBack::FromJson(const QJsonObject& json, QString& error) { return RecordFromJson(json, *this, error); }
+
+bool WriteNestedRecord(TStream& s, const TPanelBack& record) { return record.Write(s); }
+bool ReadNestedRecord(TStream& s, TPanelBack& record) { return record.Read(s); }
 
 bool TPanelBack::operator==(const TPanelBack& o) const {
   return Picture == o.Picture && Caption == o.Caption && Alignment == o.Alignment && Layout == o.Layout &&

@@ -62,17 +62,7 @@ struct TPanelBack {
   // the text form ignore it.
   bool PaintGrid = false;
 
-  // The stored block (codes 4087 / 4088). A failed read leaves the background unchanged.
-  bool Write(TStream& s) const;
-  bool Read(TStream& s);
-  QJsonObject ToJson() const;
-  // Absent fields keep their current values; on error nothing changes.
-  bool FromJson(const QJsonObject& json, QString& error);
-
-  // Equality of everything stored (PaintGrid excluded).
-  bool operator==(const TPanelBack& other) const;
-
-  // The stored fields as the text form names them (PaintGrid is not one).
+  // The stored fields in stored order (PaintGrid is not one of them).
   template <class Self, class V>
   static void Visit(Self& p, V& v) {
     v("Picture", p.Picture);
@@ -87,4 +77,14 @@ struct TPanelBack {
     v("HighlightColor", p.HighlightColor);
     v("ShadowColor", p.ShadowColor);
   }
+
+  // The stored block (codes 4087 / 4088). A failed read leaves the background unchanged.
+  bool Write(TStream& s) const;
+  bool Read(TStream& s);
+  QJsonObject ToJson() const;
+  // Absent fields keep their current values; on error nothing changes.
+  bool FromJson(const QJsonObject& json, QString& error);
+
+  // Equality of everything stored (PaintGrid excluded).
+  bool operator==(const TPanelBack& other) const;
 };

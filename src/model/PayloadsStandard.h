@@ -37,10 +37,10 @@ constexpr TCursor crArrow = -2;
 constexpr TCursor crHSplit = -14;
 
 // What every kind here shares: kind, copy, comparison and the stream and text forms, all driven
-// by one ordered list of the kind's stored fields (so the four forms cannot drift apart). A kind
-// supplies WriteCode / ReadCode and, when it writes a version other than 0, StoredVersion; a
+// by the kind's field list, its static Visit (model/PayloadBase.h), so the forms cannot drift apart.
+// A kind supplies WriteCode / ReadCode and, when it writes a version other than 0, StoredVersion; a
 // reader accepts every version from 0 up to it. The forms are defined, and instantiated for each
-// kind, in PayloadsStandard.cpp beside the field lists.
+// kind, in PayloadsStandard.cpp.
 template <class Derived, TObjectType K>
 class TStandardPayload : public TObjectPayload {
  public:
@@ -78,6 +78,14 @@ class TPanelPayload final : public TStandardPayload<TPanelPayload, otPanel> {
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { PanelBack.Caption = text; }
   bool operator==(const TPanelPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v.Nested("PanelBack", p.PanelBack);
+    v("Color", p.Color);
+    v("BorderStyle", p.BorderStyle);
+    v("Font", p.Font);
+  }
 };
 
 // Tab notebook: holds tab sheets only; child i of its object is tab page i.
@@ -98,6 +106,16 @@ class TTabNotebookPayload final : public TStandardPayload<TTabNotebookPayload, o
 
   QSize DefaultSize() const override { return {289, 193}; }
   bool operator==(const TTabNotebookPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Font", p.Font);
+    v("Color", p.Color);
+    v("IconWidth", p.IconWidth);
+    v("IconHeight", p.IconHeight);
+    v("DefaultActivePageIndex", p.DefaultActivePageIndex);
+    v("TabStop", p.TabStop);
+  }
 };
 
 // Tab sheet: one page of its parent notebook.
@@ -114,6 +132,12 @@ class TTabSheetPayload final : public TStandardPayload<TTabSheetPayload, otTabSh
   QSize DefaultSize() const override { return {289, 193}; }
   void SetFirstText(const QString& text) override { Caption = text; }
   bool operator==(const TTabSheetPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Caption", p.Caption);
+    v("Icon", p.Icon);
+  }
 };
 
 // The tab sheets of a notebook object, in page order.
@@ -130,6 +154,13 @@ class TGroupBoxPayload final : public TStandardPayload<TGroupBoxPayload, otGroup
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { Caption = text; }
   bool operator==(const TGroupBoxPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Caption", p.Caption);
+    v("Font", p.Font);
+    v("Color", p.Color);
+  }
 };
 
 class TScrollBoxPayload final : public TStandardPayload<TScrollBoxPayload, otScrollBox> {
@@ -141,6 +172,13 @@ class TScrollBoxPayload final : public TStandardPayload<TScrollBoxPayload, otScr
 
   QSize DefaultSize() const override { return {289, 193}; }
   bool operator==(const TScrollBoxPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Color", p.Color);
+    v("BorderStyle", p.BorderStyle);
+    v("Font", p.Font);
+  }
 };
 
 class TSplitterPayload final : public TStandardPayload<TSplitterPayload, otSplitter> {
@@ -158,6 +196,15 @@ class TSplitterPayload final : public TStandardPayload<TSplitterPayload, otSplit
 
   QSize DefaultSize() const override { return {5, 100}; }
   bool operator==(const TSplitterPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("AutoSnap", p.AutoSnap);
+    v("Beveled", p.Beveled);
+    v("Color", p.Color);
+    v("MinSize", p.MinSize);
+    v("ResizeStyle", p.ResizeStyle);
+  }
 };
 
 class TStandardButtonPayload final : public TStandardPayload<TStandardButtonPayload, otStandardButton> {
@@ -173,6 +220,16 @@ class TStandardButtonPayload final : public TStandardPayload<TStandardButtonPayl
   QSize DefaultSize() const override { return {97, 25}; }
   void SetFirstText(const QString& text) override { Caption = text; }
   bool operator==(const TStandardButtonPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Caption", p.Caption);
+    v("Font", p.Font);
+    v("Cancel", p.Cancel);
+    v("Default", p.Default);
+    v("TabStop", p.TabStop);
+    v("WordWrap", p.WordWrap);
+  }
 };
 
 // Image button: a flat button with a normal and a mouse-over picture and font.
@@ -199,6 +256,22 @@ class TImageButtonPayload final : public TStandardPayload<TImageButtonPayload, o
   QSize DefaultSize() const override { return {129, 33}; }
   void SetFirstText(const QString& text) override { Caption = text; }
   bool operator==(const TImageButtonPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Caption", p.Caption);
+    v("Font", p.Font);
+    v("FontOver", p.FontOver);
+    v("Image", p.Image);
+    v("ImageOver", p.ImageOver);
+    v("Hint", p.Hint);
+    v("Cursor", p.Cursor);
+    v("ButtonStyle", p.ButtonStyle);
+    v("Margin", p.Margin);
+    v("Layout", p.Layout);
+    v("Space", p.Space);
+    v("Slide", p.Slide);
+  }
 };
 
 // Simple text: a transparent, word-wrapping label of fixed size.
@@ -220,6 +293,16 @@ class TSimpleTextPayload final : public TStandardPayload<TSimpleTextPayload, otS
   QSize DefaultSize() const override { return {97, 17}; }
   void SetFirstText(const QString& text) override { Caption = text; }
   bool operator==(const TSimpleTextPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Caption", p.Caption);
+    v("Font", p.Font);
+    v("Alignment", p.Alignment);
+    v("Layout", p.Layout);
+    v("Color", p.Color);
+    v("Transparent", p.Transparent);
+  }
 };
 
 // Multiline text: a label that can type or scroll its text. Writes version 1; a version 0
@@ -251,6 +334,25 @@ class TMultilineTextPayload final : public TStandardPayload<TMultilineTextPayloa
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { Caption = text; }
   bool operator==(const TMultilineTextPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    if (v.Has(1)) {
+      v("AnimActive", p.AnimActive);
+      v("AnimStyle", p.AnimStyle);
+      v("AnimStep", p.AnimStep);
+      v("AnimInterval", p.AnimInterval);
+      v("AnimDelay", p.AnimDelay);
+      v("AnimFromBottom", p.AnimFromBottom);
+      v("AnimRepeatCount", p.AnimRepeatCount);
+    }
+    v("Caption", p.Caption);
+    v("Font", p.Font);
+    v("Alignment", p.Alignment);
+    v("Layout", p.Layout);
+    v("Color", p.Color);
+    v("Transparent", p.Transparent);
+  }
 };
 
 class TImagePayload final : public TStandardPayload<TImagePayload, otImage> {
@@ -266,6 +368,15 @@ class TImagePayload final : public TStandardPayload<TImagePayload, otImage> {
 
   QSize DefaultSize() const override { return {193, 193}; }
   bool operator==(const TImagePayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Picture", p.Picture);
+    v("AutoSize", p.AutoSize);
+    v("Center", p.Center);
+    v("Stretch", p.Stretch);
+    v("Transparent", p.Transparent);
+  }
 };
 
 class TBevelPayload final : public TStandardPayload<TBevelPayload, otBevel> {
@@ -278,6 +389,14 @@ class TBevelPayload final : public TStandardPayload<TBevelPayload, otBevel> {
 
   QSize DefaultSize() const override { return {193, 193}; }
   bool operator==(const TBevelPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Style", p.Style);
+    v("Shape", p.Shape);
+    v("HighlightColor", p.HighlightColor);
+    v("ShadowColor", p.ShadowColor);
+  }
 };
 
 // Memo: a read-only multi-line edit.
@@ -299,6 +418,18 @@ class TMemoPayload final : public TStandardPayload<TMemoPayload, otMemo> {
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { Lines = text; }
   bool operator==(const TMemoPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Lines", p.Lines);
+    v("Font", p.Font);
+    v("Alignment", p.Alignment);
+    v("WordWrap", p.WordWrap);
+    v("ScrollBars", p.ScrollBars);
+    v("Color", p.Color);
+    v("BorderStyle", p.BorderStyle);
+    v("TabStop", p.TabStop);
+  }
 };
 
 // Rich text: a read-only rich edit. The document is kept byte for byte as stored.
@@ -320,6 +451,19 @@ class TRichTextPayload final : public TStandardPayload<TRichTextPayload, otRichT
 
   QSize DefaultSize() const override { return {193, 193}; }
   bool operator==(const TRichTextPayload&) const = default;
+
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("Document", p.Document);
+    v("Font", p.Font);
+    v("Alignment", p.Alignment);
+    v("WordWrap", p.WordWrap);
+    v("PlainText", p.PlainText);
+    v("ScrollBars", p.ScrollBars);
+    v("Color", p.Color);
+    v("BorderStyle", p.BorderStyle);
+    v("TabStop", p.TabStop);
+  }
 };
 
 // The payload of a container or standard kind with its defaults; null for any other kind.

@@ -104,6 +104,31 @@ struct TAuObjectProps {
   std::vector<TMenuItem> PopupMenu;  // top-level popup items; empty: no popup menu
 
   bool operator==(const TAuObjectProps&) const = default;
+
+  // The common fields (model/PayloadBase.h); the object stream writes them in its own order.
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("ObjectName", p.ObjectName);
+    v("ObjectType", p.ObjectType);
+    v("Hint", p.Hint);
+    v("Enable", p.Enable);
+    v("Visible", p.Visible);
+    v("Align", p.Align);
+    v("Locked", p.Locked);
+    v("MoveHandle", p.MoveHandle);
+    v("Cursor", p.Cursor);
+    v("Left", p.Left);
+    v("Top", p.Top);
+    v("Width", p.Width);
+    v("Height", p.Height);
+    v("OnClickActions", p.OnClickActions);
+    v("OnDblClickActions", p.OnDblClickActions);
+    v("OnEnterActions", p.OnEnterActions);
+    v("OnLeaveActions", p.OnLeaveActions);
+    v("OnMouseDownActions", p.OnMouseDownActions);
+    v("OnMouseUpActions", p.OnMouseUpActions);
+    v("PopupMenu", p.PopupMenu);
+  }
 };
 
 // One object of a page. Referred to by address (controls, the designer), so not copyable: Clone
@@ -176,6 +201,28 @@ struct TMenuProject {
   QString ExitFormName;
   int32_t ExitFormTime = 3000;
   QString FullScreenName;
+
+  // The settings (everything but the page table) in the order of the settings block.
+  template <class Self, class V>
+  static void Visit(Self& p, V& v) {
+    v("SecurityType", p.SecurityType);
+    v("AppOutputFileName", p.AppOutputFileName);
+    v("SecurityUserAuthList", p.SecurityUserAuthList);
+    v("SecurityUserAuthLabel", p.SecurityUserAuthLabel);
+    v("SecurityPasswordLabel", p.SecurityPasswordLabel);
+    v("SecurityErrorMessage", p.SecurityErrorMessage);
+    v("SecurityTitle", p.SecurityTitle);
+    v("SecurityOKButtonCaption", p.SecurityOKButtonCaption);
+    v("SecurityCancelButtonCaption", p.SecurityCancelButtonCaption);
+    v("SplashScreenName", p.SplashScreenName);
+    v("SplashScreenTime", p.SplashScreenTime);
+    v("ExitFormName", p.ExitFormName);
+    v("ExitFormTime", p.ExitFormTime);
+    v("FullScreenName", p.FullScreenName);
+    v("AppTitle", p.AppTitle);
+    v("OnStartActions", p.OnStartActions);
+    v("OnExitActions", p.OnExitActions);
+  }
 
   // Index of the first page with exactly this name (case-sensitive), or -1.
   int FindForm(const QString& name) const;

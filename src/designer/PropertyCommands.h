@@ -1,0 +1,39 @@
+// The property grid's edits as undo steps: one command for every row of every record type, holding
+// the targets, the fields the row writes and the values to swap in.
+#pragma once
+
+#include <vector>
+
+#include "designer/PropertyRows.h"
+#include "designer/UndoCommands.h"
+
+// One change of a row's fields on one or more targets (a typed value, a list choice, a committed
+// number, an editor's OK, a reset): one undo step, whatever the number of targets. Changes made
+// while one value is being typed carry the same merge key and fold into the first; a folded change
+// that is back where it started drops out of the history.
+class TFieldValuesCommand : public TDesignerCommand {
+ public:
+  static constexpr int Id = 0x4D56;
+
+  struct TChange {
+    TRowTarget Target;
+    std::vector<TFieldKey> Fields;
+    TFieldValues Values;  // the values to put in; once applied, the values taken out
+  };
+
+  TFieldValuesCommand(TDesignerState& state, const QString& text, std::vector<TChange> changes, int mergeKey = 0);
+
+  int id() const override { return FMergeKey != 0 ? Id : -1; }
+  bool mergeWith(const QUndoCommand* other) override;
+
+ protected:
+  bool Swap() override;
+
+ private:
+  // Whether every target holds the values this command would put back.
+  bool BackAtStart();
+  void Notify(const TChange& change, const TTargetRecords& records, const QRect& placeBefore);
+
+  std::vector<TChange> FChanges;
+  int FMergeKey;
+};
