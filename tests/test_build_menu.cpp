@@ -102,7 +102,10 @@ TEST(BuildMenu, AMenuCarriesNoDebugInformation) {
                                     QStringLiteral("--player"), TestPaths::MenuviaBinary()});
   ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
   const QString player = QDir(out).filePath(QStringLiteral("autorun"));
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+  // The size is the optimised program's: an unoptimised or instrumented one is many times larger.
   EXPECT_LE(QFileInfo(player).size(), 3 * 1024 * 1024);
+#endif
   const QString plugin =
       QDir(out).filePath(EnginePlugins::FolderName + u'/' + EnginePluginFileName(EnginePlugins::Pdf));
   ASSERT_TRUE(QFileInfo::exists(plugin));
