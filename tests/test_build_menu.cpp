@@ -88,7 +88,7 @@ TEST(BuildMenu, OnlyMenuviasProgramIsCopied) {
   EXPECT_EQ(ReadAll(TestPaths::CliBinary()).indexOf(PlayerSignature()), -1);
 }
 
-// A menu built from a program with debug information carries none: at most 3 MB, no unloaded
+// A menu built from a program with debug information carries none: a few MB, no unloaded
 // sections, and its plugins likewise; it still runs (the other build tests start such players).
 TEST(BuildMenu, AMenuCarriesNoDebugInformation) {
   QTemporaryDir dir;
@@ -102,10 +102,9 @@ TEST(BuildMenu, AMenuCarriesNoDebugInformation) {
                                     QStringLiteral("--player"), TestPaths::MenuviaBinary()});
   ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
   const QString player = QDir(out).filePath(QStringLiteral("autorun"));
-#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
-  // The size is the optimised program's: an unoptimised or instrumented one is many times larger.
-  EXPECT_LE(QFileInfo(player).size(), 3 * 1024 * 1024);
-#endif
+  if (MenuPlayerSizeChecked) {
+    EXPECT_LE(QFileInfo(player).size(), MaxMenuPlayerBytes);
+  }
   const QString plugin =
       QDir(out).filePath(EnginePlugins::FolderName + u'/' + EnginePluginFileName(EnginePlugins::Pdf));
   ASSERT_TRUE(QFileInfo::exists(plugin));

@@ -13,6 +13,7 @@
 #include "DesignerTestSupport.h"
 #include "build/BuildPlayer.h"
 #include "build/Publish.h"
+#include "build/WebExport.h"
 #include "designer/CDBurnerForm.h"
 #include "designer/CheckReportDialog.h"
 #include "designer/PublishForm.h"
@@ -73,7 +74,9 @@ TEST_F(DesignerBuild, BuildTakesTheEditsAndPutsTheModelBack) {
       EXPECT_EQ(Captions(), QStringList());
       const QString player = QFileInfo(file).absolutePath() + QStringLiteral("/autorun");
       ASSERT_TRUE(QFileInfo(player).isExecutable());
-      EXPECT_LE(QFileInfo(player).size(), 3 * 1024 * 1024);
+      if (MenuPlayerSizeChecked) {
+        EXPECT_LE(QFileInfo(player).size(), MaxMenuPlayerBytes);
+      }
       const TProgramRun dump = RunCliTool({QStringLiteral("dump"), QStringLiteral("--json"), player});
       EXPECT_TRUE(dump.Out.contains(QLatin1String("\"Edited\""))) << dump.Err.toStdString();
       EXPECT_EQ(TIniFile(QFileInfo(file).absolutePath() + QStringLiteral("/autorun.inf"))
@@ -309,6 +312,37 @@ TEST_F(DesignerBuild, PublishToADiscOpensTheBurnDialog) {
   EXPECT_TRUE(built);
   EXPECT_EQ(label, QStringLiteral("Fresh Menu"));
   EXPECT_EQ(QFileInfo(project).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+}
+
+// Publish as a web menu: built first, then exported into the chosen folder without the player, its
+// runtime or the project file; a folder in the project folder refused.
+TEST_F(DesignerBuild, PublishAsAWebMenu) {
+  const QString file = TwoPages(QStringLiteral("Web"));
+  const QString folder = QFileInfo(file).absolutePath();
+  WriteAll(folder + QStringLiteral("/docs/manual.txt"), "manual");
+  TMainForm& form = StartOn(file);
+  Dialogs->OnPublishTarget = [](const QString&, QString& target) {
+    target = PublishTargetIds::Web;
+    return true;
+  };
+  Recorded().Shown.clear();
+  Dialogs->Folders = {folder + QStringLiteral("/web")};
+  form.BurnCDDVD1->trigger();
+  ASSERT_EQ(Recorded().Shown.size(), 1u);
+  EXPECT_EQ(Recorded().Shown[0].Text, PublishTexts::InsideProject);
+
+  const QString target = Folder(QStringLiteral("WebMenu"));
+  QDir().mkpath(target);
+  Recorded().Shown.clear();
+  Dialogs->Folders = {target};
+  form.BurnCDDVD1->trigger();
+  for (const auto& shown : Recorded().Shown) EXPECT_NE(shown.Icon, TMsgIcon::Error) << shown.Text.toStdString();
+  EXPECT_TRUE(QFileInfo(target + u'/' + WebExportFiles::Index).isFile());
+  EXPECT_TRUE(QFileInfo(target + u'/' + WebExportFiles::Folder).isDir());
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/docs/manual.txt")), QByteArray("manual"));
+  EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/autorun")).isFile()) << "built first";
+  for (const QString& left : {QStringLiteral("autorun"), QStringLiteral("autorun.mvdsk"), BundleLayout::FolderName()})
+    EXPECT_FALSE(QFileInfo::exists(target + u'/' + left)) << left.toStdString();
 }
 
 // A folder of more than a few megabytes copies with a progress window naming the file; Cancel

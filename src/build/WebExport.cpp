@@ -19,6 +19,7 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/PageStream.h"
+#include "plugins/BundleLayout.h"
 
 // A static library's resources are linked in only when asked for by name.
 static void InitWebResources() { Q_INIT_RESOURCE(web); }
@@ -63,7 +64,7 @@ bool SameFolder(const QString& a, const QString& b) {
 }
 
 // The project folder's files, as publishing copies them: everything but the project file itself,
-// the built player with its engine folder (a browser cannot run it), and the output folder when it
+// the built player with its engine and runtime folders (a browser cannot run them), and the output folder when it
 // lies inside.
 class TProjectCopy {
  public:
@@ -76,6 +77,7 @@ class TProjectCopy {
     if (QFileInfo(player).isFile()) {
       FSkip.insert(QFileInfo(player).canonicalFilePath());
       FSkip.insert(QFileInfo(QDir(FSource).filePath(QStringLiteral("plugins"))).canonicalFilePath());
+      FSkip.insert(QFileInfo(QDir(FSource).filePath(BundleLayout::FolderName())).canonicalFilePath());
     }
     return CopyFolder(FSource, FTarget, cancelled, message);
   }

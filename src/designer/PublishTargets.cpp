@@ -1,5 +1,6 @@
 #include "designer/PublishTargets.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include "build/BuildPlayer.h"
 #include "build/Bundle.h"
 #include "build/Publish.h"
+#include "build/WebExport.h"
 #include "designer/CDBurnerForm.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerSettings.h"
@@ -23,6 +25,7 @@ std::vector<TPublishTarget>& Targets() {
   static std::vector<TPublishTarget> targets{
       {PublishTargetIds::Disc, QStringLiteral("Burn CD-R/CD-RW or Create ISO Image File"), PublishToDiscTarget},
       {PublishTargetIds::Folder, QStringLiteral("USB Flash Drive or Hard Drive"), PublishToFolderTarget},
+      {PublishTargetIds::Web, WebExportTexts::TargetName, PublishToWebTarget},
   };
   return targets;
 }
@@ -135,4 +138,52 @@ bool PublishToFolder(QWidget* parent, const QString& projectFolder, const QStrin
   }
   if (!result.Ok && !result.Cancelled) ShowMessageBox(ErrorTexts::ErrorCaption, result.Error, TMsgIcon::Error);
   return result.Ok;
+}
+
+void PublishToWebTarget(const TPublishContext& context) {
+  QString chosen;
+  if (!DesignerDialogs().ChooseFolder(PublishTexts::ChooseFolder, QString(), chosen)) return;
+  chosen = ExcludeTrailingDelimiter(chosen);
+  if (IsInsideFolder(context.ProjectFolder, chosen)) {
+    ShowMessageBox(PublishTexts::Caption, PublishTexts::InsideProject, TMsgIcon::Information);
+    return;
+  }
+  // Pages are drawn on this thread, so the window is kept alive between the export's steps.
+  QProgressDialog progress(&context.Form);
+  progress.setObjectName(QStringLiteral("WebExportProgress"));
+  progress.setWindowTitle(WebExportTexts::Caption);
+  progress.setAccessibleName(WebExportTexts::Caption);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setMinimumDuration(500);
+  progress.setMinimumWidth(420);
+  TWebExportOptions options;
+  options.OutputFolder = chosen;
+  options.OnProgress = [&progress](int done, int total, const QString& what) {
+    progress.setMaximum(std::max(total, 1));
+    progress.setValue(std::min(done, std::max(total, 1)));
+    progress.setLabelText(what);
+    QCoreApplication::processEvents();
+  };
+  options.Cancelled = [&progress] { return progress.wasCanceled(); };
+  TWebExportReport report;
+  QString message;
+  const bool exported = ExportWebMenu(options, report, message);
+  progress.close();
+  if (!exported) {
+    if (!progress.wasCanceled()) ShowMessageBox(WebExportTexts::Caption, message, TMsgIcon::Error);
+    return;
+  }
+  // What a browser does differently is said once, most serious first; a long list is cut short.
+  QStringList lines = report.Lines();
+  if (lines.isEmpty()) return;
+  constexpr int shown = 20;
+  if (lines.size() > shown) {
+    const qsizetype more = lines.size() - shown;
+    lines = lines.mid(0, shown);
+    lines << QStringLiteral("... and %1 more (menuvia-cli export-web lists them all).").arg(more);
+  }
+  ShowMessageBox(WebExportTexts::Caption, lines.join(u'\n'),
+                 report.HasRefusals() ? TMsgIcon::Warning : TMsgIcon::Information);
 }

@@ -14,6 +14,7 @@ class TMainForm;
 namespace PublishTargetIds {
 inline const QString Disc = QStringLiteral("disc");
 inline const QString Folder = QStringLiteral("folder");
+inline const QString Web = QStringLiteral("web");
 }  // namespace PublishTargetIds
 
 struct TPublishContext {
@@ -39,6 +40,9 @@ const TPublishTarget* FindPublishTarget(const QString& id);
 void ShowPublishDialog(TMainForm& form);
 // The folder target: asks for the folder, refuses one in the project folder, then copies.
 void PublishToFolderTarget(const TPublishContext& context);
+// The web menu target: asks for the folder, refuses one in the project folder, then exports the web
+// menu into it with a progress window and Cancel, and shows what a browser does differently.
+void PublishToWebTarget(const TPublishContext& context);
 // Copies the project folder into folder, with a progress window and Cancel when it is large. Does
 // nothing unless both folders exist. False when the copy failed (the system's error was shown).
 bool PublishToFolder(QWidget* parent, const QString& projectFolder, const QString& folder);
