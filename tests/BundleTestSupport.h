@@ -271,27 +271,27 @@ inline QString MakeDocumentsProject(const QString& folder, QRect pdfBox, QColor 
   });
 }
 
-// An X server for one test, on the first free display from :87.
+// An X server for one test, on a display it chooses itself. It names the display only once it
+// accepts connections: its socket file appears before that, and a client started in between fails.
 class TXvfb {
  public:
   bool Start() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) return false;
-    for (int n = 87; n < 120; ++n) {
-      if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-          QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-        continue;
-      FProcess.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
-      if (!FProcess.waitForStarted()) return false;
-      if (QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000)) {
-        Display = QStringLiteral(":%1").arg(n);
-        return true;
-      }
-      FProcess.kill();
-      FProcess.waitForFinished();
-    }
-    return false;
+    FProcess.start(
+        xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+    if (!FProcess.waitForStarted()) return false;
+    QByteArray number;
+    (void)QTest::qWaitFor(
+        [&] {
+          number += FProcess.readAllStandardOutput();
+          return number.contains('\n') || FProcess.state() == QProcess::NotRunning;
+        },
+        30000);
+    if (number.trimmed().isEmpty()) return false;
+    Display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    return true;
   }
   ~TXvfb() {
     FProcess.terminate();
