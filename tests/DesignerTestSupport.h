@@ -23,7 +23,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerSettings.h"
 #include "designer/DesignerState.h"
-#include "designer/Inspector.h"
+#include "designer/PropertyGrid.h"
 #include "designer/MainForm.h"
 #include "designer/ProjectTree.h"
 #include "designer/UndoCommands.h"

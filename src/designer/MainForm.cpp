@@ -26,7 +26,7 @@
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
-#include "designer/Inspector.h"
+#include "designer/PropertyGrid.h"
 #include "designer/PageCommands.h"
 #include "designer/ProjectTree.h"
 #include "model/ClipboardBlock.h"

@@ -252,10 +252,10 @@
   }
 
   // The login dialog: three rejected entries, Cancel or Escape end the menu.
-  function login(spec) {
+  function login(settings) {
     return dialog(project.title, function (body, done, box) {
       box.classList.add('mv-login');
-      el('div', 'mv-login-title', body).textContent = spec.title;
+      el('div', 'mv-login-title', body).textContent = settings.title;
       const form = el('div', 'mv-login-fields', body);
       const field = function (label, type) {
         const row = el('label', 'mv-login-row', form);
@@ -265,25 +265,25 @@
         input.autocomplete = 'off';
         return input;
       };
-      const user = field(spec.userLabel, 'text');
-      const password = spec.user ? field(spec.passwordLabel, 'password') : null;
+      const user = field(settings.userLabel, 'text');
+      const password = settings.user ? field(settings.passwordLabel, 'password') : null;
       const bar = el('div', 'mv-buttons', body);
       const ok = el('button', 'mv-button', bar);
       ok.type = 'button';
-      ok.textContent = spec.ok || 'OK';
+      ok.textContent = settings.ok || 'OK';
       ok.setAttribute('data-default', '');
       const cancel = el('button', 'mv-button', bar);
       cancel.type = 'button';
-      cancel.textContent = spec.cancel || 'Cancel';
+      cancel.textContent = settings.cancel || 'Cancel';
       let errors = 0;
       let checking = false;
       const attempt = async function () {
         if (checking || user.value === '') return;
         checking = true;
-        const candidate = spec.user ? user.value + ',' + password.value : user.value;
-        const h = loginHash(spec.salt, candidate, spec.rounds);
-        if (spec.hashes.indexOf(h) >= 0) { done(true); return; }
-        await messageBox(project.title, spec.error, 1);
+        const candidate = settings.user ? user.value + ',' + password.value : user.value;
+        const h = loginHash(settings.salt, candidate, settings.rounds);
+        if (settings.hashes.indexOf(h) >= 0) { done(true); return; }
+        await messageBox(project.title, settings.error, 1);
         checking = false;
         if (++errors > 2) done(false);
         else user.focus();

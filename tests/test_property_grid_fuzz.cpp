@@ -3,7 +3,7 @@
 // write and read, and the history still goes back to where it started.
 #include <QRandomGenerator>
 
-#include "InspectorTestSupport.h"
+#include "PropertyGridTestSupport.h"
 #include "model/ProjectStream.h"
 
 namespace {

@@ -15,7 +15,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 #include "DesignerTestSupport.h"
 #include "designer/EditForm.h"
-#include "designer/Inspector.h"
+#include "designer/PropertyGrid.h"
 #include "model/Actions.h"
 #include "model/JsonForm.h"
 #include "model/JsonSupport.h"

@@ -1,4 +1,4 @@
-#include "designer/Inspector.h"
+#include "designer/PropertyGrid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include <chrono>
 
 #include "designer/EditForm.h"
-#include "designer/Inspector.h"
+#include "designer/PropertyGrid.h"
 #include "designer/MainForm.h"
 #include "designer/ProjectTree.h"
 #include "model/Globals.h"

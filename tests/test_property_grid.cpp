@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "InspectorTestSupport.h"
+#include "PropertyGridTestSupport.h"
 
 // After the grid's support, which makes strings print as text.
 #include "EditorTestSupport.h"

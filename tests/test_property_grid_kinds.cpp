@@ -2,7 +2,7 @@
 // into the model through its JSON form: the grid's rows, their names and order, their bounds, list
 // texts and stored values are checked field by field, and the history takes the page back byte for
 // byte and forward again.
-#include "InspectorTestSupport.h"
+#include "PropertyGridTestSupport.h"
 #include "model/Paths.h"
 
 namespace {
