@@ -6,6 +6,14 @@
 #include <cerrno>
 #include <filesystem>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 #include "build/PeIcon.h"
 #include "build/PlayerName.h"
 #include "build/PlayerProgram.h"
@@ -38,17 +46,16 @@ const QString PartialSuffix = QStringLiteral(".partial");
 
 std::filesystem::path FsPath(const QString& name) { return std::filesystem::path(name.toStdU16String()); }
 
-// One step: the target is the old file until the new one takes its name.
 bool RenameOver(const QString& from, const QString& to, QString& reason) {
-  std::error_code ec;
-  std::filesystem::rename(FsPath(from), FsPath(to), ec);
-  if (!ec) return true;
-  reason = SystemErrorText(ec.value());
+  if (ReplaceFileInOneStep(from, to, reason)) return true;
   QFile::remove(from);
   return false;
 }
 
 bool WriteWhole(const QString& file, const QByteArray& bytes, QFileDevice::Permissions permissions, QString& reason) {
+  // What a killed build left there is removed, not written through: it may be another name of a
+  // file that must stay, and ext4 writes a file that was cut short out to disk when it is closed.
+  QFile::remove(file);
   QFile out(file);
   errno = 0;
   if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size() && out.flush()) {
@@ -93,6 +100,30 @@ class TKeepProjectState {
   std::vector<int32_t> FLengths;
 };
 }  // namespace
+
+bool ReplaceFileInOneStep(const QString& from, const QString& to, QString& reason) {
+#ifdef Q_OS_LINUX
+  // Renaming over an existing file makes ext4 (by default) start writing the new file out inside
+  // the rename, which for a menu of some hundred megabytes takes longer than the copy itself.
+  // Exchanging the two names does not, and is just as much one step; the old file then goes under
+  // the name the new one had. Only a plain file is exchanged: anything else keeps rename's refusal.
+  const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+  struct stat old {};
+  if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+    // The new file has its name whatever happens here; an old file that cannot be removed stays
+    // hidden under the partial name, which the next build of this menu removes first.
+    (void)::unlink(source.constData());
+    return true;
+  }
+  // No old file, or a file system without exchange (EINVAL): the plain rename.
+#endif
+  std::error_code ec;
+  std::filesystem::rename(FsPath(from), FsPath(to), ec);
+  if (!ec) return true;
+  reason = SystemErrorText(ec.value());
+  return false;
+}
 
 QString PartialFileName(const QString& file) {
   const QFileInfo info(file);

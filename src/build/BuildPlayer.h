@@ -40,6 +40,11 @@ QString PartialFileName(const QString& file);
 // Whether a name is such a file (left behind only by a process that was killed while writing).
 bool IsPartialFileName(const QString& name);
 
+// Gives from the name to in one step: at every moment to names either its old file or from, whole.
+// A process that has the old file open (a running menu) keeps reading it. Nothing is forced to
+// the disk. False with the system's reason, from left in place.
+bool ReplaceFileInOneStep(const QString& from, const QString& to, QString& reason);
+
 // Copies from to to through a partial file renamed over to, so to is always either the old file or
 // the new one, whole. With withoutUnloaded, an ELF file is copied without the sections that are
 // never loaded (debug information). False with message.
