@@ -1,7 +1,7 @@
 // menuvia-cli build of a project holding 100 MB of pictures, against cp of the project file (the
 // same picture bytes) in the same run. Both are real processes, as a user or a pipeline runs them;
 // the build also writes the player program (about 1.7 MB) and autorun.inf. Target: at most 1.2x.
-// A build replaces the previous menu in one step (written beside it, renamed over it); a second
+// A build replaces the previous menu in one step (written beside it, then given its name); a second
 // baseline, cp to a temporary name and mv over the old copy, shows what that step costs by itself.
 #include <benchmark/benchmark.h>
 

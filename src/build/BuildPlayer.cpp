@@ -106,7 +106,8 @@ bool ReplaceFileInOneStep(const QString& from, const QString& to, QString& reaso
   // Renaming over an existing file makes ext4 (by default) start writing the new file out inside
   // the rename, which for a menu of some hundred megabytes takes longer than the copy itself.
   // Exchanging the two names does not, and is just as much one step; the old file then goes under
-  // the name the new one had. Only a plain file is exchanged: anything else keeps rename's refusal.
+  // the name the new one had. Only a plain file is exchanged; for anything else under the name (a
+  // link, a folder) rename decides.
   const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
   struct stat old {};
   if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&

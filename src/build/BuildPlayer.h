@@ -34,8 +34,8 @@ QString GetOutputFileName(const QString& folder, const QString& projectFileName)
 // made elsewhere may carry AUTORUN.INF), else folder/autorun.inf.
 QString AutorunInfPath(const QString& folder);
 
-// The name under which a file is written before it is renamed over its final name: hidden, in the
-// same folder, so the rename is one step on one file system.
+// The name under which a file is written before it takes its final name: hidden, in the same
+// folder, so that taking the name is one step on one file system.
 QString PartialFileName(const QString& file);
 // Whether a name is such a file (left behind only by a process that was killed while writing).
 bool IsPartialFileName(const QString& name);
@@ -45,9 +45,9 @@ bool IsPartialFileName(const QString& name);
 // the disk. False with the system's reason, from left in place.
 bool ReplaceFileInOneStep(const QString& from, const QString& to, QString& reason);
 
-// Copies from to to through a partial file renamed over to, so to is always either the old file or
-// the new one, whole. With withoutUnloaded, an ELF file is copied without the sections that are
-// never loaded (debug information). False with message.
+// Copies from to to through a partial file that then takes to's name, so to is always either the
+// old file or the new one, whole. With withoutUnloaded, an ELF file is copied without the sections
+// that are never loaded (debug information). False with message.
 bool CopyFileReplacing(const QString& from, const QString& to, bool withoutUnloaded, QString& message);
 
 // What the project's pages and actions need of the engine plugins: a plugin for each kind of
@@ -79,7 +79,7 @@ struct TPlayerFiles {
 };
 // Writes the player: the program's loaded part (an ELF program leaves its debug information
 // behind), the icon, the project appended (unedited pages copied from sourceFileName), all beside
-// the target and then renamed over it in one step, so a failed or killed build leaves the previous
+// the target and then given its name in one step, so a failed or killed build leaves the previous
 // player whole; then the engine files. The one place that decides what a menu carries: a bundle
 // adds its libraries here. Problems with the icon never stop it: they are added to warnings.
 bool WritePlayer(const TPlayerFiles& files, const QString& sourceFileName, TError& error, QStringList& warnings);
