@@ -96,7 +96,7 @@ struct Fixture {
   }
   double Build() {
     return Run(QStringLiteral(MENUVIA_CLI), {QStringLiteral("build"), ProjectFile, QStringLiteral("-o"), Output,
-                                             QStringLiteral("--player"), QStringLiteral(MENUVIA_BINARY)});
+                                             QStringLiteral("--player"), QStringLiteral(MENUVIA_PLAYER)});
   }
   double CopyFile() { return Run(QStringLiteral("cp"), {ProjectFile, Copy}); }
   double CopyThenRename() {

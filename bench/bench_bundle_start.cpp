@@ -52,7 +52,7 @@ struct Fixture {
     QProcess cli;
     cli.start(QStringLiteral(MENUVIA_CLI_BINARY),
               {QStringLiteral("build"), project, QStringLiteral("-o"), Dir.filePath(folder), QStringLiteral("--player"),
-               QStringLiteral(MENUVIA_BINARY), how});
+               QStringLiteral(MENUVIA_PLAYER), how});
     if (!cli.waitForFinished(300000) || cli.exitCode() != 0) Fail(QString::fromLocal8Bit(cli.readAllStandardError()));
     return Dir.filePath(folder + QStringLiteral("/autorun"));
   }

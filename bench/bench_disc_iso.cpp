@@ -83,7 +83,7 @@ struct Fixture {
     // The menu built into the folder, as publishing leaves it: both images then hold the same files.
     QProcess build;
     build.start(QStringLiteral(MENUVIA_CLI_BINARY),
-                {QStringLiteral("build"), ProjectFile, QStringLiteral("--player"), QStringLiteral(MENUVIA_BINARY)});
+                {QStringLiteral("build"), ProjectFile, QStringLiteral("--player"), QStringLiteral(MENUVIA_PLAYER)});
     if (!build.waitForFinished(-1) || build.exitCode() != 0) Fail(QStringLiteral("menuvia-cli build failed"));
     // Both read their input from memory from the first timed run on.
     MenuviaCli();
@@ -96,7 +96,7 @@ struct Fixture {
   double MenuviaCli() {
     return Run(QStringLiteral(MENUVIA_CLI_BINARY),
                {QStringLiteral("iso"), ProjectFile, QStringLiteral("-o"), Output, QStringLiteral("--player"),
-                QStringLiteral(MENUVIA_BINARY)},
+                QStringLiteral(MENUVIA_PLAYER)},
                Output);
   }
   double Xorriso() {

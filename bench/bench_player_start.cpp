@@ -46,7 +46,7 @@ struct Fixture {
     }
     const QString player = Dir.filePath(name);
     QFile::remove(player);
-    if (!QFile::copy(QStringLiteral(MENUVIA_BINARY), player)) Fail(TError());
+    if (!QFile::copy(QStringLiteral(MENUVIA_PLAYER), player)) Fail(TError());
     QFile::setPermissions(player, QFile::permissions(player) | QFile::WriteOwner | QFile::ExeOwner);
     if (!AppendProjectToExe(player, QString(), error)) Fail(error);
     ResetProject(false);

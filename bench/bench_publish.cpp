@@ -80,7 +80,7 @@ struct Fixture {
     const auto start = std::chrono::steady_clock::now();
     QProcess p;
     p.start(QStringLiteral(MENUVIA_CLI), {QStringLiteral("publish"), ProjectFile, QStringLiteral("-o"), PublishTarget,
-                                          QStringLiteral("--player"), QStringLiteral(MENUVIA_BINARY)});
+                                          QStringLiteral("--player"), QStringLiteral(MENUVIA_PLAYER)});
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
       Fail(QStringLiteral("publish failed: ") + QString::fromUtf8(p.readAllStandardError()));
     return Seconds(start);

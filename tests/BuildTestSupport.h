@@ -25,10 +25,10 @@
 #include "model/PageStream.h"
 #include "model/ProjectFile.h"
 
-// The most a built menu's player may weigh: the optimised program without its debug information
-// (about 3.4 MB today). An unoptimised or instrumented program is many times larger, so the bound is
-// only checked where it means something.
-constexpr qint64 MaxMenuPlayerBytes = 4 * 1024 * 1024;
+// The most a built menu's player may weigh: the optimised player program without its debug
+// information (about 1.4 MB today). An unoptimised or instrumented program is many times larger, so
+// the bound is only checked where it means something.
+constexpr qint64 MaxMenuPlayerBytes = 3'000'000;
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 constexpr bool MenuPlayerSizeChecked = true;
 #else

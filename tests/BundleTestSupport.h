@@ -84,9 +84,9 @@ inline QString StrippedProgram() {
   static QTemporaryDir dir;
   static QString program;
   if (program.isEmpty()) {
-    const QString file = dir.filePath(QStringLiteral("Menuvia"));
-    const TRun strip = RunProgram(QStringLiteral("strip"), {QStringLiteral("-o"), file, TestPaths::MenuviaBinary()});
-    program = strip.ExitCode == 0 ? file : TestPaths::MenuviaBinary();
+    const QString file = dir.filePath(QStringLiteral("menuvia-player"));
+    const TRun strip = RunProgram(QStringLiteral("strip"), {QStringLiteral("-o"), file, TestPaths::PlayerBinary()});
+    program = strip.ExitCode == 0 ? file : TestPaths::PlayerBinary();
     const QDir built(EnginePluginFolders(QString()).last());
     for (const QString& plugin : built.entryList({QStringLiteral("*.so")}, QDir::Files)) {
       QDir(dir.path()).mkpath(EnginePlugins::FolderName);

@@ -47,7 +47,7 @@ inline QString BuildMenu(const QString& folder, const std::vector<std::pair<QStr
   }
   QProcess cli;
   cli.start(TestPaths::CliBinary(), {QStringLiteral("build"), project, QStringLiteral("-o"), folder,
-                                     QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+                                     QStringLiteral("--player"), TestPaths::PlayerBinary()});
   const bool built = cli.waitForFinished(120000) && cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
   const QString player = folder + QStringLiteral("/autorun");
   if (!built || !QFile::exists(player)) {

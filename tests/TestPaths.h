@@ -6,6 +6,7 @@
 
 namespace TestPaths {
 QString MenuviaBinary();
+QString PlayerBinary();  // the player program built menus are copies of
 QString CliBinary();
 QString SeedDir();
 QString SourceDir();  // the checkout: the demo project, the test scripts

@@ -13,11 +13,12 @@
 #include "PageTestSupport.h"
 #include "TestSupport.h"
 #include "build/BuildPlayer.h"
+#include "build/ElfFile.h"
 #include "build/PeIcon.h"
 #include "build/PlayerProgram.h"
 #include "model/IniFile.h"
-#include "model/SourceFile.h"
 #include "model/PlayerSignature.h"
+#include "model/SourceFile.h"
 #include "plugins/PluginPaths.h"
 
 namespace {
@@ -65,7 +66,8 @@ TEST(BuildMenu, OnlyMenuviasProgramIsCopied) {
       {"the command-line tool", TestPaths::CliBinary(), PlayerProgramTexts::NotMenuvia.arg(TestPaths::CliBinary())},
       {"another program", QStringLiteral("/bin/sh"), PlayerProgramTexts::NotMenuvia.arg(QStringLiteral("/bin/sh"))},
       {"a plugin library", plugin, PlayerProgramTexts::NotAProgram.arg(plugin)},
-      {"Menuvia", TestPaths::MenuviaBinary(), QString()},
+      {"the player program", TestPaths::PlayerBinary(), QString()},
+      {"the designer's program, which plays as well", TestPaths::MenuviaBinary(), QString()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -84,6 +86,7 @@ TEST(BuildMenu, OnlyMenuviasProgramIsCopied) {
     }
   }
   // The signature is the program's own: the tools that build menus do not carry it.
+  EXPECT_GE(ReadAll(TestPaths::PlayerBinary()).indexOf(PlayerSignature()), 0);
   EXPECT_GE(ReadAll(TestPaths::MenuviaBinary()).indexOf(PlayerSignature()), 0);
   EXPECT_EQ(ReadAll(TestPaths::CliBinary()).indexOf(PlayerSignature()), -1);
 }
@@ -98,13 +101,20 @@ TEST(BuildMenu, AMenuCarriesNoDebugInformation) {
     return SaveTestProject(dir.filePath(QStringLiteral("project")), {{QStringLiteral("Main"), &page}});
   }();
   const QString out = dir.filePath(QStringLiteral("out"));
-  const TProgramRun r = RunCliTool({QStringLiteral("build"), project, QStringLiteral("-o"), out,
-                                    QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+  // Without --player the tool copies the player program beside it, which holds neither the designer
+  // nor the disc libraries.
+  const TProgramRun r = RunCliTool({QStringLiteral("build"), project, QStringLiteral("-o"), out});
   ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
   const QString player = QDir(out).filePath(QStringLiteral("autorun"));
   if (MenuPlayerSizeChecked) {
     EXPECT_LE(QFileInfo(player).size(), MaxMenuPlayerBytes);
   }
+  TElfInfo elf;
+  QString elfError;
+  ASSERT_TRUE(ReadElfInfo(player, elf, elfError)) << elfError.toStdString();
+  EXPECT_TRUE(elf.Needed.contains(QStringLiteral("libQt6Widgets.so.6")));
+  for (const char* library : {"libburn.so.4", "libisofs.so.6"})
+    EXPECT_FALSE(elf.Needed.contains(QLatin1String(library))) << library;
   const QString plugin =
       QDir(out).filePath(EnginePlugins::FolderName + u'/' + EnginePluginFileName(EnginePlugins::Pdf));
   ASSERT_TRUE(QFileInfo::exists(plugin));
@@ -246,7 +256,7 @@ TEST(BuildMenu, AFailedBuildLeavesThePreviousMenu) {
   QTemporaryDir dir;
   const QString folder = dir.filePath(QStringLiteral("project"));
   const QString project = ShownProject(folder, {Act(ctExit)});
-  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()}).Exit,
+  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary()}).Exit,
             0);
   const QString player = QDir(folder).filePath(QStringLiteral("autorun"));
   const QByteArray previous = ReadAll(player);
@@ -261,7 +271,7 @@ TEST(BuildMenu, AFailedBuildLeavesThePreviousMenu) {
   // the held project file notices before it trusts a range.
   QFile file(project);
   ASSERT_TRUE(file.resize(position + 2));
-  TBuildRequest request{TestPaths::MenuviaBinary(), player, folder, folder, {}};
+  TBuildRequest request{TestPaths::PlayerBinary(), player, folder, folder, {}};
   EXPECT_FALSE(BuildExecutable(request, error));
   EXPECT_EQ(error.Kind, TErrorKind::Plain);
   EXPECT_EQ(error.Text, SourceFileTexts::Changed);
@@ -297,7 +307,7 @@ TEST(BuildMenu, BuildingWhileTheMenuRuns) {
   const QString folder = dir.filePath(QStringLiteral("project"));
   const QString project = ShownProject(folder, {Record(QStringLiteral("\\record.sh"), QStringLiteral("old"))});
   ASSERT_TRUE(WriteRecorder(QDir(folder).filePath(QStringLiteral("record.sh"))));
-  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()}).Exit,
+  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary()}).Exit,
             0);
   const QString player = QDir(folder).filePath(QStringLiteral("autorun"));
   const QString ran = QDir(folder).filePath(QStringLiteral("ran.txt"));
@@ -308,7 +318,7 @@ TEST(BuildMenu, BuildingWhileTheMenuRuns) {
 
   ShownProject(folder, {Record(QStringLiteral("\\record.sh"), QStringLiteral("new")), Act(ctExit)});
   const TProgramRun rebuilt =
-      RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+      RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary()});
   EXPECT_EQ(rebuilt.Exit, 0) << rebuilt.Err.toStdString();
   EXPECT_EQ(running.state(), QProcess::Running);
   const TProgramRun second =
@@ -335,7 +345,7 @@ TEST(BuildMenu, NamesInAnotherCaseFindTheirFiles) {
   inf.WriteString(QStringLiteral("autorun"), QStringLiteral("icon"), QStringLiteral("broken.ico"));
   ASSERT_TRUE(inf.Save(QDir(folder).filePath(QStringLiteral("autorun.inf"))));
   const TProgramRun built =
-      RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+      RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary()});
   ASSERT_EQ(built.Exit, 0);
   EXPECT_EQ(built.Err, QString());
   const QString log = dir.filePath(QStringLiteral("messages.log"));
@@ -365,7 +375,7 @@ TEST(BuildMenu, AnEndingMenuGivesTheFocusBack) {
   }
   for (const QString& folder : {waiting, menu})
     ASSERT_EQ(RunCliTool({QStringLiteral("build"), QDir(folder).filePath(QStringLiteral("autorun.mvdsk")),
-                          QStringLiteral("--player"), TestPaths::MenuviaBinary()})
+                          QStringLiteral("--player"), TestPaths::PlayerBinary()})
                   .Exit,
               0);
   QProcess first, second;

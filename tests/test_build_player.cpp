@@ -84,7 +84,7 @@ TEST(BuildPlayer, BuiltPlayerRunsItsProject) {
 
   QString output;
   ASSERT_EQ(RunCli({QStringLiteral("build"), project, QStringLiteral("-o"), outDir.path(), QStringLiteral("--player"),
-                    TestPaths::MenuviaBinary()},
+                    TestPaths::PlayerBinary()},
                    &output),
             0)
       << output.toStdString();
@@ -129,7 +129,7 @@ TEST(BuildPlayer, BuiltPlayerRunsItsProject) {
 TEST(BuildPlayer, DamagedContainerFails) {
   QTemporaryDir dir;
   const QString player = dir.filePath(QStringLiteral("autorun"));
-  ASSERT_TRUE(QFile::copy(TestPaths::MenuviaBinary(), player));
+  ASSERT_TRUE(QFile::copy(TestPaths::PlayerBinary(), player));
   QFile::setPermissions(player, QFile::permissions(player) | QFile::ExeOwner | QFile::WriteOwner);
   {
     QFile f(player);
@@ -203,7 +203,7 @@ TEST(BuildPlayer, UserClicksThroughPages) {
 
   QString output;
   ASSERT_EQ(RunCli({QStringLiteral("build"), project, QStringLiteral("-o"), outDir.path(), QStringLiteral("--player"),
-                    TestPaths::MenuviaBinary()},
+                    TestPaths::PlayerBinary()},
                    &output),
             0)
       << output.toStdString();

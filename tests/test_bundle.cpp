@@ -49,16 +49,19 @@ QString LoaderOf(const QString& program) {
 // The program looks for a runtime's libraries beside its own file, with the kind of run path the
 // loader also uses for everything those libraries and the plugins load.
 TEST(Bundle, TheProgramLooksForItsLibrariesBesideItself) {
-  TElfInfo info;
-  QString error;
-  ASSERT_TRUE(ReadElfInfo(TestPaths::MenuviaBinary(), info, error)) << error.toStdString();
-  EXPECT_EQ(info.SearchPath,
-            QStringList{QStringLiteral("$ORIGIN/") + BundleLayout::FolderName() + QStringLiteral("/lib")});
-  EXPECT_FALSE(info.SearchPathIsRunpath);
-  EXPECT_TRUE(info.Needed.contains(QStringLiteral("libQt6Widgets.so.6")));
-  // The engines stay in their plugins.
-  EXPECT_FALSE(info.Needed.contains(QStringLiteral("libQt6WebEngineCore.so.6")));
-  EXPECT_FALSE(info.Interpreter.isEmpty());
+  for (const QString& program : {TestPaths::PlayerBinary(), TestPaths::MenuviaBinary()}) {
+    SCOPED_TRACE(program.toStdString());
+    TElfInfo info;
+    QString error;
+    ASSERT_TRUE(ReadElfInfo(program, info, error)) << error.toStdString();
+    EXPECT_EQ(info.SearchPath,
+              QStringList{QStringLiteral("$ORIGIN/") + BundleLayout::FolderName() + QStringLiteral("/lib")});
+    EXPECT_FALSE(info.SearchPathIsRunpath);
+    EXPECT_TRUE(info.Needed.contains(QStringLiteral("libQt6Widgets.so.6")));
+    // The engines stay in their plugins.
+    EXPECT_FALSE(info.Needed.contains(QStringLiteral("libQt6WebEngineCore.so.6")));
+    EXPECT_FALSE(info.Interpreter.isEmpty());
+  }
 }
 
 // Damaged or hostile files end with a message, never a crash or a huge allocation.

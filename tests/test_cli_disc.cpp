@@ -100,7 +100,7 @@ class CliDisc : public ::testing::Test {
     MakeProject(Folder);
   }
   QString ProjectFile() const { return Folder + QStringLiteral("/autorun.mvdsk"); }
-  QStringList Player() const { return {QStringLiteral("--player"), TestPaths::MenuviaBinary()}; }
+  QStringList Player() const { return {QStringLiteral("--player"), TestPaths::PlayerBinary()}; }
 
   QTemporaryDir Dir;
   QString Folder;

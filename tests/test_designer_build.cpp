@@ -37,7 +37,7 @@ class DesignerBuild : public DesignerTest {
 
   TMainForm& StartOn(const QString& file) {
     TMainForm& form = Start(file);
-    form.ProgramFile = TestPaths::MenuviaBinary();
+    form.ProgramFile = TestPaths::PlayerBinary();
     return form;
   }
 

@@ -90,7 +90,7 @@ TEST_F(EditorsEndToEnd, ANewObjectsClickListRunsInTheBuiltPlayer) {
   QProcess cli;
   cli.setProcessChannelMode(QProcess::MergedChannels);
   cli.start(TestPaths::CliBinary(), {QStringLiteral("build"), file, QStringLiteral("-o"), outDir.path(),
-                                     QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+                                     QStringLiteral("--player"), TestPaths::PlayerBinary()});
   ASSERT_TRUE(cli.waitForFinished(120000));
   ASSERT_EQ(cli.exitCode(), 0) << cli.readAll().toStdString();
   {

@@ -78,7 +78,7 @@ TEST(KillTrials, BuildLeavesTheOldMenuOrTheNewOneWhole) {
   const QString folder = dir.filePath(QStringLiteral("project"));
   const QString project = QDir(folder).filePath(QStringLiteral("autorun.mvdsk"));
   const QString player = QDir(folder).filePath(QStringLiteral("autorun"));
-  const QStringList build{QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary()};
+  const QStringList build{QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary()};
   ASSERT_TRUE(WriteRecorder(QDir(folder).filePath(QStringLiteral("record.sh"))));
   SaveVersion(folder, QStringLiteral("old"));
   ASSERT_EQ(RunCliTool(build).Exit, 0);
@@ -128,7 +128,7 @@ TEST(KillTrials, PublishLeavesTheOldMenuOrTheNewOneWhole) {
   const QString project = QDir(folder).filePath(QStringLiteral("autorun.mvdsk"));
   const QStringList publish{QStringLiteral("publish"),  project,
                             QStringLiteral("-o"),       target,
-                            QStringLiteral("--player"), TestPaths::MenuviaBinary()};
+                            QStringLiteral("--player"), TestPaths::PlayerBinary()};
   ASSERT_TRUE(WriteRecorder(QDir(folder).filePath(QStringLiteral("record.sh"))));
   QDir().mkpath(target);
   SaveVersion(folder, QStringLiteral("old"));

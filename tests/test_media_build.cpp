@@ -31,10 +31,13 @@ QString RunProgram(const QString& program, const QStringList& args, const QProce
 }
 
 TEST(MediaBuild, TheProgramLinksNoHeavyEngine) {
-  const QString libraries = RunProgram(QStringLiteral("ldd"), {TestPaths::MenuviaBinary()});
-  ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Widgets"))) << libraries.toStdString();
-  for (const char* heavy : {"Qt6WebEngine", "Qt6Multimedia", "Qt6Pdf", "Qt6Quick"})
-    EXPECT_FALSE(libraries.contains(QLatin1String(heavy))) << heavy;
+  for (const QString& program : {TestPaths::PlayerBinary(), TestPaths::MenuviaBinary()}) {
+    SCOPED_TRACE(program.toStdString());
+    const QString libraries = RunProgram(QStringLiteral("ldd"), {program});
+    ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Widgets"))) << libraries.toStdString();
+    for (const char* heavy : {"Qt6WebEngine", "Qt6Multimedia", "Qt6Pdf", "Qt6Quick"})
+      EXPECT_FALSE(libraries.contains(QLatin1String(heavy))) << heavy;
+  }
 }
 
 // A project of one page holding objects of the given kinds; with sound, a click action of the first
@@ -106,7 +109,7 @@ TEST(MediaBuild, AMenuCarriesThePluginsItsProjectNeeds) {
     int status = 0;
     const QString output = RunProgram(TestPaths::CliBinary(),
                                       {QStringLiteral("build"), project, QStringLiteral("-o"), outDir.path(),
-                                       QStringLiteral("--player"), TestPaths::MenuviaBinary()},
+                                       QStringLiteral("--player"), TestPaths::PlayerBinary()},
                                       {}, &status);
     ASSERT_EQ(status, 0) << output.toStdString();
     QStringList expected = c.Plugins;
@@ -133,7 +136,7 @@ TEST(MediaBuild, ABuiltPlayerLoadsAPluginWhenItsPageNeedsIt) {
     int status = 0;
     const QString built = RunProgram(TestPaths::CliBinary(),
                                      {QStringLiteral("build"), project, QStringLiteral("-o"), outDir.path(),
-                                      QStringLiteral("--player"), TestPaths::MenuviaBinary()},
+                                      QStringLiteral("--player"), TestPaths::PlayerBinary()},
                                      {}, &status);
     ASSERT_EQ(status, 0) << built.toStdString();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

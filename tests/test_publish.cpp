@@ -69,7 +69,7 @@ TEST(Publish, CopiesTheFolderButNotTheProjectFile) {
   WriteAll(QDir(target).filePath(QStringLiteral("mine.txt")), "only here");
 
   const TProgramRun r = RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), target,
-                                    QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+                                    QStringLiteral("--player"), TestPaths::PlayerBinary()});
   ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
   EXPECT_EQ(r.Err, QString());
   EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Published "))) << r.Out.toStdString();
@@ -94,13 +94,13 @@ TEST(Publish, CopiesTheFolderButNotTheProjectFile) {
   // The project folder and a folder in it are refused; nothing is built or copied.
   for (const QString& inside : {folder, QDir(folder).filePath(QStringLiteral("docs"))}) {
     const TProgramRun refused = RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), inside,
-                                            QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+                                            QStringLiteral("--player"), TestPaths::PlayerBinary()});
     EXPECT_EQ(refused.Exit, 1);
     EXPECT_EQ(refused.Err, QStringLiteral("menuvia-cli: ") + PublishTexts::InsideProject + u'\n');
   }
   const TProgramRun missing =
       RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), dir.filePath(QStringLiteral("nowhere")),
-                  QStringLiteral("--player"), TestPaths::MenuviaBinary()});
+                  QStringLiteral("--player"), TestPaths::PlayerBinary()});
   EXPECT_EQ(missing.Exit, 1);
   EXPECT_TRUE(missing.Err.contains(QLatin1String("does not exist"))) << missing.Err.toStdString();
 }
@@ -116,7 +116,7 @@ TEST(Publish, SelfContainedUnlessToldOtherwise) {
     const QString target = dir.filePath(selfContained ? QStringLiteral("Out1") : QStringLiteral("Out2"));
     QDir().mkpath(target);
     QStringList args{QStringLiteral("publish"), project, QStringLiteral("-o"), target, QStringLiteral("--player"),
-                     TestPaths::MenuviaBinary()};
+                     TestPaths::PlayerBinary()};
     if (!selfContained) args << QStringLiteral("--system-libraries");
     const TProgramRun r = RunCliTool(args);
     ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
@@ -216,7 +216,7 @@ TEST(Publish, AFullFileSystem) {
   WriteAll(QDir(folder).filePath(QStringLiteral("media/big.bin")), QByteArray(2 * 1024 * 1024, 'm'));
   // Built once already (self-contained, as a publish builds), so the publish's own build writes the
   // same bytes again.
-  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::MenuviaBinary(),
+  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary(),
                         QStringLiteral("--self-contained")})
                 .Exit,
             0);
@@ -224,7 +224,7 @@ TEST(Publish, AFullFileSystem) {
   const QString script =
       QStringLiteral(
           "\"%1\" publish \"%2\" -o \"$T\" --player \"%3\"; echo \"status=$?\"; find \"$T\" -name '*.partial'")
-          .arg(TestPaths::CliBinary(), project, TestPaths::MenuviaBinary());
+          .arg(TestPaths::CliBinary(), project, TestPaths::PlayerBinary());
   QString why;
   const auto run = RunOnSmallFileSystem(dir.filePath(QStringLiteral("small")), script, why);
   if (!run)

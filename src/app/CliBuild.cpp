@@ -14,11 +14,11 @@
 #include "plugins/PluginPaths.h"
 
 namespace {
-// The program a player is a copy of: the Menuvia executable beside this tool (as installed and as
+// The program a player is a copy of: the player program beside this tool (as installed and as
 // built), unless named.
 QString ProgramFile(const QString& given) {
   if (!given.isEmpty()) return given;
-  return QCoreApplication::applicationDirPath() + u'/' + PlayerExecutableName(QStringLiteral("Menuvia"));
+  return DefaultPlayerProgram(QCoreApplication::applicationDirPath());
 }
 }  // namespace
 

@@ -46,7 +46,7 @@ class TInterruptGuard {
 
 QString ProgramFile(const QString& given) {
   if (!given.isEmpty()) return given;
-  return QCoreApplication::applicationDirPath() + u'/' + PlayerExecutableName(QStringLiteral("Menuvia"));
+  return DefaultPlayerProgram(QCoreApplication::applicationDirPath());
 }
 
 // The options both commands share.

@@ -36,7 +36,7 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
     return CliUsage(QStringLiteral("publish"), err);
   }
   if (program.isEmpty())
-    program = QCoreApplication::applicationDirPath() + u'/' + PlayerExecutableName(QStringLiteral("Menuvia"));
+    program = DefaultPlayerProgram(QCoreApplication::applicationDirPath());
   QString error;
   const QString projectFolder = QFileInfo(project).absolutePath();
   if (!QFileInfo(target).isDir()) {

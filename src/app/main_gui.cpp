@@ -1,37 +1,23 @@
-// The one program: the designer when its file is named Menuvia, the player under any other name.
+// The designer program: the designer when its file is named Menuvia, the player under any other name.
 #include <QApplication>
 #include <QTimer>
 #include <memory>
 
+#include "app/ProgramStart.h"
 #include "designer/DesignerIcons.h"
 #include "designer/MainForm.h"
 #include "model/Globals.h"
-#include "objects/WidgetMessages.h"
-#include "player/AutoRunForm.h"
-#include "player/BundleStart.h"
-#include "player/MediaEngines.h"
-#include "player/PageGrab.h"
 #include "player/Startup.h"
-#include "render/PictureDecode.h"
 
 int main(int argc, char* argv[]) {
-  // Diagnostics, runtime folder and graphics sharing are chosen before the application exists;
-  // so is a self-contained menu's runtime beside the program, checked and its parts set up.
-  PrepareProcess(argc, argv);
-  const TBundleStart bundle = PrepareBundle();
-  if (!bundle.Damaged.isEmpty()) return ReportDamagedBundle(bundle, argc, argv);
+  if (const int status = PrepareProgram(argc, argv); status >= 0) return status;
   QApplication app(argc, argv);
-  InitProcessState(QCoreApplication::applicationFilePath());
-  InstallGuiMessages();
-  InitPictureDecoding();
-  RegisterStockFonts();
-  // Media, PDF, web and Flash engines live in plugins loaded when a page first needs one; this only
-  // says where to find them.
-  InstallMediaEngines();
+  InitProgram(true);
   const QStringList arguments = QCoreApplication::arguments();
+  if (!IsDesigner) return RunPlayerProgram(arguments);
 
   int status = 0;
-  if (IsDesigner) {
+  {
     QApplication::setApplicationName(StartupTexts::DesignerTitle);
     QApplication::setDesktopFileName(QStringLiteral("menuvia"));
     QApplication::setWindowIcon(DesignerIcons::AppIcon());
@@ -52,18 +38,7 @@ int main(int argc, char* argv[]) {
     }
     mainForm->show();
     status = app.exec();
-  } else {
-    if (!StartPlayer()) {
-      ResetProject(false);
-      return 1;
-    }
-    // The loop runs while the main page is open; with none (an exit during the start, a failed
-    // login, a project without pages) the player ends at once instead of waiting for nothing.
-    if (auto mainPage = RunPlayerStart()) {
-      StartPageGrabs(mainPage.get());
-      status = app.exec();
-    }
-  }
+  }  // the designer's window goes before the run ends
   FinishRun(arguments);
   return status;
 }

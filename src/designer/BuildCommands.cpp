@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "build/BuildPlayer.h"
+#include "build/PlayerName.h"
 #include "build/Preflight.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/MainForm.h"
@@ -28,7 +29,10 @@ bool TMainForm::AskSaveProject() {
 }
 
 QString TMainForm::BuiltProgram() const {
-  return ProgramFile.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramFile;
+  if (!ProgramFile.isEmpty()) return ProgramFile;
+  // The player program beside the designer, or the designer's own program, which plays as well.
+  const QString player = DefaultPlayerProgram(QCoreApplication::applicationDirPath());
+  return QFileInfo(player).isFile() ? player : QCoreApplication::applicationFilePath();
 }
 
 bool TMainForm::Compile() {

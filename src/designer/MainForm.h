@@ -154,7 +154,7 @@ class TMainForm : public QMainWindow {
 
   // ---- build, run and publish ----
 
-  // The program a build copies: this program unless set.
+  // The program a build copies, unless set: the player program beside this one, else this one.
   QString ProgramFile;
   QString BuiltProgram() const;
   // "Save project?" for a project never saved, then save as; false when it stays unsaved.

@@ -97,7 +97,7 @@ bool IsDesignerFileName(const QString& fileName) {
 #endif
 }
 
-void InitProcessState(const QString& executablePath) {
+void InitProcessState(const QString& executablePath, bool canDesign) {
   ProjectFileExt = StandardProjectFileExt;
   DefaultProjectFileName = QStringLiteral("autorun.") + ProjectFileExt;
   DefaultFolder.clear();
@@ -108,7 +108,7 @@ void InitProcessState(const QString& executablePath) {
 
   const QFileInfo exe(executablePath);
   ExeFolder = ExcludeTrailingDelimiter(exe.absolutePath());
-  IsDesigner = IsDesignerFileName(exe.fileName());
+  IsDesigner = canDesign && IsDesignerFileName(exe.fileName());
 
   if (!IsDesigner) {
     SourceFileName = exe.absoluteFilePath();

@@ -21,8 +21,9 @@ QString PrivateRuntimeFolder();
 bool IsDesignerFileName(const QString& fileName);
 
 // Sets the run mode and every process-wide value from the executable's full path; the designer
-// also locates (and creates the folder of) its settings file and reads its default folder.
-void InitProcessState(const QString& executablePath);
+// also locates (and creates the folder of) its settings file and reads its default folder. The
+// player program, which holds no designer, passes false and plays under any name.
+void InitProcessState(const QString& executablePath, bool canDesign = true);
 
 // The window handle passed as second argument, or 0.
 qulonglong ForegroundHandleArgument(const QStringList& arguments);
