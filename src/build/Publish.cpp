@@ -152,6 +152,9 @@ TCopyResult TFolderCopy::Run() {
       result.Error = FailureText(errno ? errno : EIO, from);
       return finish();
     }
+    // A partial file a killed copy left is removed, not written through: it may be a second name
+    // for another file.
+    QFile::remove(partial);
     errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
       result.Error = FailureText(errno ? errno : EIO, to);
@@ -188,12 +191,10 @@ TCopyResult TFolderCopy::Run() {
     out.setFileTime(in.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
     out.setPermissions(in.permissions() | QFileDevice::WriteOwner);
     out.close();
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(partial.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
-    if (ec) {
+    QString reason;
+    if (!ReplaceFileInOneStep(partial, to, reason)) {
       QFile::remove(partial);
-      result.Error = FailureText(ec.value(), to);
+      result.Error = reason + QStringLiteral(" (\"") + to + QStringLiteral("\")");
       return finish();
     }
     ++progress.FilesDone;
