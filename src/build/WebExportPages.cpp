@@ -21,6 +21,7 @@
 #include "objects/GraphicControl.h"
 #include "objects/PageRender.h"
 #include "objects/Rtf.h"
+#include "render/AAControls.h"
 #include "render/PaintedMultiline.h"
 #include "render/PictureDecode.h"
 #include "render/ShapeAnimation.h"
@@ -36,6 +37,7 @@ struct TWebPageWriter::TChanges {
 namespace {
 
 constexpr int MaxVariants = 48;
+constexpr uint32_t FrameSeed = 0x4d56;
 
 template <class P>
 P* PayloadAs(TAuObject& object) {
@@ -1019,6 +1021,10 @@ void TWebPageWriter::TextAnimation(TAuObject& o, TAuControl& c, QJsonObject& jso
     const int count = int(std::min<qint64>(MaxAnimFrames, std::abs(span) + 1));
     for (int k = 0; k < count; ++k) {
       const int v = count == 1 ? from : int(from + (span * k + (span >= 0 ? 1 : -1) * (count - 1) / 2) / (count - 1));
+      // Spray and noise scatter at random: seeded alike for every frame, so that an export repeats
+      // byte for byte.
+      if (auto* t = dynamic_cast<TFadeTextControl*>(f))
+        const_cast<TAAControl&>(t->EffectText()).Renderer().Random().Seed(FrameSeed);
       *font = font0;
       *effect = effect0;
       SetAnimValue(*font, *effect, style, v);
