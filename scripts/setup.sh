@@ -10,6 +10,7 @@ packages=(
   qt6-pdf-dev qt6-webengine-dev qt6-svg-dev qt6-image-formats-plugins
   qt6-qpa-plugins
   libburn-dev libisofs-dev
+  zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
   xorriso genisoimage libglib2.0-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core

@@ -1,12 +1,10 @@
 #include "build/WebExportPages.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -23,6 +21,7 @@
 #include "objects/GraphicControl.h"
 #include "objects/PageRender.h"
 #include "objects/Rtf.h"
+#include "render/AAControls.h"
 #include "render/PaintedMultiline.h"
 #include "render/PictureDecode.h"
 #include "render/ShapeAnimation.h"
@@ -38,6 +37,7 @@ struct TWebPageWriter::TChanges {
 namespace {
 
 constexpr int MaxVariants = 48;
+constexpr uint32_t FrameSeed = 0x4d56;
 
 template <class P>
 P* PayloadAs(TAuObject& object) {
@@ -184,50 +184,13 @@ QString Display(const QString& stored) {
 }  // namespace
 
 TWebPageWriter::TWebPageWriter(QString outputFolder, QString projectFolder, TWebExportReport& report)
-    : FOut(std::move(outputFolder)), FProject(std::move(projectFolder)), FReport(report) {}
+    : FOut(std::move(outputFolder)), FProject(std::move(projectFolder)), FReport(report), FFiles(FOut) {}
 
 void TWebPageWriter::Issue(TWebExportIssue::TLevel level, const QString& where, const QString& text) {
   FReport.Issues.push_back({level, where, text});
 }
 
-QString TWebPageWriter::Picture(const QImage& source) {
-  if (source.isNull()) return {};
-  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-  // Nothing visible: no file.
-  bool any = false;
-  for (int y = 0; y < image.height() && !any; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(line[x]) != 0) {
-        any = true;
-        break;
-      }
-  }
-  if (!any) return {};
-  QByteArray png;
-  {
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // A fast deflate: the pictures are written once per export and read from a local medium.
-    writer.setQuality(80);
-    if (!writer.write(image)) return {};
-  }
-  const QByteArray digest = QCryptographicHash::hash(png, QCryptographicHash::Sha1);
-  if (const auto it = FPictures.constFind(digest); it != FPictures.cend()) return it.value();
-  const QString name =
-      QStringLiteral("menu/img/") + QString::fromLatin1(digest.toHex().left(20)) + QStringLiteral(".png");
-  QFile file(QDir(FOut).filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
-    if (FError.isEmpty())
-      FError = QStringLiteral("Unable to write \"%1\": %2")
-                   .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-    return {};
-  }
-  FPictures.insert(digest, name);
-  ++FPictureCount;
-  return name;
-}
+QString TWebPageWriter::Picture(const QImage& image) { return FFiles.Add(image); }
 
 QString TWebPageWriter::FileReference(const QString& stored, const QString& where, const QString& what,
                                       bool mustExist) {
@@ -1018,11 +981,8 @@ bool TWebPageWriter::Write(int index, TPageData& source, QJsonObject& json, QStr
   json.insert(QStringLiteral("root"), root);
   FChanges = nullptr;
   FClient = nullptr;
-  if (!FError.isEmpty()) {
-    message = FError;
-    return false;
-  }
-  return true;
+  // The page's data names its pictures' files: they are all there before it is written.
+  return FFiles.Finish(message);
 }
 
 // The entrance and exit of an effect label or text: the opacity style is the browser's to apply;
@@ -1061,6 +1021,10 @@ void TWebPageWriter::TextAnimation(TAuObject& o, TAuControl& c, QJsonObject& jso
     const int count = int(std::min<qint64>(MaxAnimFrames, std::abs(span) + 1));
     for (int k = 0; k < count; ++k) {
       const int v = count == 1 ? from : int(from + (span * k + (span >= 0 ? 1 : -1) * (count - 1) / 2) / (count - 1));
+      // Spray and noise scatter at random: seeded alike for every frame, so that an export repeats
+      // byte for byte.
+      if (auto* t = dynamic_cast<TFadeTextControl*>(f))
+        const_cast<TAAControl&>(t->EffectText()).Renderer().Random().Seed(FrameSeed);
       *font = font0;
       *effect = effect0;
       SetAnimValue(*font, *effect, style, v);

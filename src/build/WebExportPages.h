@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "build/WebExport.h"
+#include "build/WebExportPictures.h"
 #include "model/PageStream.h"
 
 class QImage;
@@ -21,14 +22,14 @@ class TWebPageWriter {
   TWebPageWriter(QString outputFolder, QString projectFolder, TWebExportReport& report);
 
   // Draws page index and fills json with its data. False with message when it cannot be drawn or
-  // a picture cannot be written.
+  // a picture cannot be written; its pictures' files are all written when it returns true.
   bool Write(int index, TPageData& page, QJsonObject& json, QString& message);
   // An action list in the runtime's form; what a browser must not or cannot do is reported under
   // where and left out.
   QJsonArray Actions(const TAuActions& actions, const QString& where);
 
   bool UsesBackgroundMusic() const { return FSound; }
-  int PictureCount() const { return FPictureCount; }
+  int PictureCount() const { return FFiles.Count(); }
 
   struct TChanges;
 
@@ -41,17 +42,16 @@ class TWebPageWriter {
   QJsonObject Look(TAuObject& object, TAuControl& control);
   QJsonArray Menu(const std::vector<TMenuItem>& items, const QString& where);
   QJsonObject Events(const TAuObject& object, const QString& where);
-  // Writes a picture once (identical pictures share a file); its URL, or "" for nothing to show.
+  // A picture's file (identical pictures share one; written by the time Write returns); its URL, or
+  // "" for nothing to show.
   QString Picture(const QImage& image);
   QString FileReference(const QString& stored, const QString& where, const QString& what, bool mustExist = true);
   void Issue(TWebExportIssue::TLevel level, const QString& where, const QString& text);
 
   QString FOut, FProject;
   TWebExportReport& FReport;
-  QHash<QByteArray, QString> FPictures;
-  int FPictureCount = 0;
+  TWebPictureFiles FFiles;
   bool FSound = false;
-  QString FError;              // the first picture that could not be written
   QWidget* FClient = nullptr;  // the page being drawn
   QString FPageName;
   const QHash<QString, TChanges>* FChanges = nullptr;
