@@ -29,7 +29,9 @@
 #include "model/PayloadsFading.h"
 #include "model/PayloadsStandard.h"
 #include "model/ProjectFile.h"
+#include "objects/MenuBuilder.h"
 #include "objects/Rtf.h"
+#include "render/PictureDecode.h"
 
 namespace {
 
@@ -147,6 +149,107 @@ QString WriteBehaviourProject(const QString& folder) {
   Pay<TFadeLabelPayload>(Add(*bye->PanelObject, otLabel, QStringLiteral("Thanks"), 20, 20, 200, 30)).Caption =
       QStringLiteral("Goodbye");
   AddPage(QStringLiteral("Bye"), *bye);
+  return SaveProject(folder);
+}
+
+// A small picture in two colours, for tab icons and menu bitmaps.
+TPicture TwoColours(QColor left, QColor right, TGraphicKind kind) {
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(left);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 8; x < 16; ++x) image.setPixelColor(x, y, right);
+  return EncodePicture(image, kind);
+}
+
+TMenuItem Item(const QString& caption, const QString& shortCut, TAuActions actions) {
+  TMenuItem item;
+  item.Caption = caption;
+  item.ShortCut = TextToShortCut(shortCut);
+  ActionsToHint(caption, actions, item.Hint);
+  return item;
+}
+
+// What the web menu shows as the player does: a splitter between two docked memos in a group box,
+// a notebook whose first tab has an icon, menu items with bitmaps and short cuts (one of them a key
+// the browser keeps), and files opened with parameters.
+QString WriteFidelityProject(const QString& folder) {
+  ResetProject(false);
+  Project.AppTitle = QStringLiteral("Fidelity");
+  auto page = NewPage(QStringLiteral("Fidelity page"), 720, 520);
+  const auto setLog = [](const QString& text) { return List({Act(ctSetObjectText, text, QStringLiteral("Log"))}); };
+
+  TMenuItem file = Item(QStringLiteral("&File"), {}, {});
+  file.Bitmap = TwoColours(Qt::blue, Qt::yellow, TGraphicKind::Bitmap);
+  file.Items = {Item(QStringLiteral("&Open"), QStringLiteral("Ctrl+O"), setLog(QStringLiteral("open chosen"))),
+                Item(QStringLiteral("&Help"), QStringLiteral("F2"), setLog(QStringLiteral("help chosen"))),
+                Item(QStringLiteral("-"), {}, {}),
+                Item(QStringLiteral("Close &tab"), QStringLiteral("Ctrl+W"), setLog(QStringLiteral("tab closed"))),
+                Item(QStringLiteral("&Off"), QStringLiteral("Ctrl+K"), setLog(QStringLiteral("disabled chosen")))};
+  file.Items[0].Bitmap = TwoColours(Qt::red, Qt::green, TGraphicKind::Bitmap);
+  file.Items[4].Enabled = false;
+  page->MainMenu = {file};
+
+  TAuObject& panel = *page->PanelObject;
+  TAuObject& frame = Add(panel, otGroupBox, QStringLiteral("Frame"), 20, 20, 420, 200);
+  Pay<TGroupBoxPayload>(frame).Caption = QStringLiteral("Panes");
+  TAuObject& left = Memo(frame, QStringLiteral("LeftPane"), 0, 0, QStringLiteral("left pane"));
+  left.Align = alLeft;
+  left.Width = 120;
+  TAuObject& split = Add(frame, otSplitter, QStringLiteral("Split"), 130, 0, 6, 100);
+  split.Align = alLeft;
+  split.Width = 6;
+  Pay<TSplitterPayload>(split).MinSize = 40;
+  Pay<TSplitterPayload>(split).Color = TColor(0x0000C0);
+  Pay<TSplitterPayload>(split).ResizeStyle = rsUpdate;
+  Pay<TSplitterPayload>(split).AutoSnap = false;
+  TAuObject& right = Memo(frame, QStringLiteral("RightPane"), 200, 0, QStringLiteral("right pane"));
+  right.Align = alClient;
+
+  // Docked to the bottom of a scroll box: a splitter that resizes when let go and snaps shut.
+  TAuObject& stack = Add(panel, otScrollBox, QStringLiteral("Stack"), 460, 240, 240, 200);
+  TAuObject& bottom = Memo(stack, QStringLiteral("BottomPane"), 0, 0, QStringLiteral("bottom pane"));
+  bottom.Align = alBottom;
+  bottom.Height = 80;
+  TAuObject& hsplit = Add(stack, otSplitter, QStringLiteral("HSplit"), 0, 0, 100, 5);
+  hsplit.Align = alBottom;
+  hsplit.Height = 5;
+  Pay<TSplitterPayload>(hsplit).MinSize = 30;
+  Pay<TSplitterPayload>(hsplit).ResizeStyle = rsLine;
+  Memo(stack, QStringLiteral("TopPane"), 0, 0, QStringLiteral("top pane")).Align = alClient;
+
+  TAuObject& tabs = Add(panel, otTabNotebook, QStringLiteral("Tabs"), 460, 20, 240, 200);
+  TAuObject& first = Add(tabs, otTabSheet, QStringLiteral("First"), 0, 0, 100, 100);
+  Pay<TTabSheetPayload>(first).Caption = QStringLiteral("With icon");
+  Pay<TTabSheetPayload>(first).Icon = TwoColours(Qt::red, Qt::blue, TGraphicKind::Png);
+  Pay<TTabSheetPayload>(Add(tabs, otTabSheet, QStringLiteral("Second"), 0, 0, 100, 100)).Caption =
+      QStringLiteral("Without");
+
+  TAuObject& pop = Button(panel, QStringLiteral("Popup"), 240, {});
+  TMenuItem popItem =
+      Item(QStringLiteral("&Copy here"), QStringLiteral("Ctrl+Alt+J"), setLog(QStringLiteral("popup chosen")));
+  popItem.Bitmap = TwoColours(Qt::darkGreen, Qt::magenta, TGraphicKind::Bitmap);
+  pop.PopupMenu = {popItem};
+
+  const auto open = [](const QString& file, const QString& parameters, const QString& directory) {
+    TAuAction a = Act(ctOpenRunFile, file, parameters);
+    a.Param3 = directory;
+    return List({a});
+  };
+  Button(panel, QStringLiteral("OpenPage"), 280,
+         open(QStringLiteral("\\docs\\page.html"), QStringLiteral("#part2"), {}));
+  Button(panel, QStringLiteral("OpenQuery"), 320,
+         open(QStringLiteral("\\docs\\page.html"), QStringLiteral("?lang=en #top"), QStringLiteral("\\docs")));
+  Button(panel, QStringLiteral("OpenPdf"), 360, open(QStringLiteral("\\docs\\guide.pdf"), QStringLiteral("/p 3"), {}));
+  Button(panel, QStringLiteral("OpenProgram"), 400, open(QStringLiteral("\\setup.exe"), QStringLiteral("/silent"), {}));
+  Memo(panel, QStringLiteral("Log"), 200, 260, QStringLiteral("start"));
+  AddPage(QStringLiteral("Start"), *page);
+
+  QDir().mkpath(QDir(folder).filePath(QStringLiteral("docs")));
+  for (const char* name : {"docs/page.html", "docs/guide.pdf", "setup.exe"}) {
+    QFile f(QDir(folder).filePath(QLatin1String(name)));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(QByteArray(name).endsWith(".html") ? "<!doctype html><title>Page</title><p id=part2>Part 2</p>" : "x");
+  }
   return SaveProject(folder);
 }
 
@@ -301,6 +404,32 @@ TEST(WebExportSupport, OnlyHttpAndHttpsSitesAndPlainMailAddressesPass) {
   EXPECT_TRUE(WebMailUrl(QStringLiteral("a@x.org\r\nBcc: b@y.org")).isEmpty());
 }
 
+TEST(WebExportSupport, OpenParametersKeepOnlyAPagesQueryAndFragmentAndAPdfsFragment) {
+  struct Case {
+    const char* file;
+    const char* parameters;
+    const char* appended;
+  };
+  const Case cases[] = {
+      {"docs/page.html", "#part2", "#part2"},
+      {"docs/page.HTM", " ?lang=en&x=a b#top ", "?lang=en&x=a%20b#top"},
+      {"docs/page.html", "?q=\"><script>", "?q=%22%3E%3Cscript%3E"},
+      {"docs/page.html", "#a#b", "#a%23b"},
+      {"docs/page.html", "--kiosk", ""},
+      {"docs/guide.pdf", "#page=3", "#page=3"},
+      {"docs/guide.pdf", "?page=3", ""},
+      {"docs/guide.pdf", "/p 3", ""},
+      {"setup.exe", "#x", ""},
+      {"notes.txt", "#x", ""},
+      {"docs/page.html", "   ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.parameters);
+    EXPECT_EQ(WebOpenParameters(QString::fromUtf8(c.file), QString::fromUtf8(c.parameters)),
+              QString::fromUtf8(c.appended));
+  }
+}
+
 TEST(WebExportSupport, LoginHashesIgnoreSpacesButNotCaseAndDependOnTheSalt) {
   const QString a = WebLoginHash(QStringLiteral("s1"), QStringLiteral("Anna, open sesame"), 50);
   EXPECT_EQ(a.size(), 64);
@@ -440,6 +569,32 @@ TEST_F(WebExport, AutorunStartsTheWebMenuUnlessAPlayerIsPublishedBesideIt) {
   EXPECT_FALSE(kept.ValueExists(QStringLiteral("autorun"), QStringLiteral("shellexecute")));
 }
 
+TEST_F(WebExport, ReportSaysWhichOpenFileParametersAndShortCutsABrowserLeavesOut) {
+  const QString project = WriteFidelityProject(Dir.filePath(QStringLiteral("project")));
+  ASSERT_FALSE(project.isEmpty());
+  const TRun run = Cli({QStringLiteral("export-web"), project, QStringLiteral("-o"), Out()});
+  ASSERT_EQ(run.Exit, 0) << run.Out.toStdString();
+  QStringList urls;
+  ForEachString(DataOf(QDir(Out()).filePath(QStringLiteral("menu/data/page-0.js"))), [&](const QString& s) {
+    if (s.startsWith(QLatin1String("docs/")) || s.startsWith(QLatin1String("setup"))) urls << s;
+  });
+  EXPECT_TRUE(urls.contains(QStringLiteral("docs/page.html#part2"))) << urls.join(u' ').toStdString();
+  EXPECT_TRUE(urls.contains(QStringLiteral("docs/page.html?lang=en%20#top"))) << urls.join(u' ').toStdString();
+  EXPECT_TRUE(urls.contains(QStringLiteral("docs/guide.pdf"))) << urls.join(u' ').toStdString();
+  EXPECT_TRUE(urls.contains(QStringLiteral("setup.exe"))) << urls.join(u' ').toStdString();
+  const auto said = [&](const char* text) {
+    EXPECT_TRUE(run.Out.contains(QString::fromUtf8(text))) << text << "\n" << run.Out.toStdString();
+  };
+  said("Warning: Start - OpenPdf: click: The parameters \"/p 3\" of \"docs/guide.pdf\" are left out");
+  said(
+      "Note: Start - OpenProgram: click: The parameters \"/silent\" of \"setup.exe\" are left out: a browser "
+      "passes no parameters to a program.");
+  said("The default directory \"docs\" of \"docs/page.html\" is left out");
+  said("The parameters \"#part2\" of \"docs/page.html\" are added to its address.");
+  said("Note: Page \"Start\": menu: The short cut Ctrl+W of the menu item \"Close tab\" is the browser's own");
+  EXPECT_FALSE(run.Out.contains(QStringLiteral("Ctrl+O"))) << run.Out.toStdString();
+}
+
 TEST_F(WebExport, RefusesTheProjectFolderAsItsOutputAndAnUnsavedProject) {
   const QString folder = Dir.filePath(QStringLiteral("project"));
   QDir().mkpath(folder);
@@ -537,3 +692,26 @@ TEST_F(WebMenuBrowser, DemoPagesOpenInFirefoxWithoutScriptErrors) {
   std::cout << run.Out.toStdString();
   EXPECT_EQ(run.Exit, 0) << run.Out.toStdString();
 }
+
+// The player's splitters, tab icons, menu bitmaps and short cuts and open-file parameters in the
+// browser: one fixture, one feature a test, each with a screenshot.
+class WebMenuFidelity : public WebMenuBrowser {
+ protected:
+  void Check(const char* feature) {
+    const QString project = WriteFidelityProject(Dir.filePath(QStringLiteral("project")));
+    ASSERT_FALSE(project.isEmpty());
+    const QString menu = Dir.filePath(QStringLiteral("menu"));
+    TRun run = Cli({QStringLiteral("export-web"), project, QStringLiteral("-o"), menu, QStringLiteral("--quiet")});
+    ASSERT_EQ(run.Exit, 0) << run.Out.toStdString();
+    const QString shots = qEnvironmentVariable("MENUVIA_WEB_OUT", Dir.filePath(QStringLiteral("shots")));
+    run =
+        RunProgram(Node(), {Script("fidelity.js"), menu, QLatin1String(feature), shots + QStringLiteral("/fidelity")});
+    std::cout << run.Out.toStdString();
+    EXPECT_EQ(run.Exit, 0) << run.Out.toStdString();
+  }
+};
+
+TEST_F(WebMenuFidelity, DraggingASplitterResizesItsDockedNeighbour) { Check("splitter"); }
+TEST_F(WebMenuFidelity, TabsShowTheirIcons) { Check("tabs"); }
+TEST_F(WebMenuFidelity, MenusShowBitmapsAndShortCutsThatRunTheItems) { Check("menus"); }
+TEST_F(WebMenuFidelity, OpenFileAppendsWhatABrowserUnderstands) { Check("open"); }

@@ -19,6 +19,7 @@
 #include "objects/Containers.h"
 #include "objects/FadingKinds.h"
 #include "objects/GraphicControl.h"
+#include "objects/MenuBuilder.h"
 #include "objects/PageRender.h"
 #include "objects/Rtf.h"
 #include "render/AAControls.h"
@@ -229,8 +230,27 @@ QJsonArray TWebPageWriter::Actions(const TAuActions& actions, const QString& whe
         else if (!BrowserShowsFile(name))
           Issue(TWebExportIssue::Note, where,
                 QStringLiteral("A browser does not show \"%1\" itself; it offers to download or open it.").arg(name));
+        // A browser passes nothing to a program and knows no working folder: a page keeps its query
+        // and fragment, a PDF document its fragment, and whatever else is given is left out.
+        const QString parameters = a.Param2.trimmed();
+        const QString appended = program ? QString() : WebOpenParameters(name, parameters);
+        if (!appended.isEmpty())
+          Issue(TWebExportIssue::Note, where,
+                QStringLiteral("The parameters \"%1\" of \"%2\" are added to its address.").arg(parameters, name));
+        else if (!parameters.isEmpty())
+          Issue(program ? TWebExportIssue::Note : TWebExportIssue::Warning, where,
+                QStringLiteral("The parameters \"%1\" of \"%2\" are left out: %3")
+                    .arg(parameters, name,
+                         program ? QStringLiteral("a browser passes no parameters to a program.")
+                                 : QStringLiteral("a browser opens a file without parameters; only \"?\" and \"#\" "
+                                                  "after a web page and \"#\" after a PDF document are kept.")));
+        if (!a.Param3.trimmed().isEmpty())
+          Issue(TWebExportIssue::Note, where,
+                QStringLiteral("The default directory \"%1\" of \"%2\" is left out: a browser opens files without "
+                               "one.")
+                    .arg(Display(a.Param3), name));
         j = {{QStringLiteral("c"), QStringLiteral("open")},
-             {QStringLiteral("url"), url},
+             {QStringLiteral("url"), url + appended},
              {QStringLiteral("name"), name},
              {QStringLiteral("program"), program}};
         break;
@@ -372,6 +392,19 @@ QJsonArray TWebPageWriter::Menu(const std::vector<TMenuItem>& items, const QStri
     if (item.RadioItem) j.insert(QStringLiteral("radio"), item.GroupIndex);
     if (item.AutoCheck) j.insert(QStringLiteral("autoCheck"), true);
     if (item.Default) j.insert(QStringLiteral("default"), true);
+    if (!item.Bitmap.IsEmpty())
+      if (const QString bitmap = Picture(DecodePicture(item.Bitmap)); !bitmap.isEmpty())
+        j.insert(QStringLiteral("bmp"), bitmap);
+    if (const QString shortCut = ShortCutToText(item.ShortCut); !shortCut.isEmpty()) {
+      j.insert(QStringLiteral("sc"), shortCut);
+      if (BrowserKeepsShortCut(shortCut)) {
+        j.insert(QStringLiteral("scKept"), true);
+        Issue(TWebExportIssue::Note, where,
+              QStringLiteral("The short cut %1 of the menu item \"%2\" is the browser's own; in a browser only a "
+                             "click chooses the item.")
+                  .arg(shortCut, QString(item.Caption).remove(u'&')));
+      }
+    }
     if (!item.Items.empty()) {
       j.insert(QStringLiteral("items"), Menu(item.Items, where));
     } else if (item.Caption != QLatin1String("-")) {
@@ -709,6 +742,22 @@ void TWebPageWriter::Standard(TAuObject& o, TAuControl& c, const QString& where,
       break;
     case otTabSheet:
       if (auto* p = PayloadAs<TTabSheetPayload>(o)) json.insert(QStringLiteral("cap"), p->Caption);
+      // The tab shows the notebook's picture of this page: white, of the icon size, with the icon
+      // stretched over it.
+      if (QWidget* sheet = c.Widget())
+        for (QWidget* w = sheet->parentWidget(); w; w = w->parentWidget())
+          if (auto* notebook = dynamic_cast<TAuTabNotebook*>(w)) {
+            const int page = notebook->Tabs()->indexOf(sheet);
+            const int image = notebook->ImageIndex(page);
+            if (image >= 0 && image < int(notebook->IconImages().size())) {
+              const QImage& icon = notebook->IconImages()[size_t(image)];
+              if (const QString url = Picture(icon); !url.isEmpty())
+                json.insert(QStringLiteral("icon"), QJsonObject{{QStringLiteral("img"), url},
+                                                                {QStringLiteral("w"), icon.width()},
+                                                                {QStringLiteral("h"), icon.height()}});
+            }
+            break;
+          }
       break;
     case otGroupBox:
       if (auto* p = PayloadAs<TGroupBoxPayload>(o)) {
@@ -727,6 +776,10 @@ void TWebPageWriter::Standard(TAuObject& o, TAuControl& c, const QString& where,
       break;
     case otSplitter:
       json.insert(QStringLiteral("look"), QJsonObject{{QStringLiteral("img"), Picture(PaintBackground(c))}});
+      if (auto* p = PayloadAs<TSplitterPayload>(o))
+        json.insert(QStringLiteral("split"), QJsonObject{{QStringLiteral("min"), p->MinSize},
+                                                         {QStringLiteral("snap"), p->AutoSnap},
+                                                         {QStringLiteral("live"), p->ResizeStyle == rsUpdate}});
       break;
     case otStandardButton:
       if (auto* p = PayloadAs<TStandardButtonPayload>(o)) {
@@ -841,6 +894,12 @@ QJsonObject TWebPageWriter::Object(TAuObject& o, const QString& path, QPoint par
     j.insert(QStringLiteral("ox"), origin.x() - r.x());
     j.insert(QStringLiteral("oy"), origin.y() - r.y());
   }
+  if (o.Align != alNone && o.Align != alCustom && o.ObjectType != otTabSheet) {
+    // Docked: the runtime lays it out again from its stored size when a splitter moves.
+    j.insert(QStringLiteral("al"), int(o.Align));
+    j.insert(QStringLiteral("sw"), o.Width);
+    j.insert(QStringLiteral("sh"), o.Height);
+  }
   if (!o.Enable) j.insert(QStringLiteral("disabled"), true);
   if (!o.Hint.isEmpty()) j.insert(QStringLiteral("hint"), o.Hint);
   if (const QString cursor = CssCursor(o.Cursor); !cursor.isEmpty()) j.insert(QStringLiteral("cursor"), cursor);
@@ -861,6 +920,15 @@ QJsonObject TWebPageWriter::Object(TAuObject& o, const QString& path, QPoint par
     if (IsPaintedKind(child->ObjectType)) order.push_back(child.get());
   for (auto& child : o.Objects)
     if (!IsPaintedKind(child->ObjectType)) order.push_back(child.get());
+  // Where docked children go, and their order in the list, which decides how they share the room.
+  const bool docking =
+      o.ObjectType != otTabNotebook && std::any_of(o.Objects.begin(), o.Objects.end(), [](const auto& child) {
+        return child->Align != alNone && child->Align != alCustom;
+      });
+  if (docking && c->ChildHost()) {
+    const QRect r = c->ChildClientRect();
+    j.insert(QStringLiteral("client"), QJsonArray{r.x(), r.y(), r.width(), r.height()});
+  }
   auto* notebook = o.ObjectType == otTabNotebook ? dynamic_cast<TAuTabNotebook*>(c) : nullptr;
   const int active = notebook ? notebook->ActivePageIndex() : -1;
   int sheet = 0;
@@ -873,6 +941,10 @@ QJsonObject TWebPageWriter::Object(TAuObject& o, const QString& path, QPoint par
     }
     const QString childPath = path.isEmpty() ? child->ObjectName : path + QStringLiteral(" - ") + child->ObjectName;
     QJsonObject cj = Object(*child, childPath, origin);
+    if (!cj.isEmpty() && docking)
+      cj.insert(QStringLiteral("di"),
+                int(std::find_if(o.Objects.begin(), o.Objects.end(), [&](const auto& p) { return p.get() == child; }) -
+                    o.Objects.begin()));
     if (!cj.isEmpty()) children.append(cj);
   }
   if (notebook && active >= 0) {

@@ -122,6 +122,41 @@ bool BrowserShowsFile(const QString& fileName) {
          shown.contains(ExtensionOf(fileName));
 }
 
+namespace {
+// A query's or a fragment's text with everything percent-encoded that could end it or leave the URL.
+QString EncodedPart(const QString& text) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@/?-._~"));
+}
+}  // namespace
+
+QString WebOpenParameters(const QString& fileName, const QString& parameters) {
+  const QString p = parameters.trimmed();
+  if (p.isEmpty()) return {};
+  const QString ext = ExtensionOf(fileName);
+  const bool page = ext == u"htm" || ext == u"html" || ext == u"xhtml";
+  const bool pdf = ext == u"pdf";
+  const qsizetype hash = p.indexOf(u'#');
+  if (page && p.startsWith(u'?')) {
+    const QString query = hash < 0 ? p.mid(1) : p.mid(1, hash - 1);
+    QString url = u'?' + EncodedPart(query);
+    if (hash >= 0) url += u'#' + EncodedPart(p.mid(hash + 1));
+    return url;
+  }
+  if ((page || pdf) && hash == 0) return u'#' + EncodedPart(p.mid(1));
+  return {};
+}
+
+bool BrowserKeepsShortCut(const QString& shortCut) {
+  static const QStringList kept{
+      QStringLiteral("Ctrl+W"),   QStringLiteral("Ctrl+T"), QStringLiteral("Ctrl+N"),   QStringLiteral("Ctrl+Q"),
+      QStringLiteral("Ctrl+L"),   QStringLiteral("Ctrl+R"), QStringLiteral("Ctrl+P"),   QStringLiteral("Ctrl+F"),
+      QStringLiteral("Ctrl+G"),   QStringLiteral("Ctrl+H"), QStringLiteral("Ctrl+J"),   QStringLiteral("F3"),
+      QStringLiteral("Shift+F3"), QStringLiteral("F5"),     QStringLiteral("Shift+F5"), QStringLiteral("Ctrl+F5"),
+      QStringLiteral("F6"),       QStringLiteral("F7"),     QStringLiteral("F11"),      QStringLiteral("F12"),
+      QStringLiteral("Ctrl+F4"),  QStringLiteral("Alt+F4")};
+  return kept.contains(shortCut, Qt::CaseInsensitive);
+}
+
 QString WebLoginHash(const QString& salt, const QString& entry, int rounds) {
   QString normalised = entry;
   normalised.remove(u' ');

@@ -30,6 +30,15 @@ QString WebMailUrl(const QString& address);
 bool IsExecutableFile(const QString& fileName);
 // Whether a browser shows a file of this kind itself (pictures, PDF, text, HTML, media).
 bool BrowserShowsFile(const QString& fileName);
+// What the parameters of an open-file action can become in a browser, which passes no parameters to
+// a program: after a web page, a query ("?…") and or a fragment ("#…"); after a PDF document, a
+// fragment (its open parameters, "#page=3"). Returned percent-encoded, to be appended to the file's
+// URL as they are; empty when the parameters are left out (anything else, or any other file).
+QString WebOpenParameters(const QString& fileName, const QString& parameters);
+// Whether a browser keeps a menu item's short cut (as its text, "Ctrl+W") for itself: closing,
+// opening and reloading tabs and windows, the address bar, finding, printing, history, downloads,
+// full screen and the developer tools. Such a short cut is shown but does nothing in a web menu.
+bool BrowserKeepsShortCut(const QString& shortCut);
 // Whether the menu can print a file of this kind itself (pictures: printed from the menu's page).
 bool MenuPrintsFile(const QString& fileName);
 // Whether a browser plays a file of this kind in <audio> or <video>, and which of the two.

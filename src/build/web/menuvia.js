@@ -527,6 +527,11 @@
     this.text = null;
     this.pic = null;
     this.children = [];
+    // Where it is now (a splitter may move it), and the size it is docked with.
+    this.cur = { x: data.x, y: data.y, w: data.w, h: data.h };
+    this.sw = data.sw;
+    this.sh = data.sh;
+    this.client = data.client ? { x: data.client[0], y: data.client[1], w: data.client[2], h: data.client[3] } : null;
   }
 
   function lookFor(obj) {
@@ -635,6 +640,154 @@
       const cap = (d.look && d.look.text) || d.n;
       e.setAttribute('aria-label', cap);
     }
+    if (d.k === Kind.splitter && d.split && this.enabled && d.al >= 1 && d.al <= 4) this.makeSplitter();
+  };
+
+  // ---- docking and splitters ----
+
+  const Align = { top: 1, bottom: 2, left: 3, right: 4, client: 5 };
+
+  // Moves the object; a new size lays out what is docked in it again.
+  MenuObject.prototype.setBounds = function (x, y, w, h) {
+    const dw = w - this.cur.w, dh = h - this.cur.h;
+    this.cur = { x: x, y: y, w: w, h: h };
+    place(this.el, x, y, w, h);
+    // Shut to nothing, it shows nothing (its frame would stick out of it).
+    this.el.classList.toggle('mv-collapsed', w <= 0 || h <= 0);
+    if (dw || dh) this.resized(dw, dh);
+  };
+  MenuObject.prototype.resized = function (dw, dh) {
+    // A picture drawn at export covers the new size stretched.
+    this.el.classList.toggle('mv-stretched', this.cur.w !== this.data.w || this.cur.h !== this.data.h);
+    if (this.scrollView) {
+      const ox = this.data.ox || 0, oy = this.data.oy || 0;
+      place(this.scrollView, ox, oy, Math.max(0, this.cur.w - 2 * ox), Math.max(0, this.cur.h - 2 * oy));
+    }
+    if (this.kind === Kind.notebook)
+      this.children.forEach(function (c) { c.setBounds(c.cur.x, c.cur.y, Math.max(0, c.cur.w + dw), Math.max(0, c.cur.h + dh)); });
+    if (this.client) {
+      this.client.w = Math.max(0, this.client.w + dw);
+      this.client.h = Math.max(0, this.client.h + dh);
+      this.dock();
+    }
+  };
+  // The children in the order of the page's list, which decides how docked ones share the room.
+  MenuObject.prototype.listOrder = function () {
+    return this.children.slice().sort(function (a, b) { return (a.data.di | 0) - (b.data.di | 0); });
+  };
+  // Lays out the docked children in the client rectangle as the player does: top, bottom, left,
+  // right, then client, each group in list order.
+  MenuObject.prototype.dock = function () {
+    if (!this.client) return;
+    const c = this.client;
+    let l = c.x, t = c.y, r = c.x + c.w - 1, b = c.y + c.h - 1;
+    const order = this.listOrder();
+    const group = function (align, f) {
+      order.forEach(function (o) { if (o.data.al === align && o.kind !== Kind.sheet) f(o); });
+    };
+    const clamp = function (v, most) { return Math.max(0, Math.min(v | 0, Math.max(0, most))); };
+    group(Align.top, function (o) { const h = clamp(o.sh, b - t + 1); o.setBounds(l, t, r - l + 1, h); t += h; });
+    group(Align.bottom, function (o) { const h = clamp(o.sh, b - t + 1); o.setBounds(l, b + 1 - h, r - l + 1, h); b -= h; });
+    group(Align.left, function (o) { const w = clamp(o.sw, r - l + 1); o.setBounds(l, t, w, b - t + 1); l += w; });
+    group(Align.right, function (o) { const w = clamp(o.sw, r - l + 1); o.setBounds(r + 1 - w, t, w, b - t + 1); r -= w; });
+    group(Align.client, function (o) { o.setBounds(l, t, Math.max(0, r - l + 1), Math.max(0, b - t + 1)); });
+  };
+
+  // A splitter resizes the enabled sibling that touches it on its docked side, live while it is
+  // dragged (or when it is let go, for the other resize styles), by mouse, touch or the arrow keys.
+  MenuObject.prototype.makeSplitter = function () {
+    const e = this.el;
+    const self = this;
+    const horizontal = this.data.al === Align.left || this.data.al === Align.right;
+    e.classList.add('mv-splitter');
+    e.tabIndex = 0;
+    e.setAttribute('role', 'separator');
+    e.setAttribute('aria-orientation', horizontal ? 'vertical' : 'horizontal');
+    e.setAttribute('aria-label', this.data.hint || this.data.n);
+    let drag = null;
+    e.addEventListener('pointerdown', function (p) {
+      if (p.button !== 0) return;
+      drag = self.splitStart();
+      if (!drag) return;
+      drag.x = p.clientX;
+      drag.y = p.clientY;
+      drag.pointer = p.pointerId;
+      try { e.setPointerCapture(p.pointerId); } catch (x) { /* the pointer is gone already */ }
+      p.preventDefault();
+    });
+    e.addEventListener('pointermove', function (p) {
+      if (!drag || p.pointerId !== drag.pointer || !self.data.split.live) return;
+      self.splitTo(drag, horizontal ? p.clientX - drag.x : p.clientY - drag.y);
+    });
+    const end = function (p) {
+      if (!drag || p.pointerId !== drag.pointer) return;
+      if (p.type === 'pointerup') self.splitTo(drag, horizontal ? p.clientX - drag.x : p.clientY - drag.y);
+      drag = null;
+    };
+    e.addEventListener('pointerup', end);
+    e.addEventListener('pointercancel', end);
+    e.addEventListener('keydown', function (k) {
+      const step = k.shiftKey ? 1 : 10;
+      const keys = horizontal ? { ArrowLeft: -step, ArrowRight: step } : { ArrowUp: -step, ArrowDown: step };
+      if (keys[k.key] === undefined || k.ctrlKey || k.altKey || k.metaKey) return;
+      k.preventDefault();
+      k.stopPropagation();
+      const d = self.splitStart();
+      if (d) self.splitTo(d, keys[k.key]);
+    });
+    const start = this.splitNeighbour();
+    if (start) e.setAttribute('aria-valuenow', String(horizontal ? start.cur.w : start.cur.h));
+  };
+  MenuObject.prototype.splitNeighbour = function () {
+    const g = this.cur, al = this.data.al;
+    let x = g.x, y = g.y;
+    if (al === Align.left) x -= 1;
+    else if (al === Align.right) x += g.w;
+    else if (al === Align.top) y -= 1;
+    else if (al === Align.bottom) y += g.h;
+    else return null;
+    const before = al === Align.left || al === Align.top;
+    const self = this;
+    const inside = function (at, from, size) {
+      // A closed neighbour still counts when the point lies just beside it.
+      if (size === 0) return at === (before ? from - 1 : from);
+      return at >= from && at < from + size;
+    };
+    return (this.parent ? this.parent.listOrder() : []).find(function (o) {
+      return o !== self && o.enabled && inside(x, o.cur.x, o.cur.w) && inside(y, o.cur.y, o.cur.h);
+    }) || null;
+  };
+  // What a drag starts from: the neighbour, its size and the most it may take.
+  MenuObject.prototype.splitStart = function () {
+    const parent = this.parent;
+    const neighbour = this.splitNeighbour();
+    if (!neighbour || !parent || !parent.client) return null;
+    const horizontal = this.data.al === Align.left || this.data.al === Align.right;
+    // The neighbour may take all the room the other docked objects on this axis leave.
+    let most = (horizontal ? parent.client.w : parent.client.h) - (this.data.split.min | 0);
+    parent.children.forEach(function (o) {
+      const al = o.data.al;
+      if (horizontal ? al === Align.left || al === Align.right : al === Align.top || al === Align.bottom)
+        most -= horizontal ? o.cur.w : o.cur.h;
+    });
+    const size = horizontal ? neighbour.cur.w : neighbour.cur.h;
+    return { neighbour: neighbour, start: size, most: Math.max(0, most + size), horizontal: horizontal };
+  };
+  MenuObject.prototype.splitTo = function (drag, delta) {
+    const s = this.data.split;
+    const al = this.data.al;
+    let size = al === Align.left || al === Align.top ? drag.start + delta : drag.start - delta;
+    const min = s.min | 0;
+    if (size < min) size = min;
+    else if (size > drag.most) size = drag.most;
+    if (s.snap && size <= min) size = 0;
+    size = Math.max(0, size);
+    const n = drag.neighbour;
+    if ((drag.horizontal ? n.sw : n.sh) === size) return;
+    if (drag.horizontal) n.sw = size; else n.sh = size;
+    this.parent.dock();
+    this.el.setAttribute('aria-valuenow', String(size));
+    log('splitter ' + this.path + ' sized ' + n.path + ' to ' + size);
   };
 
   MenuObject.prototype.buildStandard = function (e) {
@@ -669,6 +822,7 @@
         const ox = d.ox || 0, oy = d.oy || 0;
         const view = el('div', 'mv-scroll', e);
         place(view, ox, oy, Math.max(0, d.w - 2 * ox), Math.max(0, d.h - 2 * oy));
+        this.scrollView = view;
         const inner = el('div', 'mv-scroll-inner', view);
         if (d.inner) place(inner, 0, 0, d.inner[0], d.inner[1]);
         this.childHost = inner;
@@ -692,7 +846,15 @@
           const tab = el('button', 'mv-tab', nb.tabBar);
           tab.type = 'button';
           tab.setAttribute('role', 'tab');
-          tab.textContent = d.cap;
+          if (d.icon && d.icon.img) {
+            const icon = el('img', 'mv-tab-icon', tab);
+            icon.alt = '';
+            icon.draggable = false;
+            icon.width = d.icon.w;
+            icon.height = d.icon.h;
+            icon.src = d.icon.img;
+          }
+          el('span', 'mv-tab-text', tab).textContent = d.cap;
           const index = nb.tabs.length;
           nb.tabs.push({ tab: tab, sheet: this });
           tab.addEventListener('click', function () { nb.selectSheet(index); });
@@ -1072,7 +1234,11 @@
 
   let openedMenu = null;
   function closeMenus() {
-    if (openedMenu) { openedMenu.remove(); openedMenu = null; }
+    if (openedMenu) {
+      if (openedMenu.owner) openedMenu.owner.removeAttribute('aria-expanded');
+      openedMenu.remove();
+      openedMenu = null;
+    }
   }
   document.addEventListener('pointerdown', function (e) {
     if (openedMenu && !e.target.closest('.mv-menu')) closeMenus();
@@ -1093,11 +1259,20 @@
         const row = el('button', 'mv-menu-item', m);
         row.type = 'button';
         row.setAttribute('role', it.radio !== undefined ? 'menuitemradio' : it.checked || it.autoCheck ? 'menuitemcheckbox' : 'menuitem');
-        el('span', 'mv-menu-check', row).textContent = it.checked ? (it.radio !== undefined ? '\u2022' : '\u2713') : '';
+        const check = el('span', 'mv-menu-check', row);
+        // The item's bitmap stands where the check mark would; a checked item frames it.
+        if (it.bmp) {
+          menuBitmap(it.bmp, check);
+          if (it.checked) check.classList.add('mv-menu-checked');
+        } else {
+          check.textContent = it.checked ? (it.radio !== undefined ? '\u2022' : '\u2713') : '';
+        }
         el('span', 'mv-menu-text', row).textContent = it.cap.replace(/&(.)/g, '$1');
+        if (it.sc && !it.items) el('span', 'mv-menu-shortcut', row).textContent = it.sc;
         if (it.items) el('span', 'mv-menu-arrow', row).textContent = '\u25B8';
         if (it.default) row.classList.add('mv-menu-default');
         if (it.disabled) row.disabled = true;
+        if (it.sc) row.setAttribute('aria-keyshortcuts', ariaShortCut(it.sc));
         row.addEventListener('click', function () {
           if (it.items) {
             const r = row.getBoundingClientRect();
@@ -1105,12 +1280,8 @@
             list(it.items, r.right, r.top);
             return;
           }
-          if (it.autoCheck || it.radio !== undefined) {
-            if (it.radio !== undefined) entries.forEach(function (o) { if (o.radio === it.radio) o.checked = false; });
-            it.checked = it.radio !== undefined ? true : !it.checked;
-          }
           closeMenus();
-          if (it.acts) win.run(it.acts);
+          chooseItem(win, it, entries);
         });
       });
       place(m, left, top);
@@ -1119,8 +1290,120 @@
       return m;
     };
     list(items, x, y);
+    openedMenu.win = win;
+    openedMenu.items = items;
+    openedMenu.owner = owner;
     if (owner) owner.setAttribute('aria-expanded', 'true');
   }
+
+  function menuBitmap(src, parent) {
+    const img = el('img', 'mv-menu-bitmap', parent);
+    img.alt = '';
+    img.draggable = false;
+    img.src = src;
+    return img;
+  }
+
+  // A chosen item: its check mark as the player keeps it, then its actions.
+  function chooseItem(win, it, siblings) {
+    if (it.autoCheck || it.radio !== undefined) {
+      if (it.radio !== undefined) siblings.forEach(function (o) { if (o.radio === it.radio) o.checked = false; });
+      it.checked = it.radio !== undefined ? true : !it.checked;
+    }
+    if (it.acts) win.run(it.acts);
+  }
+
+  // ---- short cuts ----
+
+  // A stored short cut's text ("Shift+Ctrl+F2", "Ctrl+Alt+K", "Del") as a key and its modifiers.
+  const ShortCutKeys = {
+    BkSp: 'Backspace', Tab: 'Tab', Enter: 'Enter', Esc: 'Escape', Space: ' ', PgUp: 'PageUp', PgDn: 'PageDown',
+    End: 'End', Home: 'Home', Left: 'ArrowLeft', Up: 'ArrowUp', Right: 'ArrowRight', Down: 'ArrowDown',
+    Ins: 'Insert', Del: 'Delete'
+  };
+  function parseShortCut(text) {
+    const parts = String(text).split('+');
+    const name = parts.pop();
+    const s = { shift: parts.indexOf('Shift') >= 0, ctrl: parts.indexOf('Ctrl') >= 0, alt: parts.indexOf('Alt') >= 0 };
+    if (/^[A-Z0-9]$/.test(name)) { s.key = name; s.code = (/[0-9]/.test(name) ? 'Digit' : 'Key') + name; }
+    else if (/^F([1-9]|1[0-9]|2[0-4])$/.test(name)) s.key = name;
+    else if (ShortCutKeys[name]) s.key = ShortCutKeys[name];
+    else return null;
+    return s;
+  }
+  function ariaShortCut(text) {
+    const s = parseShortCut(text);
+    if (!s) return '';
+    return (s.ctrl ? 'Control+' : '') + (s.alt ? 'Alt+' : '') + (s.shift ? 'Shift+' : '') + (s.key === ' ' ? 'Space' : s.key);
+  }
+  function matchesShortCut(e, s) {
+    if (!s || e.shiftKey !== s.shift || e.ctrlKey !== s.ctrl || e.altKey !== s.alt || e.metaKey) return false;
+    if (s.code) {
+      // Letters and digits by the key's character; where Ctrl+Alt makes another character (AltGr
+      // layouts), by the key's place.
+      const k = e.key.length === 1 ? e.key.toUpperCase() : '';
+      return /^[A-Z0-9]$/.test(k) ? k === s.key : e.code === s.code;
+    }
+    return e.key === s.key;
+  }
+  // Copy, cut, paste and select-all stay the browser's while the user is in a text or has one
+  // selected. (The keys a browser always keeps are marked on the items by the export.)
+  function reservedKey(e) {
+    const k = e.key.length === 1 ? e.key.toUpperCase() : e.key;
+    const editing = (e.ctrlKey && !e.altKey && !e.shiftKey && (/^[CXVA]$/.test(k) || k === 'Insert')) ||
+      (e.shiftKey && !e.ctrlKey && !e.altKey && (k === 'Insert' || k === 'Delete'));
+    if (editing) {
+      const t = document.activeElement;
+      const inText = t && (t.tagName === 'TEXTAREA' || t.tagName === 'INPUT' || t.isContentEditable ||
+        (t.classList && t.classList.contains('mv-rich')));
+      const selected = window.getSelection && String(window.getSelection()) !== '';
+      return inText || selected;
+    }
+    return false;
+  }
+  // The enabled, visible item of items (sub-menus included) whose short cut the key event is.
+  function findShortCut(items, e, depth) {
+    if (!items || depth > 32) return null;
+    for (let i = 0; i < items.length; i++) {
+      const it = items[i];
+      if (it.hidden || it.disabled || it.cap === '-') continue;
+      if (it.items) {
+        const found = findShortCut(it.items, e, depth + 1);
+        if (found) return found;
+      } else if (it.sc && !it.scKept && matchesShortCut(e, parseShortCut(it.sc))) {
+        return { item: it, siblings: items };
+      }
+    }
+    return null;
+  }
+  // The page window the keyboard works in: the topmost one, unless a message or the login is open.
+  function keyboardWindow() {
+    if (document.querySelector('.mv-dialog')) return null;
+    const top = windows.filter(function (w) { return w.mode !== 'full' && !w.closeEvented; }).sort(function (a, b) {
+      return (+b.el.style.zIndex) - (+a.el.style.zIndex);
+    })[0];
+    return top || null;
+  }
+  // The short cuts of the open popup menu, and those of the active page's menu bar, while the page
+  // has the focus.
+  document.addEventListener('keydown', function (e) {
+    if (e.defaultPrevented || reservedKey(e)) return;
+    let win = null, found = null;
+    if (openedMenu && openedMenu.items) {
+      win = openedMenu.win;
+      found = findShortCut(openedMenu.items, e, 0);
+    }
+    if (!found) {
+      win = keyboardWindow();
+      if (win && win.menuData) found = findShortCut(win.menuData, e, 0);
+    }
+    if (!found || !win) return;
+    e.preventDefault();
+    e.stopPropagation();
+    closeMenus();
+    log('short cut ' + found.item.sc);
+    chooseItem(win, found.item, found.siblings);
+  }, true);
 
   // ---- page windows ----
 
@@ -1200,14 +1483,16 @@
         if (it.hidden || it.cap === '-') return;
         const b = el('button', 'mv-menubar-item', bar);
         b.type = 'button';
-        b.textContent = it.cap.replace(/&(.)/g, '$1');
+        if (it.bmp) menuBitmap(it.bmp, b);
+        b.appendChild(document.createTextNode(it.cap.replace(/&(.)/g, '$1')));
+        if (it.sc && !it.items) b.setAttribute('aria-keyshortcuts', ariaShortCut(it.sc));
         if (it.disabled) b.disabled = true;
         b.setAttribute('aria-haspopup', it.items ? 'menu' : 'false');
         b.addEventListener('click', function () {
           if (it.items) {
             const r = b.getBoundingClientRect();
             openMenu(self, it.items, r.left, r.bottom, b);
-          } else if (it.acts) self.run(it.acts);
+          } else chooseItem(self, it, menu);
         });
       });
       this.menuBar = bar;
