@@ -11,6 +11,7 @@
 #include "render/Caption.h"
 #include "render/Colors.h"
 #include "render/StatusPanels.h"
+#include "render/StockFonts.h"
 
 namespace {
 
@@ -111,6 +112,8 @@ bool TPageSnapshot::Build(TPageData& page, const TRenderOptions& options, QStrin
 
   FHost.reset();
   FCopy.reset();
+  // Font engines made for earlier pages would change this page's text: each page starts afresh.
+  RestartFontEngines();
   FPage = &page;
   if (HasControls(*page.PanelObject)) {
     FCopy = page.Clone();
