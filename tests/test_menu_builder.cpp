@@ -194,3 +194,38 @@ TEST(MenuBuilder, ThePageWindowsMenuBar) {
   form.ApplyPageProps();
   EXPECT_EQ(form.menuWidget(), nullptr);
 }
+
+// A bar item with a bitmap shows the bitmap and its caption beside it; the styles alone would draw
+// the bitmap in place of the caption.
+TEST(MenuBuilder, ABarItemShowsItsBitmapAndItsCaption) {
+  QWidget parent;
+  TMenuItem file = Item(QStringLiteral("File"), {Item(QStringLiteral("Exit"))});
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  file.Bitmap = EncodePicture(red, TGraphicKind::Bitmap);
+  QMenuBar* bar = BuildMenuBar({file, Item(QStringLiteral("Help"), {Item(QStringLiteral("About"))})}, {}, &parent);
+  ASSERT_NE(bar, nullptr);
+  parent.resize(400, 60);
+  bar->setGeometry(0, 0, 400, bar->sizeHint().height());
+  parent.show();
+  const QRect withBitmap = bar->actionGeometry(bar->actions()[0]);
+  const QRect plain = bar->actionGeometry(bar->actions()[1]);
+  const int textWidth = bar->fontMetrics().horizontalAdvance(QStringLiteral("File"));
+  EXPECT_GE(withBitmap.width(), textWidth + 16) << "room for bitmap and caption";
+
+  const QImage shot = bar->grab().toImage();
+  const QColor face = shot.pixelColor(plain.right() + 10, plain.center().y());
+  int redColumnsEnd = -1, inkRightOfBitmap = 0;
+  for (int x = withBitmap.left(); x <= withBitmap.right(); ++x)
+    for (int y = withBitmap.top(); y <= withBitmap.bottom(); ++y) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c == QColor(Qt::red)) redColumnsEnd = x;
+    }
+  ASSERT_GE(redColumnsEnd, 0) << "the bitmap is drawn";
+  for (int x = redColumnsEnd + 1; x <= withBitmap.right(); ++x)
+    for (int y = withBitmap.top(); y <= withBitmap.bottom(); ++y) {
+      const QColor c = shot.pixelColor(x, y);
+      if (std::abs(c.lightness() - face.lightness()) > 80) ++inkRightOfBitmap;
+    }
+  EXPECT_GT(inkRightOfBitmap, 20) << "the caption is drawn beside the bitmap";
+}

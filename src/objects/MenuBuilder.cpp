@@ -5,7 +5,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -148,6 +152,54 @@ struct TCheckMarks {
       if (Checked[i]) Actions[i]->setChecked(true);
   }
 };
+// A menu bar item with a bitmap shows the bitmap and then its caption, as the item's own menus do;
+// the styles draw a bar item's icon instead of its text.
+class TMenuBarStyle : public QProxyStyle {
+ public:
+  static constexpr int Gap = 4;  // between bitmap and caption
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuBarItem || !item || item->icon.isNull() || item->text.isEmpty())
+      return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const int icon = IconSize(option, widget);
+    const QSize text = item->fontMetrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, item->text);
+    return QProxyStyle::sizeFromContents(type, option, QSize(icon + Gap + text.width(), std::max(icon, text.height())),
+                                         widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || !item || item->icon.isNull() || item->text.isEmpty()) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    // The item's face as the style draws it, then bitmap and caption side by side in its middle.
+    QStyleOptionMenuItem face = *item;
+    face.icon = QIcon();
+    face.text.clear();
+    QProxyStyle::drawControl(element, &face, painter, widget);
+    const int icon = IconSize(option, widget);
+    const int textWidth = item->fontMetrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, item->text).width();
+    const int left = item->rect.left() + (item->rect.width() - (icon + Gap + textWidth)) / 2;
+    const bool enabled = item->state & State_Enabled;
+    const QRect iconRect(left, item->rect.top() + (item->rect.height() - icon) / 2, icon, icon);
+    painter->drawPixmap(iconRect, item->icon.pixmap(QSize(icon, icon), enabled ? QIcon::Normal : QIcon::Disabled));
+    int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    if (!styleHint(SH_UnderlineShortcut, option, widget)) flags |= Qt::TextHideMnemonic;
+    const bool highlighted = (item->state & State_Selected) && enabled;
+    drawItemText(painter, QRect(iconRect.right() + 1 + Gap, item->rect.top(), textWidth + 1, item->rect.height()),
+                 flags, item->palette, enabled, item->text,
+                 highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
+  }
+
+ private:
+  int IconSize(const QStyleOption* option, const QWidget* widget) const {
+    return pixelMetric(PM_SmallIconSize, option, widget);
+  }
+};
 }  // namespace
 
 void AddMenuItems(QWidget& menu, const std::vector<TMenuItem>& items, const TMenuItemClick& click) {
@@ -224,6 +276,9 @@ QMenuBar* BuildMenuBar(const std::vector<TMenuItem>& items, const TMenuItemClick
   palette.setColor(QPalette::ButtonText, text);
   palette.setColor(QPalette::WindowText, text);
   bar->setPalette(palette);
+  auto* style = new TMenuBarStyle;
+  style->setParent(bar.get());
+  bar->setStyle(style);
   AddMenuItems(*bar, items, click);
   return bar.release();
 }
