@@ -13,9 +13,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 #include "model/Globals.h"
 #include "model/ObjectStream.h"
@@ -131,20 +134,31 @@ void BM_BuildMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// Both in turn within one run, so the ratio compares like with like.
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Both in turn within one run, so the ratio compares like with like. The kernel writes the earlier
+// runs' hundreds of megabytes out while later ones run, and whichever process it throttles then
+// pays for them: the ratio of the sums swings with that, the ratio of the medians much less.
 void BM_BuildToCpRatio(benchmark::State& state) {
   Fixture& f = TheFixture();
-  double build = 0, copy = 0, replace = 0;
+  std::vector<double> build, copy, replace;
   for (auto _ : state) {
-    copy += f.CopyFile();
-    replace += f.CopyThenRename();
-    build += f.Build();
+    copy.push_back(f.CopyFile());
+    replace.push_back(f.CopyThenRename());
+    build.push_back(f.Build());
   }
-  state.counters["build_over_cp"] = copy > 0 ? build / copy : 0;
-  state.counters["build_over_cp_mv"] = replace > 0 ? build / replace : 0;
+  const auto sum = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+  state.counters["build_over_cp"] = sum(copy) > 0 ? sum(build) / sum(copy) : 0;
+  state.counters["build_over_cp_mv"] = sum(replace) > 0 ? sum(build) / sum(replace) : 0;
+  state.counters["median_build_over_cp"] = Median(copy) > 0 ? Median(build) / Median(copy) : 0;
+  state.counters["median_build_over_cp_mv"] = Median(replace) > 0 ? Median(build) / Median(replace) : 0;
   state.counters["MB"] = double(f.Bytes) / (1024 * 1024);
 }
-BENCHMARK(BM_BuildToCpRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BuildToCpRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
 }  // namespace
 
 int main(int argc, char** argv) {
