@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -117,14 +119,23 @@ class TVirtualDisplay {
     const QByteArray out = p.readAllStandardOutput();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? out : QByteArray();
   }
-  // The top-left corner on the screen of the visible window titled `title`, once it exists.
+  // The top-left corner on the screen of the visible window titled `title`, once it exists. The
+  // search fails outright when a window it looks at goes away meanwhile (as the web engine's
+  // short-lived windows do while a page starts), so it is tried again until the window is found or a
+  // minute has passed.
   std::optional<QPoint> WindowOrigin(const QString& title) const {
-    const QByteArray id = Run(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"), QStringLiteral("^") + title + QStringLiteral("$")})
-                              .trimmed()
-                              .split('\n')
-                              .value(0);
+    QByteArray id;
+    QDeadlineTimer deadline(60000);
+    while (true) {
+      id = Run(QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--name"), QStringLiteral("^") + title + QStringLiteral("$")})
+               .trimmed()
+               .split('\n')
+               .value(0);
+      if (!id.isEmpty() || deadline.hasExpired()) break;
+      QThread::msleep(100);
+    }
     if (id.isEmpty()) return std::nullopt;
     const QByteArray shell = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
                                                              QStringLiteral("--shell"), QString::fromLatin1(id)});

@@ -89,7 +89,7 @@ TEST_F(EngineMix, EveryEngineShowsWhicheverLoadsFirst) {
     process.start(player, {});
     ASSERT_TRUE(process.waitForStarted(30000));
     const std::optional<QPoint> origin = display.WindowOrigin(QStringLiteral("Engine mix"));
-    ASSERT_TRUE(origin);
+    ASSERT_TRUE(origin) << "the page did not show; the menu said: " << process.readAllStandardError().toStdString();
     auto colourOf = [&](const QImage& screen, const TEngineObject& e) {
       const QRect content = e.Kind == otMediaPlayer ? e.Bounds.adjusted(0, 0, 0, -22) : e.Bounds;
       return screen.pixelColor(*origin + content.center());

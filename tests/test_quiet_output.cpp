@@ -142,7 +142,7 @@ TEST_F(QuietOutput, AMenuWithEveryEngineSaysNothingUnlessAsked) {
   const QString player = BuildEngineMenu();
   ASSERT_FALSE(player.isEmpty());
   const TRun quiet = RunProgram(player, {}, BareSessionEnvironment(), Folder.path());
-  EXPECT_EQ(quiet.Exit, 0);
+  EXPECT_EQ(quiet.Exit, 0) << quiet.Err.toStdString();
   EXPECT_EQ(quiet.Out, QString());
   EXPECT_EQ(quiet.Err, QString()) << quiet.Err.toStdString();
 
@@ -153,7 +153,7 @@ TEST_F(QuietOutput, AMenuWithEveryEngineSaysNothingUnlessAsked) {
   const TRun byArgument = RunProgram(player, {QStringLiteral("--verbose")}, BareSessionEnvironment(), Folder.path());
   const TRun byEnvironment = RunProgram(player, {}, verboseEnv, Folder.path());
   for (const TRun* verbose : {&byArgument, &byEnvironment}) {
-    EXPECT_EQ(verbose->Exit, 0);
+    EXPECT_EQ(verbose->Exit, 0) << verbose->Err.toStdString();
     EXPECT_EQ(verbose->Out, QString());
     EXPECT_TRUE(verbose->Err.contains(QStringLiteral("qt.webenginecontext"))) << verbose->Err.toStdString();
     // What the program itself sets up no longer gives the engine reason to complain.
