@@ -556,9 +556,11 @@ void TAuMediaPlayer::MoveTrackBar() {
 void TAuMediaPlayer::TrackBarChanged(int value) {
   TMediaComponent* media = Media();
   if (FCancelTrackBarEvent || !media || FError) return;
-  // Seeking stops playback at the new position; Play resumes there.
-  media->SetPosition(value);
+  // Seeking stops playback at the new position; Play resumes there. The player is stopped first:
+  // stopping a running medium holds it where it is, which on a busy machine could land after the
+  // seek and undo it.
   media->Stop();
+  media->SetPosition(value);
   FLastButton = btStop;
   EnableButtons(true, false, false);
 }
