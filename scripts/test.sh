@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A merge left half done fails at once, before anything is built.
+bash scripts/check-merge-markers.sh
+
 bash scripts/setup.sh
 
 export QT_QPA_PLATFORM=offscreen
