@@ -1,27 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package Menuvia needs to build, run and test. Safe to run again:
-# packages already present are skipped, and nothing asks a question.
+# Installs the Debian packages Menuvia needs to build and run; `setup.sh test` adds what the tests
+# need. Safe to run again: packages already present are skipped, and nothing asks a question.
 set -euo pipefail
 
+# What building and running Menuvia needs (the designer, the player, menuvia-cli, publishing
+# self-contained menus, disc images and burning).
 packages=(
-  build-essential g++ cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  build-essential g++ cmake ninja-build ccache pkg-config git python3
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libglib2.0-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-pdf-dev qt6-webengine-dev qt6-svg-dev qt6-image-formats-plugins
-  qt6-qpa-plugins
-  libburn-dev libisofs-dev
-  zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
-  xorriso genisoimage libglib2.0-dev
+  qt6-qpa-plugins qt6-wayland
+  libburn-dev libisofs-dev zlib1g-dev patchelf
   fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
+  xvfb xauth
+)
+# What the tests, benchmarks and fuzzers add: independent readers of what Menuvia writes (ISO,
+# PE icons, RTF, PDF), browsers for the web menu, a bare Debian root for self-contained menus,
+# a Windows cross compiler for PE players, clang for the fuzzers.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
+  xorriso genisoimage icu-devtools icoutils
+  xdotool imagemagick
   libreoffice-writer-nogui
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
-  patchelf qt6-wayland mmdebstrap icu-devtools xorriso
-  libxcb1-dev
-  gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils
+  mmdebstrap
+  gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
+if [ "${1:-}" = "test" ]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

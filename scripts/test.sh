@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # A merge left half done fails at once, before anything is built.
 bash scripts/check-merge-markers.sh
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
