@@ -25,7 +25,7 @@ test_packages=(
   libreoffice-writer-nogui
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs
-  mmdebstrap
+  mmdebstrap lintian desktop-file-utils
   gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
 if [ "${1:-}" = "test" ]; then

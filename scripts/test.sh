@@ -22,6 +22,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMENUVIA_WERROR=
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
+echo "== Debian package"
+cmake --build build --target package >/dev/null
+bash tests/package_test.sh build
+
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMENUVIA_WERROR=ON -DMENUVIA_SANITIZE=ON -DMENUVIA_TESTS=ON \
   -DMENUVIA_BENCH=OFF >/dev/null
