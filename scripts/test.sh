@@ -20,6 +20,8 @@ echo "== optimised build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMENUVIA_WERROR=ON -DMENUVIA_TESTS=ON \
   -DMENUVIA_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
+# The self-contained designer, which the bare-root tests start.
+cmake --build build --target designer-tarball >/dev/null
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 echo "== Debian package"

@@ -159,6 +159,7 @@ struct TRootRun {
   QString Display;    // a host X display shared with it; offscreen when empty
   QString Observe;    // host folder seen inside as /mnt/observe
   QStringList Extra;  // more environment inside
+  QStringList Args;   // the program's arguments
 };
 
 const char* const MountScript = R"(set -e
@@ -207,7 +208,7 @@ void StartInRoot(QProcess& process, const TRootRun& run, const QString& program 
   if (run.AsNobody)
     inside << QStringLiteral("/usr/bin/setpriv") << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
            << QStringLiteral("--clear-groups");
-  inside << run.At + u'/' + program;
+  inside << run.At + u'/' + program << run.Args;
   process.setProcessEnvironment(outside);
   process.start(
       QStringLiteral("unshare"),
@@ -584,4 +585,69 @@ TEST_F(BundleRoot, ADamagedRuntimeIsReportedAndThePlayerFails) {
         << err.toStdString();
   }
   ASSERT_TRUE(QDir().rename(lib + QStringLiteral(".gone"), lib));
+}
+
+// The self-contained designer (the tarball the build makes for other distributions) in the root:
+// its tool publishes a self-contained menu there, the menu shows its PDF and web page from its own
+// runtime, and the designer itself starts and makes its first project.
+TEST_F(BundleRoot, TheSelfContainedDesignerPublishesAMenuThere) {
+  const QDir build(QFileInfo(TestPaths::MenuviaBinary()).absolutePath() + QStringLiteral("/../.."));
+  const QStringList tarballs = build.entryList({QStringLiteral("menuvia-*-linux-*.tar.xz")}, QDir::Files, QDir::Time);
+  if (tarballs.isEmpty())
+    GTEST_SKIP() << "no designer tarball in " << build.absolutePath().toStdString()
+                 << " (cmake --build build --target designer-tarball makes it)";
+  QTemporaryDir top;
+  QFile::setPermissions(top.path(), QFile::Permissions(0x7755));
+  ASSERT_EQ(RunProgram(QStringLiteral("tar"),
+                       {QStringLiteral("-C"), top.path(), QStringLiteral("-xJf"), build.filePath(tarballs.first())}, {},
+                       300000)
+                .ExitCode,
+            0);
+  const QString designer = QDir(top.path()).entryList({QStringLiteral("menuvia-*")}, QDir::Dirs).value(0);
+  ASSERT_FALSE(designer.isEmpty());
+  const QString bin = designer + QStringLiteral("/bin/");
+  const QString project = QDir(top.path()).filePath(QStringLiteral("project"));
+  ASSERT_TRUE(QDir().mkpath(project));
+  const QRect pdfBox(20, 20, 280, 220), webBox(330, 20, 280, 220);
+  const QColor pdfColour(0x30, 0x90, 0xd0), webColour(0xd0, 0x90, 0x30);
+  MakeDocumentsProject(project, pdfBox, pdfColour, webBox, webColour);
+  ASSERT_TRUE(QDir().mkpath(QDir(top.path()).filePath(QStringLiteral("out"))));
+
+  QProcess publish;
+  TRootRun run{Root, top.path(), QStringLiteral("/media/menu"), TMount::Writable, {}, false, {}, Observe.path(), {}};
+  run.Args = {QStringLiteral("publish"), QStringLiteral("/media/menu/project/autorun.mvdsk"), QStringLiteral("-o"),
+              QStringLiteral("/media/menu/out")};
+  StartInRoot(publish, run, bin + QStringLiteral("menuvia-cli"));
+  ASSERT_TRUE(publish.waitForFinished(300000));
+  ASSERT_EQ(publish.exitCode(), 0) << publish.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(BundleManifestFile(QDir(top.path()).filePath(QStringLiteral("out")))));
+
+  QProcess player;
+  run.Args.clear();
+  StartInRoot(player, run, QStringLiteral("out/autorun"));
+  ASSERT_TRUE(player.waitForStarted());
+  QImage page;
+  const bool shown = QTest::qWaitFor(
+      [&] {
+        page = Picture(Page());
+        return !page.isNull() && Near(page.pixelColor(pdfBox.center()), pdfColour) &&
+               Near(page.pixelColor(webBox.center()), webColour);
+      },
+      120000);
+  Stop(player);
+  EXPECT_TRUE(shown) << LastLines(QString::fromLocal8Bit(player.readAllStandardError()), 20).toStdString();
+
+  // The designer makes its first project in the user's documents once its window is up.
+  QProcess menuvia;
+  StartInRoot(menuvia, run, bin + QStringLiteral("Menuvia"));
+  ASSERT_TRUE(menuvia.waitForStarted());
+  const QString first =
+      QStringLiteral("/proc/%1/root/root/Documents/Menuvia Projects/CDROM/autorun.mvdsk").arg(menuvia.processId());
+  const bool started = QTest::qWaitFor([&] { return QFileInfo::exists(first); }, 120000);
+  const QStringList mapped = MappedFiles(Root, menuvia.processId());
+  Stop(menuvia);
+  EXPECT_TRUE(started) << LastLines(QString::fromLocal8Bit(menuvia.readAllStandardError()), 20).toStdString();
+  EXPECT_TRUE(mapped.contains(QStringLiteral("/media/menu/") + bin + BundleLayout::FolderName() +
+                              QStringLiteral("/lib/libQt6Widgets.so.6")))
+      << mapped.join(u'\n').toStdString();
 }

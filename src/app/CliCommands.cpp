@@ -11,6 +11,7 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunIso(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunBurn(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunBundleDesigner(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunTemplateFromJson(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunTemplateToJson(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunTemplateRender(const QStringList& args, QTextStream& out, QTextStream& err);
@@ -75,6 +76,11 @@ const std::vector<TCliCommand>& CliCommands() {
                       "its runtime, page data and pictures, and the project's files). Prints what a browser does "
                       "differently or refuses."),
        RunExportWeb, true},
+      {QStringLiteral("bundle-designer"), QStringLiteral("FOLDER"),
+       QStringLiteral("Make Menuvia installed in FOLDER (by cmake --install --prefix FOLDER) self-contained: its "
+                      "programs get the runtime a self-contained menu carries, with every engine, and start on a "
+                      "desktop without Qt (the designer tarball is made so)."),
+       RunBundleDesigner, false},
       {QStringLiteral("schema"), QStringLiteral("[-o FILE]"),
        QStringLiteral("Write the JSON Schema of the JSON project form (as installed in share/menuvia), for editors "
                       "that check and complete project files."),

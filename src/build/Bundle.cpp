@@ -161,13 +161,17 @@ QStringList RunPathFolders(const QStringList& path, const QString& file) {
 
 class TLibraryFinder {
  public:
-  TLibraryFinder(const TElfInfo& program, const QString& programFile, const QString& outputFolder)
+  TLibraryFinder(const TElfInfo& program, const QString& programFile, const QString& outputFolder,
+                 const QString& ownRuntime)
       : FTarget(program),
         FOutput(QDir::cleanPath(QFileInfo(outputFolder).absoluteFilePath())),
         FSystem(SystemLibraryFolders()) {
     // The program's older-style run path serves everything loaded into it that has no run path
     // of the newer kind (a program built against a Qt of its own finds it so).
     if (!program.SearchPathIsRunpath) FProgramPath = RunPathFolders(program.SearchPath, programFile);
+    // A self-contained designer builds from the libraries it runs on: on a desktop without Qt they
+    // are only in its own runtime.
+    if (!ownRuntime.isEmpty() && QFileInfo(ownRuntime).isDir()) FSystem.prepend(QDir::cleanPath(ownRuntime));
   }
 
   // The file the loader would load for requester's need `name`, never one inside the menu's
@@ -273,9 +277,9 @@ const struct {
 
 class TPlanner {
  public:
-  TPlanner(const TElfInfo& player, const QString& playerFile, TMake icu)
+  TPlanner(const TElfInfo& player, const QString& playerFile, const QString& ownRuntime, TMake icu)
       : FPrefix(BundleLayout::FolderName() + u'/'),
-        FFinder(player, playerFile, QFileInfo(playerFile).absolutePath()),
+        FFinder(player, playerFile, QFileInfo(playerFile).absolutePath(), ownRuntime),
         FIcu(icu) {}
 
   std::vector<TPlanned> Files;
@@ -442,7 +446,12 @@ void PlanGStreamer(TPlanner& plan) {
     plan.Warnings << QStringLiteral("GStreamer is not installed here: the menu's sounds and videos will not play");
     return;
   }
-  const QDir folder(QFileInfo(core).absolutePath() + QStringLiteral("/gstreamer-1.0"));
+  // Beside the system's library, or in the runtime of a self-contained designer.
+  const QString coreFolder = QFileInfo(core).absolutePath();
+  const QDir folder(QFileInfo(coreFolder).fileName() == BundleLayout::Libraries &&
+                            QFileInfo(QFileInfo(coreFolder).absolutePath()).fileName() == BundleLayout::FolderName()
+                        ? QFileInfo(coreFolder).absolutePath() + u'/' + BundleLayout::GStreamerPlugins
+                        : coreFolder + QStringLiteral("/gstreamer-1.0"));
   for (const auto& p : GStreamerPlugins) {
     const QString file = QStringLiteral("libgst%1.so").arg(QString::fromLatin1(p.Name));
     if (!QFileInfo(folder.filePath(file)).isFile()) {
@@ -560,9 +569,14 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
   if (request.Needs.Plugins.contains(EnginePlugins::Web)) parts << BundleParts::Web;
   // The document engines read ICU's data nearly throughout; Qt alone only its converters.
   const bool documents = parts.contains(BundleParts::Pdf) || parts.contains(BundleParts::Web);
-  TPlanner plan(player, request.PlayerFile, documents ? TMake::IcuForDocuments : TMake::IcuForText);
+  const QString programFolder =
+      request.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : request.ProgramFolder;
+  TPlanner plan(player, request.PlayerFile, QDir(BundleFolder(programFolder)).filePath(BundleLayout::Libraries),
+                documents ? TMake::IcuForDocuments : TMake::IcuForText);
   plan.AddElf(request.PlayerFile, {}, BundleParts::Core, false, false);
-  const QDir engines(QDir(folder).filePath(EnginePlugins::FolderName));
+  for (const QString& program : request.Programs) plan.AddElf(program, {}, BundleParts::Core, false, false);
+  const QDir engines(request.EngineFolder.isEmpty() ? QDir(folder).filePath(EnginePlugins::FolderName)
+                                                    : request.EngineFolder);
   for (const QString& name : request.Needs.Plugins) {
     const QString file = engines.filePath(EnginePluginFileName(name));
     const QString part = name == EnginePlugins::Media ? BundleParts::Media
@@ -571,8 +585,6 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
     if (QFileInfo(file).isFile()) plan.AddElf(file, {}, part, false, false);
   }
   PlanQtPlugins(plan, parts);
-  const QString programFolder =
-      request.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : request.ProgramFolder;
   if (parts.contains(BundleParts::Web)) {
     const QString helper = PreparedHelper(programFolder, BundleLayout::WebHelper);
     if (helper.isEmpty())

@@ -25,6 +25,11 @@ struct TBundleRequest {
   // prepared helpers. Empty: the running program's.
   QString ProgramFolder;
   TBundleCopy Copy = CopyBundleFile;
+  // More programs in the player's folder that the runtime serves too (the designer and the
+  // command-line tool of a self-contained designer), each with all it needs.
+  QStringList Programs;
+  // Where the engines the player loads lie; empty: the player's own plugins folder.
+  QString EngineFolder;
 };
 
 struct TBundleResult {
