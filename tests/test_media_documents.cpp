@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -27,21 +28,26 @@ class MediaDocuments : public MediaTestBase {
     MediaTestBase::TearDown();
   }
 
-  // A page of 400 × 300 holding one object of kind at (10, 10, 300, 200), live or editing.
-  TAuMediaShell& Build(TObjectType kind, const std::function<void(TObjectPayload&)>& set, bool live = true) {
+  // A page holding one object of kind at bounds, live or editing; 400 × 300 unless the object
+  // needs more.
+  TAuMediaShell& Build(TObjectType kind, const std::function<void(TObjectPayload&)>& set, bool live = true,
+                       QRect bounds = {10, 10, 300, 200}) {
     Host.reset();
-    Root = MakeObject(otPanel, QStringLiteral("Page"), {0, 0, 400, 300}, alClient);
-    TAuObject& o = AddChild(*Root, MakeObject(kind, QStringLiteral("Shell"), {10, 10, 300, 200}));
+    const QSize size = QSize(400, 300).expandedTo(QSize(bounds.right() + 11, bounds.bottom() + 11));
+    Root = MakeObject(otPanel, QStringLiteral("Page"), QRect(QPoint(), size), alClient);
+    TAuObject& o = AddChild(*Root, MakeObject(kind, QStringLiteral("Shell"), bounds));
     set(*o.Payload);
-    Host = std::make_unique<TControlHost>(QSize(400, 300));
+    Host = std::make_unique<TControlHost>(size);
     TControlContext context;
     context.Live = live;
     context.Events = &Host->Events;
     context.ProjectFolder = Folder.path();
     EXPECT_TRUE(CreateObjectControl(*Root, Host->Window.get(), context));
+    auto& shell = *static_cast<TAuMediaShell*>(ControlOf(*Root->Objects.front()));
+    if (BeforeShow) BeforeShow(shell);
     Host->Window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Host->Window.get()));
-    return *static_cast<TAuMediaShell*>(ControlOf(*Root->Objects.front()));
+    return shell;
   }
 
   // The first object below w whose class is className (the plugins' Qt classes are not linked here).
@@ -61,8 +67,28 @@ class MediaDocuments : public MediaTestBase {
 
   std::unique_ptr<TAuObject> Root;
   std::unique_ptr<TControlHost> Host;
+  // Called with the object's control before its page first shows.
+  std::function<void(TAuMediaShell&)> BeforeShow;
 };
 
+// Counts the resizes of a scroll area's viewport. A layout that never settles goes round inside
+// one pass of the event loop: after Limit turns the watch stops it by fixing the scroll bar, so
+// that the test goes on and reports it.
+class TLayoutWatch : public QObject {
+ public:
+  static constexpr int Limit = 100;
+  explicit TLayoutWatch(QAbstractScrollArea* view) : QObject(view), FView(view) {
+    view->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize && ++Resizes == Limit) FView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return false;
+  }
+  int Resizes = 0;
+
+ private:
+  QAbstractScrollArea* FView;
+};
 TEST_F(MediaDocuments, APdfOpensLiveWithItsPagesAndNothingOnTheCanvas) {
   {
     QPdfWriter writer(File(QStringLiteral("manual.pdf")));
@@ -142,6 +168,69 @@ TEST_F(MediaDocuments, PagesOfEveryProducerShowTheirColours) {
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Near(CentreColor(&reader), c.Last, 12); }, 10000))
         << CentreColor(&reader).name().toStdString();
+  }
+}
+
+// A reader of any size, for pages of any shape, settles at once and shows its page: fitted to
+// the width, the pages once grew and shrank without end as the scroll bar came and went, the
+// reader stayed white and the interface thread stayed busy. The sizes sweep the heights around
+// the fitted page's (where the bar is needed by a few pixels), and run from tiny to larger than
+// the page at 100 % (400 × 533 pixels at 96 dots an inch).
+TEST_F(MediaDocuments, ReadersOfEverySizeSettleAndShowTheirPage) {
+  const QColor tall(0xe0, 0x90, 0x10), wide(0x20, 0x90, 0x60);
+  auto write = [&](const QString& name, QSizeF points, QColor color) {
+    QPdfWriter writer(File(name));
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.fillRect(painter.viewport(), color);
+  };
+  write(QStringLiteral("tall.pdf"), {300, 400}, tall);
+  write(QStringLiteral("wide.pdf"), {400, 300}, wide);
+  struct TCase {
+    const char* File;
+    QSize Box;
+  };
+  std::vector<TCase> cases;
+  for (int h = 176; h <= 216; h += 4) cases.push_back({"tall.pdf", {160, h}});
+  for (int h = 128; h <= 160; h += 4) cases.push_back({"wide.pdf", {200, h}});
+  for (int h = 600; h <= 650; h += 5) cases.push_back({"tall.pdf", {480, h}});
+  for (QSize box : {QSize(600, 120), QSize(120, 400), QSize(560, 800), QSize(400, 533)})
+    for (const char* file : {"tall.pdf", "wide.pdf"}) cases.push_back({file, box});
+  // Too small for a page: nothing to see, but settled all the same.
+  for (QSize box : {QSize(1, 1), QSize(8, 8), QSize(24, 16), QSize(16, 60), QSize(40, 40)})
+    cases.push_back({"tall.pdf", box});
+  QPointer<TLayoutWatch> watch;
+  BeforeShow = [&](TAuMediaShell& shell) {
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(shell.EngineView())) watch = new TLayoutWatch(view);
+  };
+  for (const TCase& c : cases) {
+    const QString name = QStringLiteral("%1 in %2 x %3").arg(c.File).arg(c.Box.width()).arg(c.Box.height());
+    SCOPED_TRACE(name.toStdString());
+    TAuMediaShell& reader = Build(
+        otPDFReader,
+        [&](TObjectPayload& p) {
+          static_cast<TPDFReaderPayload&>(p).FileName = QStringLiteral("\\") + QString::fromLatin1(c.File);
+        },
+        true, QRect(QPoint(10, 10), c.Box));
+    ASSERT_TRUE(watch);
+    const QColor page = qstrcmp(c.File, "tall.pdf") == 0 ? tall : wide;
+    if (c.Box.width() >= 100) {
+      auto shows = [&] {
+        const QImage image = reader.grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x)
+            if (Near(image.pixelColor(x, y), page, 12)) return true;
+        return false;
+      };
+      EXPECT_TRUE(QTest::qWaitFor(shows, 10000)) << "the page did not show";
+    }
+    // Settled: once the scroll bar came or went, passes of the event loop change nothing more.
+    for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+    const int settled = watch->Resizes;
+    for (int pass = 0; pass < 20; ++pass) QCoreApplication::processEvents();
+    EXPECT_LT(settled, TLayoutWatch::Limit) << "the reader's layout went round and round";
+    EXPECT_EQ(watch->Resizes, settled) << "the reader's layout kept changing";
   }
 }
 
