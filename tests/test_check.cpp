@@ -166,3 +166,150 @@ TEST(Check, TheDemoHasNoProblem) {
   EXPECT_EQ(r.Out, QString());
   EXPECT_EQ(r.Err, QString());
 }
+
+namespace {
+// Three pages of one window's look, each with a button; a case changes what it needs.
+struct FindingCase {
+  const char* What;
+  std::function<void(std::vector<TPageData>& pages, QStringList& names)> Make;
+  QStringList Expected;
+};
+
+QStringList CheckPages(const FindingCase& c, QTemporaryDir& dir) {
+  std::vector<TPageData> pages;
+  QStringList names = {"Main", "Second", "Third"};
+  for (const QString& name : names) {
+    pages.push_back(MakePage(name));
+    AddObject(*pages.back().PanelObject, otStandardButton, QStringLiteral("Button1"));
+  }
+  c.Make(pages, names);
+  std::vector<std::pair<QString, const TPageData*>> list;
+  for (size_t i = 0; i < pages.size(); ++i) list.push_back({names[int(i)], &pages[i]});
+  const QString file = SaveTestProject(dir.path(), list);
+  TError error;
+  EXPECT_TRUE(LoadProjectFromFile(file, error));
+  SourceFileName = file;
+  const QStringList lines = Lines(CheckProject({dir.path(), file, QString(), {dir.filePath(QStringLiteral("none"))}}));
+  ResetProject(false);
+  SourceFileName.clear();
+  return lines;
+}
+
+TAuActions& Click(TPageData& page) { return page.PanelObject->Objects[0]->OnClickActions; }
+
+const QString MainClick = QStringLiteral("page \"Main\", object \"Button1\", OnClick, action 1 ");
+const QString Designer = QStringLiteral(", unlike the designer, which shows the page in a window of its own");
+}  // namespace
+
+TEST(Check, TheFindingsOfNamesEmptyFilesAndWindowsWithTheirSeverity) {
+  const FindingCase cases[] = {
+      {"an open action without a file",
+       [](auto& p, auto&) { Click(p[0]).Actions = {Act(ctOpenRunFile)}; },
+       {"error: " + MainClick + "(OpenRunFile): names no file to open"}},
+      {"a print action without a file",
+       [](auto& p, auto&) { Click(p[0]).Actions = {Act(ctPrintDocument)}; },
+       {"error: " + MainClick + "(PrintDocument): names no file to print"}},
+      {"a sound without a file",
+       [](auto& p, auto&) { Click(p[0]).Actions = {Act(ctPlayBackMusic)}; },
+       {"error: " + MainClick + "(PlayBackMusic): names no file to play"}},
+      {"a browse action without a folder",
+       [](auto& p, auto&) { Click(p[0]).Actions = {Act(ctBrowse)}; },
+       {"warning: " + MainClick + "(Browse): names no folder, so the menu's own folder (the disc's top) opens"}},
+      {"a page without a name",
+       [](auto&, auto& names) { names[2] = QString(); },
+       {"error: page 3: the page has no name, so no action or setting can show it"}},
+      {"two objects of one name, named by an action",
+       [](auto& p, auto&) {
+         AddObject(*p[0].PanelObject, otLabel, QStringLiteral("Button1"));
+         p[0].OnShowActions.Actions = {Act(ctSetObjectText, QStringLiteral("x"), QStringLiteral("Button1"))};
+       },
+       {"error: page \"Main\", object \"Button1\": 2 objects on the page bear this name, and an action names it: it "
+        "reaches only the first of them"}},
+      {"two objects of one name inside a container, named by nothing",
+       [](auto& p, auto&) {
+         TAuObject& box = AddObject(*p[1].PanelObject, otGroupBox, QStringLiteral("Box"));
+         AddObject(box, otLabel, QStringLiteral("L"));
+         AddObject(box, otLabel, QStringLiteral("L"));
+         // Of one bare name but in other containers: two paths, no clash.
+         AddObject(*p[1].PanelObject, otLabel, QStringLiteral("L"));
+       },
+       {"warning: page \"Second\", object \"Box - L\": 2 objects on the page bear this name: an action naming it "
+        "would reach only the first of them"}},
+      {"a go-to page of another size",
+       [](auto& p, auto&) {
+         p[1].Width = 500;
+         Click(p[0]).Actions = {Act(ctGoToPage, QStringLiteral("Second"))};
+       },
+       {"warning: " + MainClick +
+        "(GoToPage): goes to the page \"Second\", which then shows in the window of the page \"Main\" and keeps "
+        "its size 320 × 240 (the page's own: 500 × 240)" +
+        Designer}},
+      {"a go-to page without the menu bar and frame of the window",
+       [](auto& p, auto&) {
+         TMenuItem item;
+         item.Caption = QStringLiteral("&File");
+         p[0].MainMenu = {item};
+         p[0].BorderStyle = TFormBorderStyle::bsSingle;
+         p[1].BorderStyle = TFormBorderStyle::bsSizeable;
+         p[1].BorderIcons = biSystemMenu;
+         Click(p[0]).Actions = {Act(ctGoToPage, QStringLiteral("Second"))};
+       },
+       {"warning: " + MainClick +
+        "(GoToPage): goes to the page \"Second\", which then shows in the window of the page \"Main\" and keeps "
+        "its menu bar, its border style bsSingle (the page's own: bsSizeable) and its title bar buttons" +
+        Designer}},
+      {"a go-to page of the same window's look, and one reached through it",
+       [](auto& p, auto&) {
+         Click(p[0]).Actions = {Act(ctGoToPage, QStringLiteral("Second"))};
+         Click(p[1]).Actions = {Act(ctGoToPage, QStringLiteral("Third")), Act(ctGoToPage, QStringLiteral("Main"))};
+         p[2].Height = 300;
+       },
+       {"warning: page \"Second\", object \"Button1\", OnClick, action 1 (GoToPage): goes to the page \"Third\", which "
+        "then shows in the window of the page \"Main\" and keeps its size 320 × 240 (the page's own: 320 × 300)" +
+        Designer}},
+      {"a go-to page inside a page shown in a window of its own",
+       [](auto& p, auto&) {
+         p[1].Width = 500;
+         Click(p[0]).Actions = {Act(ctShowPage, QStringLiteral("Second"))};
+         Click(p[1]).Actions = {Act(ctGoToPage, QStringLiteral("Third"))};
+       },
+       {"warning: page \"Second\", object \"Button1\", OnClick, action 1 (GoToPage): goes to the page \"Third\", which "
+        "then shows in the window of the page \"Second\" and keeps its size 500 × 240 (the page's own: 320 × 240)" +
+        Designer}},
+  };
+  for (const FindingCase& c : cases) {
+    QTemporaryDir dir;
+    EXPECT_EQ(CheckPages(c, dir), c.Expected) << c.What;
+  }
+}
+
+TEST(Check, TheCommandLineFailsOnTheNewErrorsAndNotOnTheWindowWarning) {
+  const FindingCase warned{"a go-to page of another size",
+                           [](auto& p, auto&) {
+                             p[1].Width = 500;
+                             Click(p[0]).Actions = {Act(ctGoToPage, QStringLiteral("Second"))};
+                           },
+                           {}};
+  const FindingCase failed{"an unnamed page", [](auto&, auto& names) { names[1] = QString(); }, {}};
+  struct Run {
+    const FindingCase* Case;
+    int Exit;
+    const char* Line;
+  };
+  for (const Run& r : {Run{&warned, 0, "warning: "}, Run{&failed, 1, "error: page 2: "}}) {
+    QTemporaryDir dir;
+    std::vector<TPageData> pages;
+    QStringList names = {"Main", "Second", "Third"};
+    for (const QString& name : names) {
+      pages.push_back(MakePage(name));
+      AddObject(*pages.back().PanelObject, otStandardButton, QStringLiteral("Button1"));
+    }
+    r.Case->Make(pages, names);
+    std::vector<std::pair<QString, const TPageData*>> list;
+    for (size_t i = 0; i < pages.size(); ++i) list.push_back({names[int(i)], &pages[i]});
+    const TProgramRun run = RunCliTool({QStringLiteral("check"), SaveTestProject(dir.path(), list)});
+    EXPECT_EQ(run.Exit, r.Exit) << r.Case->What;
+    EXPECT_EQ(run.Out.count(u'\n'), 1) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(QLatin1String(r.Line))) << run.Out.toStdString();
+  }
+}

@@ -91,7 +91,8 @@ TEST_F(Demo, EveryMenuCommandDoesSomething) {
     };
     walk(page.MainMenu);
   }
-  EXPECT_EQ(commands, 5) << "Exit, Install, Manual, Release notes, About";
+  // The main window's pages (Welcome and the Features and Media pages it goes to) share one menu bar.
+  EXPECT_EQ(commands, 3 * 5) << "Exit, Install, Manual, Release notes, About";
 }
 
 TEST_F(Demo, EveryFileItNamesIsThere) {

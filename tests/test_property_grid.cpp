@@ -270,14 +270,17 @@ TEST_F(Inspector, GridEditsFollowTheSavedState) {
   EXPECT_EQ(FilePageNames(File), (QStringList{"Main", "Other"}));
 }
 
-TEST_F(Inspector, RenamingAPageKeepsTheSplashScreenName) {
+TEST_F(Inspector, RenamingAPageAndDecliningTheUpdateKeepsTheSplashScreenName) {
   StartWithKinds({});
   Select(Root());
   Set(QStringLiteral("SplashScreen"), QStringLiteral("Main"));
   Select(PageNode(0));
   EXPECT_EQ(Grid().RowName(0), QStringLiteral("FormName"));
   QLineEdit* editor = Type(QStringLiteral("FormName"), QStringLiteral("Start"));
+  Recorded().Answers = {mbNo};
   Enter(editor);
+  EXPECT_EQ(ShownMessages(),
+            QStringList{QStringLiteral("Rename: 1 place names the form \"Main\". Change it to name \"Start\"?")});
   EXPECT_EQ(Project.Forms[0]->FormName, QStringLiteral("Start"));
   EXPECT_EQ(PageNode(0)->text(0), QStringLiteral("Start [Main]"));
   EXPECT_EQ(Project.SplashScreenName, QStringLiteral("Main"));

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <deque>
 #include <optional>
 
 #include "build/BuildPlayer.h"
@@ -38,8 +40,31 @@ namespace {
 // Where the walk is: each level fills in what it knows.
 struct TPlace {
   QString Page, Object, Event, Action;
+  int PageIndex = -1;                   // -1 for the project's own lists
   const TPageData* PageData = nullptr;  // null for the project's own lists
-  QSet<QString> ObjectNames;            // full names on the page
+  QHash<QString, int> ObjectNames;      // full names on the page, with how many objects bear each
+};
+
+// What of a window a "go to page" keeps while the content changes.
+struct TWindowFrame {
+  bool Known = false;
+  int Width = 0, Height = 0;
+  TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
+  uint8_t BorderIcons = 0;
+  QString Menu;  // the menu bar's captions, in order and nesting
+  bool HasMenu = false;
+};
+
+QString MenuShape(const std::vector<TMenuItem>& items) {
+  QString shape;
+  for (const TMenuItem& item : items) shape += item.Caption + u'(' + MenuShape(item.Items) + u')';
+  return shape;
+}
+
+// A "go to page" action: which page it runs on, where it is and which page it shows.
+struct TGoTo {
+  int From = -1, To = -1;
+  TPlace Place;
 };
 
 // Characters and names the file systems of Windows (and so its discs and sticks) refuse.
@@ -58,7 +83,9 @@ bool WindowsRefuses(const QString& name) {
 
 class TChecker {
  public:
-  TChecker(const TCheckInput& input, std::vector<TCheckProblem>& problems) : FIn(input), FProblems(problems) {
+  TChecker(const TCheckInput& input, std::vector<TCheckProblem>& problems,
+           std::vector<TFileReference>* references = nullptr)
+      : FIn(input), FProblems(problems), FReferences(references) {
     FFolder = QDir::cleanPath(QDir(input.ProjectFolder).absolutePath());
   }
 
@@ -69,7 +96,11 @@ class TChecker {
     TPlace project;
     CheckList(Project.OnStartActions, With(project, QStringLiteral("OnStart")));
     CheckList(Project.OnExitActions, With(project, QStringLiteral("OnExit")));
-    for (const auto& form : Project.Forms) CheckPage(*form);
+    FFrames.resize(Project.Forms.size());
+    for (size_t i = 0; i < Project.Forms.size(); ++i) CheckPage(*Project.Forms[i], int(i));
+    // Collecting the references is the walk alone.
+    if (FReferences) return;
+    CheckGoToFrames();
     CheckFolderNames();
   }
 
@@ -89,17 +120,22 @@ class TChecker {
              QStringLiteral("names the page \"") + name + QStringLiteral("\", which does not exist"));
   }
 
-  void CollectNames(const TAuObject& object, const QString& prefix, QSet<QString>& names) {
+  void CollectNames(const TAuObject& object, const QString& prefix, QHash<QString, int>& names, QStringList& order) {
     for (const auto& child : object.Objects) {
       const QString name = prefix.isEmpty() ? child->ObjectName : prefix + QStringLiteral(" - ") + child->ObjectName;
-      names.insert(name);
-      CollectNames(*child, name, names);
+      if (names[name]++ == 0) order << name;
+      CollectNames(*child, name, names, order);
     }
   }
 
-  void CheckPage(const TFormData& form) {
+  void CheckPage(const TFormData& form, int index) {
     TPlace place;
     place.Page = form.FormName;
+    place.PageIndex = index;
+    // No action and no setting can name a page without a name.
+    if (form.FormName.isEmpty())
+      Report(TCheckSeverity::Error, With({}, QStringLiteral("page %1").arg(index + 1)),
+             QStringLiteral("the page has no name, so no action or setting can show it"));
     TPageData page;
     TError error;
     if (!SkimFormData(form, page, &error)) {
@@ -107,12 +143,108 @@ class TChecker {
       return;
     }
     place.PageData = &page;
-    if (page.PanelObject) CollectNames(*page.PanelObject, QString(), place.ObjectNames);
+    QStringList order;
+    if (page.PanelObject) CollectNames(*page.PanelObject, QString(), place.ObjectNames, order);
+    TWindowFrame& frame = FFrames[size_t(index)];
+    frame = {true,
+             page.Width,
+             page.Height,
+             page.BorderStyle,
+             page.BorderIcons,
+             MenuShape(page.MainMenu),
+             !page.MainMenu.empty()};
+    FNamedObjects.clear();
     CheckList(page.OnShowActions, With(place, QStringLiteral("OnShow")));
     CheckList(page.OnCloseActions, With(place, QStringLiteral("OnClose")));
     CheckMenu(page.MainMenu, place, QStringLiteral("menu item"), QString());
     if (page.PanelObject)
       for (const auto& child : page.PanelObject->Objects) CheckObject(*child, place, QString());
+    CheckSameNames(place, order);
+  }
+
+  // Objects of one full name: an action that names it reaches the first of them only.
+  void CheckSameNames(const TPlace& page, const QStringList& order) {
+    for (const QString& name : order) {
+      const int count = page.ObjectNames.value(name);
+      if (count < 2) continue;
+      TPlace place = page;
+      place.Object = name;
+      if (FNamedObjects.contains(name))
+        Report(TCheckSeverity::Error, place,
+               QStringLiteral("%1 objects on the page bear this name, and an action names it: it reaches only the "
+                              "first of them")
+                   .arg(count));
+      else
+        Report(TCheckSeverity::Warning, place,
+               QStringLiteral("%1 objects on the page bear this name: an action naming it would reach only the first "
+                              "of them")
+                   .arg(count));
+    }
+  }
+
+  // A page reached by "go to page" shows in the window it goes to: that window keeps its size,
+  // frame and menu bar, where the designer shows the page in a window of its own.
+  void CheckGoToFrames() {
+    std::vector<int> windows = {0};
+    for (const QString* name : {&Project.SplashScreenName, &Project.FullScreenName, &Project.ExitFormName})
+      windows.push_back(Project.FindForm(*name));
+    windows.insert(windows.end(), FShown.begin(), FShown.end());
+    QSet<int> origins;
+    QSet<QPair<int, int>> reported;  // (go-to, window)
+    const int pages = int(FFrames.size());
+    for (const int window : windows) {
+      if (window < 0 || window >= pages || !FFrames[size_t(window)].Known || origins.contains(window)) continue;
+      origins.insert(window);
+      QSet<int> reached = {window};
+      std::deque<int> queue = {window};
+      while (!queue.empty()) {
+        const int at = queue.front();
+        queue.pop_front();
+        for (size_t g = 0; g < FGoTos.size(); ++g) {
+          const TGoTo& go = FGoTos[g];
+          if (go.From != at || go.To < 0 || go.To >= pages) continue;
+          if (go.To != window && !reported.contains({int(g), window})) {
+            reported.insert({int(g), window});
+            ReportFrame(go, window);
+          }
+          if (!reached.contains(go.To)) {
+            reached.insert(go.To);
+            queue.push_back(go.To);
+          }
+        }
+      }
+    }
+  }
+
+  void ReportFrame(const TGoTo& go, int window) {
+    const TWindowFrame& w = FFrames[size_t(window)];
+    const TWindowFrame& p = FFrames[size_t(go.To)];
+    if (!p.Known) return;
+    QStringList kept;
+    if (w.Width != p.Width || w.Height != p.Height)
+      kept << QStringLiteral("its size %1 × %2 (the page's own: %3 × %4)")
+                  .arg(w.Width)
+                  .arg(w.Height)
+                  .arg(p.Width)
+                  .arg(p.Height);
+    if (w.Menu != p.Menu)
+      kept << (w.HasMenu ? QStringLiteral("its menu bar") : QStringLiteral("its lack of a menu bar")) +
+                  (p.HasMenu ? QStringLiteral(" (the page's own does not show)") : QString());
+    if (w.BorderStyle != p.BorderStyle) {
+      const QStringList& names = EnumValueNames<TFormBorderStyle>();
+      kept << QStringLiteral("its border style %1 (the page's own: %2)")
+                  .arg(names.value(int(w.BorderStyle)), names.value(int(p.BorderStyle)));
+    }
+    if (w.BorderIcons != p.BorderIcons) kept << QStringLiteral("its title bar buttons");
+    if (kept.isEmpty()) return;
+    const QString list = kept.size() == 1 ? kept.front()
+                                          : kept.mid(0, kept.size() - 1).join(QStringLiteral(", ")) +
+                                                QStringLiteral(" and ") + kept.back();
+    Report(TCheckSeverity::Warning, go.Place,
+           QStringLiteral("goes to the page \"") + Project.Forms[size_t(go.To)]->FormName +
+               QStringLiteral("\", which then shows in the window of the page \"") +
+               Project.Forms[size_t(window)]->FormName + QStringLiteral("\" and keeps ") + list +
+               QStringLiteral(", unlike the designer, which shows the page in a window of its own"));
   }
 
   void CheckMenu(const std::vector<TMenuItem>& items, const TPlace& place, const QString& kind, const QString& path) {
@@ -190,26 +322,42 @@ class TChecker {
   void CheckAction(const TAuAction& a, const TPlace& place) {
     switch (a.Command) {
       case ctOpenRunFile:
-        if (!a.Param1.isEmpty()) CheckReference(a.Param1, std::nullopt, place);
-        if (!a.Param3.isEmpty()) CheckReference(a.Param3, true, place);
+        // Nothing happens at all: the click looks broken.
+        if (a.Param1.isEmpty()) Report(TCheckSeverity::Error, place, QStringLiteral("names no file to open"));
+        CheckReference(a.Param1, std::nullopt, place);
+        CheckReference(a.Param3, true, place);
         break;
       case ctPrintDocument:
       case ctPlaySound:
       case ctPlayBackMusic:
-        if (!a.Param1.isEmpty()) CheckReference(a.Param1, false, place);
+        if (a.Param1.isEmpty())
+          Report(TCheckSeverity::Error, place,
+                 a.Command == ctPrintDocument ? QStringLiteral("names no file to print")
+                                              : QStringLiteral("names no file to play"));
+        CheckReference(a.Param1, false, place);
         break;
       case ctBrowse:
-        if (!a.Param1.isEmpty()) CheckReference(a.Param1, true, place);
+        // The menu's own folder opens then: a choice an author may make, but rarely on purpose.
+        if (a.Param1.isEmpty())
+          Report(TCheckSeverity::Warning, place,
+                 QStringLiteral("names no folder, so the menu's own folder (the disc's top) opens"));
+        CheckReference(a.Param1, true, place);
         break;
       case ctShowPage:
       case ctShowPageModal:
-      case ctGoToPage:
-        if (Project.FindForm(a.Param1) < 0)
+      case ctGoToPage: {
+        const int target = Project.FindForm(a.Param1);
+        if (target < 0)
           Report(TCheckSeverity::Error, place,
                  a.Param1.isEmpty()
                      ? QStringLiteral("names no page")
                      : QStringLiteral("names the page \"") + a.Param1 + QStringLiteral("\", which does not exist"));
+        else if (a.Command == ctGoToPage && place.PageIndex >= 0)
+          FGoTos.push_back({place.PageIndex, target, place});
+        else if (a.Command != ctGoToPage)
+          FShown.push_back(target);
         break;
+      }
       case ctSetObjectText:
       case ctSetObjectImage:
         CheckObjectName(a, place);
@@ -227,6 +375,7 @@ class TChecker {
                  QStringLiteral("\", but the project's own actions run on no page, where no object is found"));
       return;
     }
+    FNamedObjects.insert(name);
     if (place.ObjectNames.contains(name)) return;
     if (a.Command == ctSetObjectText && name.startsWith(QStringLiteral("StatusBar - Panel["))) {
       const int panels = int(place.PageData->StatusBar.Panels.size());
@@ -242,6 +391,13 @@ class TChecker {
   // wantFolder: true a folder, false a file, nullopt either.
   void CheckReference(const QString& stored, std::optional<bool> wantFolder, const TPlace& place) {
     if (stored.isEmpty()) return;
+    if (FReferences) {
+      FReferences->push_back(
+          {stored, wantFolder,
+           TCheckProblem{TCheckSeverity::Warning, place.Page, place.Object, place.Event, place.Action, QString()}
+               .Where()});
+      return;
+    }
     TPathMatch match = TPathMatch::Missing;
     const QString resolved = ResolveProjectPath(FFolder, stored, &match);
     const QString clean = QDir::cleanPath(resolved);
@@ -299,6 +455,11 @@ class TChecker {
 
   const TCheckInput& FIn;
   std::vector<TCheckProblem>& FProblems;
+  std::vector<TFileReference>* FReferences;  // set: the walk collects the references and checks nothing
+  std::vector<TWindowFrame> FFrames;         // by page index
+  std::vector<TGoTo> FGoTos;
+  std::vector<int> FShown;      // pages shown in windows of their own by actions
+  QSet<QString> FNamedObjects;  // object names the actions of the page being walked name
   QString FFolder;
   bool FRuntimeChecked = false, FRuntime = false;
 };
@@ -308,4 +469,14 @@ std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   std::vector<TCheckProblem> problems;
   TChecker(input, problems).Run();
   return problems;
+}
+
+std::vector<TFileReference> ProjectFileReferences() {
+  std::vector<TCheckProblem> unused;
+  std::vector<TFileReference> references;
+  TCheckInput input;
+  // No runtime is looked for: only the references are wanted.
+  input.FlashRuntimeFolders = {QString()};
+  TChecker(input, unused, &references).Run();
+  return references;
 }

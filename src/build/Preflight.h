@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 enum class TCheckSeverity { Warning, Error };
@@ -46,4 +47,15 @@ struct TCheckInput {
 
 // Checks Project (its pages read from SourceFileName or memory) and the project folder.
 std::vector<TCheckProblem> CheckProject(const TCheckInput& input);
+
+// A file or folder the project names: in an action, a sound, a media, PDF or Flash file, a slide
+// show folder, a web page of file type.
+struct TFileReference {
+  QString Stored;              // as stored: relative to the project folder
+  std::optional<bool> Folder;  // a folder, a file, or either
+  QString Where;               // as TCheckProblem::Where says it
+};
+// Every reference of Project (its pages read from SourceFileName or memory), found by the same walk
+// as the check's.
+std::vector<TFileReference> ProjectFileReferences();
 bool HasErrors(const std::vector<TCheckProblem>& problems);

@@ -21,14 +21,15 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "designer/DesignerDialogs.h"
+#include "build/CarryFiles.h"
 #include "designer/CDBurnerForm.h"
+#include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
-#include "designer/PropertyGrid.h"
 #include "designer/PageCommands.h"
 #include "designer/ProjectTree.h"
+#include "designer/PropertyGrid.h"
 #include "model/ClipboardBlock.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -879,6 +880,14 @@ bool TMainForm::SaveProjectAs() {
                                                   TMsgIcon::Question, mbYes | mbNo, mbYes) != mbYes)
     return false;
   const QString previous = SourceFileName;
+  // The files the project uses are listed while the pages are still read from where they were.
+  const QString oldFolder = previous.isEmpty() ? QString() : FolderOf(previous);
+  QStringList carry;
+  if (!oldFolder.isEmpty() && QDir(oldFolder).canonicalPath() != QDir(folder).canonicalPath() &&
+      FState->StoreLoadedPage()) {
+    const QStringList used = UsedFilesInFolder(oldFolder, previous);
+    if (!used.isEmpty() && AskCarryFiles(used)) carry = used;
+  }
   SourceFileName = target;
   // Save-as always writes, whether anything changed or not.
   if (!SaveProjectFile(previous, true)) {
@@ -886,7 +895,28 @@ bool TMainForm::SaveProjectAs() {
     SetStatusBar();
     return false;
   }
+  if (!carry.isEmpty()) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const TCarryResult result = CarryFiles(oldFolder, folder, carry, [](const QString& name) {
+      QGuiApplication::restoreOverrideCursor();
+      const bool replace = ShowMessageBox(SaveAsTexts::Caption, SaveAsTexts::Replace.arg(name), TMsgIcon::Question,
+                                          mbYes | mbNo, mbNo) == mbYes;
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+      return replace;
+    });
+    QGuiApplication::restoreOverrideCursor();
+    if (!result.Failures.isEmpty())
+      ShowMessageBox(SaveAsTexts::Caption, SaveAsTexts::Failed.arg(result.Failures.join(u'\n')), TMsgIcon::Error);
+  }
   return true;
+}
+
+bool TMainForm::AskCarryFiles(const QStringList& files) {
+  QStringList listed = files.mid(0, SaveAsTexts::Listed);
+  if (files.size() > SaveAsTexts::Listed) listed << SaveAsTexts::More.arg(files.size() - SaveAsTexts::Listed);
+  const QString text = files.size() == 1 ? SaveAsTexts::CarryOne.arg(files.front())
+                                         : SaveAsTexts::CarryMany.arg(files.size()).arg(listed.join(u'\n'));
+  return ShowMessageBox(SaveAsTexts::Caption, text, TMsgIcon::Question, mbYes | mbNo, mbYes) == mbYes;
 }
 
 bool TMainForm::PendingChangesPrompt() {

@@ -51,6 +51,24 @@ inline const QString ReopenMissing =
     QStringLiteral("The project in \"%1\" no longer exists. Remove it from the list of recent projects?");
 }  // namespace MainFormTexts
 
+// Save As into another folder takes the files the project uses along.
+namespace SaveAsTexts {
+inline const QString Caption = QStringLiteral("Save As");
+inline const QString CarryOne = QStringLiteral(
+    "The project uses 1 file in its folder:\n\n%1\n\nCopy it into the new folder, at the same place, so that "
+    "the menu finds it there?");
+inline const QString CarryMany = QStringLiteral(
+    "The project uses %1 files in its folder:\n\n%2\n\nCopy them into the new folder, each at the same place, "
+    "so that the menu finds them there?");
+inline const QString More = QStringLiteral("... and %1 more");
+inline const QString Replace =
+    QStringLiteral("The new folder already holds another file \"%1\". Replace it with the project's?");
+inline const QString Failed = QStringLiteral(
+    "These files could not be copied into the new folder; the project's old folder still holds them:\n\n%1");
+// The question lists at most this many names.
+constexpr int Listed = 12;
+}  // namespace SaveAsTexts
+
 // The designer's command line: a project file or folder to open instead of the start-up project,
 // and --screenshot FILE, which saves a picture of the window once that project is open and ends.
 struct TDesignerArguments {
@@ -146,6 +164,8 @@ class TMainForm : public QMainWindow {
   // project folder then becomes the default folder and heads the recent projects.
   bool SaveProjectFile(const QString& orgName = {}, bool force = false);
   bool SaveProjectAs();
+  // Asks whether the files the project uses (relative to its folder) go along into a new folder.
+  bool AskCarryFiles(const QStringList& files);
   // "Save changes to project?" when the project was touched and changed; false abandons the
   // command.
   bool PendingChangesPrompt();

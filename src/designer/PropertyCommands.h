@@ -24,6 +24,7 @@ class TFieldValuesCommand : public TDesignerCommand {
   TFieldValuesCommand(TDesignerState& state, const QString& text, std::vector<TChange> changes, int mergeKey = 0);
 
   int id() const override { return FMergeKey != 0 ? Id : -1; }
+  int MergeKey() const { return FMergeKey; }
   bool mergeWith(const QUndoCommand* other) override;
 
  protected:

@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerIcons.h"
+#include "designer/RenameCommands.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
+#include "player/AutoRunForm.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
 
@@ -264,7 +266,7 @@ void TPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
     text = combo->currentText();
   else
     return;
-  FGrid.ApplyText(row, text, FGrid.Row(row).AppliesWhileTyping());
+  if (FGrid.ApplyText(row, text, FGrid.Row(row).AppliesWhileTyping())) FGrid.FinishTyping(row);
 }
 
 void TPropertyDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
@@ -724,6 +726,51 @@ void TPropertyGrid::RevertTyping() {
   }
   // Merged with what was typed, the step is back at its start and leaves the history.
   PushChanges(InspectorTexts::ChangeRow.arg(RowName(FTyping.Row)), std::move(changes), FSession);
+}
+
+void TPropertyGrid::FinishTyping(int i) {
+  if (FOfferingRename || !Alive() || FTyping.Row != i || FTyping.Values.size() != 1) return;
+  const TFieldValuesCommand::TChange start = FTyping.Values.front();
+  if (start.Fields.size() != 1 || start.Values.size() != 1) return;
+  const TFieldKey& key = start.Fields.front();
+  const bool page = key.Domain == TDomain::Entry && key.Path == "FormName";
+  const bool object = key.Domain == TDomain::Object && key.Path == "ObjectName";
+  const QString* oldName = start.Values.front().As<QString>();
+  TTargetRecords records;
+  if ((!page && !object) || !oldName || !ResolveTarget(FState, start.Target, records)) return;
+  TRenamePlan plan;
+  if (page) {
+    if (!records.Entry || records.Entry->FormName == *oldName ||
+        !PlanPageRename(FState, *records.Entry, *oldName, plan))
+      return;
+  } else {
+    if (!records.Object || records.Object->ObjectName == *oldName || start.Target.Path.Indexes.empty()) return;
+    // The object's path on its page: its ancestors' names, then its own.
+    QString prefix;
+    const TAuObject* at = FState.EditPage().PanelObject();
+    for (size_t k = 0; at && k + 1 < start.Target.Path.Indexes.size(); ++k) {
+      at = at->Objects[size_t(start.Target.Path.Indexes[k])].get();
+      prefix += at->ObjectName + QStringLiteral(" - ");
+    }
+    if (!PlanObjectRename(FState, *start.Target.Path.Page, prefix + *oldName, prefix + records.Object->ObjectName,
+                          plan))
+      return;
+  }
+  if (plan.Count == 0) return;
+  const int session = FSession;
+  FOfferingRename = true;
+  const bool update = AskRenameUpdates(plan);
+  FOfferingRename = false;
+  if (!update || !Alive()) return;
+  // The typed rename, on top of the history, gives way to the one step of rename and updates.
+  QUndoStack& stack = FState.UndoStack();
+  const auto* typed =
+      stack.index() > 0 ? dynamic_cast<const TFieldValuesCommand*>(stack.command(stack.index() - 1)) : nullptr;
+  if (!typed || typed->MergeKey() != session) return;
+  stack.undo();
+  PushRename(FState, std::move(plan));
+  // A later commit of the same editor starts from the new name.
+  if (FTyping.Row == i) BeginTyping(i);
 }
 
 void TPropertyGrid::EndTyping() {

@@ -154,6 +154,9 @@ class TPropertyGrid : public QWidget {
   void BeginTyping(int i);
   void RevertTyping();
   void EndTyping();
+  // The editor of row i committed its value: a page or an object renamed by what was typed offers
+  // to update the places that name its old name, as one step with the rename.
+  void FinishTyping(int i);
   // Rows whose name contains text (ignoring case); empty shows all.
   void SetFilter(const QString& text);
 
@@ -208,6 +211,7 @@ class TPropertyGrid : public QWidget {
   std::array<int, RowGroupCount> FMarkers{};
   bool FShowing = false;
   bool FRejected = false;
+  bool FOfferingRename = false;  // the rename question is open (the editor may commit again)
   int FSession = 1;
   TTypingStart FTyping;
 };
