@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QListWidget>
 #include <QMimeData>
@@ -28,6 +30,9 @@
 #include "player/PageObjects.h"
 #include "player/Shell.h"
 
+// Generated with this build's folders.
+QString BuildTreeTemplatesFolder();
+
 namespace {
 
 TAuObject* Find(TAuObject& at, const QString& name) {
@@ -48,6 +53,28 @@ QStringList ItemTexts(const QListWidget& list) {
   QStringList texts;
   for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
   return texts;
+}
+
+// Each item's text, tip and accessible name, when the three agree.
+QStringList ItemNames(const QListWidget& list) {
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) {
+    const QListWidgetItem& item = *list.item(i);
+    EXPECT_EQ(item.toolTip(), item.text());
+    EXPECT_EQ(item.data(Qt::AccessibleTextRole).toString(), item.text());
+    names << item.text();
+  }
+  return names;
+}
+
+bool CopyFolder(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+    if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target)) return false;
+  }
+  return true;
 }
 
 bool Put(const QString& name, const QByteArray& bytes) {
@@ -199,6 +226,77 @@ TEST_F(DesignerTemplates, NextFreeNames) {
 }
 
 // ---- the palette ----
+
+// The starter set shows the names its sources give it; the author's own templates show their file
+// names, also one saved under a number the starter set had used.
+TEST_F(DesignerTemplates, StarterTemplatesShowTheirNamesAndTheAuthorsTheirOwn) {
+  ASSERT_TRUE(QFileInfo::exists(BuildTreeTemplatesFolder() + QStringLiteral("/Titles.json")));
+  ASSERT_TRUE(CopyFolder(BuildTreeTemplatesFolder(), Library));
+  const QString buttons = Group(QStringLiteral("Buttons"));
+  ASSERT_TRUE(QFile::remove(buttons + QStringLiteral("/Shape001")));
+  ASSERT_TRUE(WriteObjectTemplate(buttons + QStringLiteral("/My banner"), *CardObject(QStringLiteral("Banner"))));
+  StartWithPage();
+  ASSERT_EQ(Tabs().value(0), QStringLiteral("Buttons"));
+  Form->PaletteFiller->FinishNow();
+  EXPECT_EQ(ItemNames(*Form->ListView1), (QStringList{"Continue", "Install", "Exit", "Light", "Download", "Website",
+                                                      "Documents", "My banner", "Pill"}));
+  EXPECT_EQ(TemplateFileOf(Form->ListView1->item(0)), buttons + QStringLiteral("/FadeButton001"))
+      << "the item still drags its file";
+
+  // "Add Object to Template..." takes the freed number; the new template is the author's.
+  Form->SelectObjectNode(&Obj(QStringLiteral("S1")));
+  Recorded().Answers = {mbYes};
+  Form->AddObjecttoTemplate1Click();
+  ASSERT_TRUE(QFileInfo::exists(buttons + QStringLiteral("/Shape001")));
+  EXPECT_EQ(PaletteItems(), (QStringList{"Continue", "Install", "Exit", "Light", "Download", "Website", "Documents",
+                                         "My banner", "Shape001", "Pill"}));
+  Form->PageControl2->setCurrentIndex(int(Tabs().indexOf(QStringLiteral("Titles"))));
+  EXPECT_TRUE(PaletteItems().contains(QStringLiteral("Header band")));
+
+  // Form > Load Template lists the page templates by name.
+  TTemplateForm dialog(FormTemplateDir(), false);
+  dialog.Filler->FinishNow();
+  EXPECT_EQ(ItemNames(*dialog.ListView2),
+            (QStringList{"Software installation", "Photo and video", "Company presentation", "Product catalogue",
+                         "Event conference", "Plain dark", "Plain light"}));
+  dialog.ListView2->item(5)->setSelected(true);
+  EXPECT_EQ(dialog.SelectedFile(), Forms() + QStringLiteral("/006"));
+  EXPECT_EQ(Recorded().Shown.size(), 1u) << "only the question of Add Object to Template";
+}
+
+TEST_F(DesignerTemplates, TitlesNameOnlyTheFilesTheyWereWrittenFor) {
+  ASSERT_TRUE(QDir().mkpath(Forms()));
+  const QByteArray body("a page template, as far as the titles go");
+  const QByteArray sha1 = QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex();
+  const QString listed =
+      QStringLiteral(R"("Forms/001": {"Name": "Plain dark", "Size": %1, "Sha1": "%2"})").arg(body.size()).arg(sha1);
+  const struct {
+    const char* Case;
+    QByteArray File;  // Forms/001
+    QString Titles;   // Titles.json; null for none
+    const char* Shown;
+  } cases[] = {
+      {"listed", body, u'{' + listed + u'}', "Plain dark"},
+      {"other content, same size", QByteArray(body).replace('a', 'b'), u'{' + listed + u'}', "001"},
+      {"other size", body + "!", u'{' + listed + u'}', "001"},
+      {"not listed", body, QStringLiteral(R"({"Forms/002": {"Name": "Plain", "Size": 1, "Sha1": "00"}})"), "001"},
+      {"no titles file", body, QString(), "001"},
+      {"damaged titles file", body, QStringLiteral("{\"Forms/001\": {\"Name\": "), "001"},
+      {"titles file of another form", body, QStringLiteral("[1, 2, 3]"), "001"},
+      {"empty name", body,
+       QStringLiteral(R"({"Forms/001": {"Name": " ", "Size": %1, "Sha1": "%2"}})").arg(body.size()).arg(sha1), "001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    ASSERT_TRUE(Put(Forms() + QStringLiteral("/001"), c.File));
+    QFile::remove(Library + QStringLiteral("/Titles.json"));
+    if (!c.Titles.isNull()) {
+      ASSERT_TRUE(Put(Library + QStringLiteral("/Titles.json"), c.Titles.toUtf8()));
+    }
+    EXPECT_EQ(TTemplateTitles(Library).TitleOf(Forms() + QStringLiteral("/001")), QLatin1String(c.Shown));
+  }
+  EXPECT_EQ(TTemplateTitles().TitleOf(Forms() + QStringLiteral("/001")), QStringLiteral("001"));
+}
 
 TEST_F(DesignerTemplates, MissingTemplatesFolderGivesAnEmptyPaletteAndAnEmptyDialog) {
   StartWithPage();

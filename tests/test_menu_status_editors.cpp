@@ -1,6 +1,7 @@
 // The menu editor and the status bar editor on private copies, and their results on the design
 // surface: a click on the menu strip or the status bar, one undo step per confirmed change and no
 // trace of a cancelled one.
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,12 +72,12 @@ class StatusBarEditor : public EditorTest {};
 
 }  // namespace
 
-TEST_F(MenuEditor, OpensWithoutAmpersandsAndWritesBackNamesAndActions) {
+TEST_F(MenuEditor, OpensWithCaptionsAsTypedAndWritesBackNamesAndActions) {
   const TAuActions openActions{{Act(ctOpenRunFile, "\\readme.txt")}};
   std::vector<TMenuItem> menu{MenuItem("&File", "FileItem", {}, {MenuItem("&Open && Read", "OpenItem", openActions)}),
                               MenuItem("&Help", "HelpItem")};
   TMenuEditorForm form(menu, {});
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "File(Open  Read), Help");
+  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "&File(&Open && Read), &Help");
   EXPECT_EQ(Node(form, {0, 0})->Data.Name, "OpenItem");
   EXPECT_EQ(Node(form, {0, 0})->Data.ClickActions, openActions);
   EXPECT_FALSE(form.GroupBox1->isEnabled()) << "nothing selected";
@@ -90,16 +91,131 @@ TEST_F(MenuEditor, OpensWithoutAmpersandsAndWritesBackNamesAndActions) {
   EXPECT_EQ(form.Panel1->text(), "[Actions]");
   EXPECT_FALSE(form.Changed);
   QTest::keyClicks(form.Edit1, "!");
-  EXPECT_EQ(Node(form, {0, 0})->text(0), "Open  Read!") << "the node follows the caption at once";
+  EXPECT_EQ(Node(form, {0, 0})->text(0), "&Open && Read!") << "the node follows the caption at once";
 
   form.accept();
   std::vector<TMenuItem> result = menu;
   ASSERT_TRUE(form.Result(result));
-  EXPECT_EQ(Outline(result), "File(Open  Read!), Help");
+  EXPECT_EQ(Outline(result), "&File(&Open && Read!), &Help");
   EXPECT_EQ(HintToName(result[0].Items[0].Hint), "OpenItem");
   TAuActions decoded;
   ASSERT_TRUE(HintToActions(result[0].Items[0].Hint, decoded));
   EXPECT_EQ(decoded, openActions);
+}
+
+// Access keys are the author's keyboard short cuts: every caption comes back as typed, whatever else
+// the author did in the editor.
+TEST_F(MenuEditor, CaptionsComeBackAsTyped) {
+  const struct {
+    const char* Caption;
+    const char* Spoken;  // what a screen reader is told
+  } cases[] = {
+      {"&File", "File"},
+      {"E&xit", "Exit"},
+      {"Save && Quit", "Save & Quit"},
+      {"&&Literal", "&Literal"},
+      {"A&&&B", "A&B"},
+      {"Plain", "Plain"},
+      {"-", "-"},
+      {"Trailing&", "Trailing"},
+      {"&\u00dcber", "\u00dcber"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const QString caption = QString::fromUtf8(c.Caption);
+    SCOPED_TRACE(c.Caption);
+    const std::vector<TMenuItem> menu{MenuItem(caption, "Item", {}, {MenuItem(caption, "Sub")}),
+                                      MenuItem("Other", "OtherItem")};
+    {
+      TMenuEditorForm form(menu, {});
+      EXPECT_EQ(Node(form, {0})->text(0), caption);
+      EXPECT_EQ(Node(form, {0, 0})->text(0), caption);
+      EXPECT_EQ(Node(form, {0})->data(0, Qt::AccessibleTextRole).toString(), QString::fromUtf8(c.Spoken));
+      SelectNode(form, Node(form, {0, 0}));
+      EXPECT_EQ(form.Edit1->text(), caption) << "the caption box shows the caption as typed";
+      form.accept();
+      std::vector<TMenuItem> result = menu;
+      EXPECT_FALSE(form.Result(result)) << "opened and closed with OK: nothing to write";
+      EXPECT_EQ(result, menu);
+    }
+    // Another item edited, moved in front, an item added and one deleted: this one is as it was.
+    TMenuEditorForm form(menu, {});
+    SelectNode(form, Node(form, {1}));
+    QTest::keyClicks(form.Edit1, "2");
+    ASSERT_TRUE(form.MoveNode(Node(form, {1}), Node(form, {0})));
+    form.Button3->click();
+    SelectNode(form, Node(form, {1}));
+    form.Button4->click();
+    SelectNode(form, Node(form, {2}));
+    form.Button5->click();
+    EXPECT_EQ(Node(form, {1})->text(0), caption);
+    form.accept();
+    std::vector<TMenuItem> result;
+    ASSERT_TRUE(form.Result(result));
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].Caption, "Other2");
+    EXPECT_EQ(result[1].Caption, caption);
+    ASSERT_EQ(result[1].Items.size(), 2u);
+    EXPECT_EQ(result[1].Items[0].Caption, caption);
+    EXPECT_EQ(result[1].Items[1].Caption, "MenuItem1");
+  }
+}
+
+// Enter in the caption box is the end of typing a caption, not of the editor.
+TEST_F(MenuEditor, EnterInTheCaptionBoxCommitsAndKeepsTheEditorOpen) {
+  TMenuEditorForm form({MenuItem("&File", "FileItem"), MenuItem("&Help", "HelpItem")}, {});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  SelectNode(form, Node(form, {1}));
+  form.Edit1->setFocus();
+  form.Edit1->selectAll();
+  QTest::keyClicks(form.Edit1, "&Quit");
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(form.Edit1, key);
+    EXPECT_TRUE(form.isVisible()) << "the editor stays open";
+    EXPECT_NE(form.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(Node(form, {1})->text(0), "&Quit");
+  EXPECT_EQ(Node(form, {1})->Data.Caption, "&Quit");
+  EXPECT_EQ(form.Edit1->selectedText(), "&Quit") << "ready to be typed over";
+  form.Button1->click();
+  std::vector<TMenuItem> result;
+  ASSERT_TRUE(form.Result(result));
+  EXPECT_EQ(Outline(result), "&File, &Quit");
+}
+
+// The tree shows a caption's access key as the menu does, underlined, and not its "&".
+TEST_F(MenuEditor, TheTreeUnderlinesAccessKeys) {
+  const auto picture = [](const QString& caption) {
+    TMenuEditorForm form({MenuItem(caption, "Item")}, {});
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect row = form.TreeView1->visualItemRect(Node(form, {0}));
+    return std::pair{form.TreeView1->viewport()->grab().toImage(), row};
+  };
+  const auto [marked, row] = picture("&File");
+  const auto [plain, plainRow] = picture("File");
+  ASSERT_EQ(row, plainRow);
+  const auto ink = [&](const QImage& image) {
+    QRect box;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = row.left(); x <= row.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QRect text = ink(plain);
+  ASSERT_FALSE(text.isEmpty());
+  // Below the letters, under the first one only: the underline.
+  const int letter = QFontMetrics(QApplication::font()).horizontalAdvance(u'F');
+  int under = 0;
+  for (int y = text.bottom() + 1; y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x)
+      if (qGray(marked.pixel(x, y)) < 128) {
+        ++under;
+        EXPECT_LE(x, text.left() + letter + 1) << x << "," << y;
+      }
+  EXPECT_GE(under, 3) << "the access key is underlined";
+  EXPECT_LE(ink(marked).right(), text.right() + 2) << "as wide as the caption without its \"&\"";
 }
 
 TEST_F(MenuEditor, NewItemsTakeTheSmallestFreeNumberAmongTheirSiblings) {
@@ -367,6 +483,31 @@ TEST_F(StatusBarEditor, EditsWriteIntoTheSelectedRow) {
   panels = before;
   EXPECT_FALSE(cleared.Result(panels));
   EXPECT_EQ(panels, before);
+}
+
+// Panel texts are kept as typed, "&" and all, and Enter in the caption box does not close the editor.
+TEST_F(StatusBarEditor, TextsComeBackAsTypedAndEnterKeepsTheEditorOpen) {
+  const std::vector<TStatusPanel> before{
+      {taLeftJustify, "&Ready", 120}, {taCenter, "Tom && Jerry", 60}, {taRightJustify, "-", 80}};
+  TStatusBarForm form(before);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (int i = 0; i < 3; ++i) {
+    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(i));
+    EXPECT_EQ(form.Edit1->text(), before[size_t(i)].Text);
+  }
+  form.ListView1->setCurrentItem(form.ListView1->topLevelItem(2));
+  form.Edit1->setFocus();
+  form.Edit1->selectAll();
+  QTest::keyClicks(form.Edit1, "Page &1");
+  QTest::keyClick(form.Edit1, Qt::Key_Return);
+  EXPECT_TRUE(form.isVisible()) << "the editor stays open";
+  EXPECT_EQ(form.ListView1->topLevelItem(2)->text(1), "Page &1");
+  EXPECT_EQ(form.Edit1->selectedText(), "Page &1");
+  form.Button1->click();
+  std::vector<TStatusPanel> panels;
+  ASSERT_TRUE(form.Result(panels));
+  EXPECT_EQ(panels, (std::vector<TStatusPanel>{before[0], before[1], {taRightJustify, "Page &1", 80}}));
 }
 
 TEST_F(StatusBarEditor, FiveHundredPanels) {

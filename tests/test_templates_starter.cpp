@@ -11,6 +11,7 @@
 #include <map>
 
 #include "TestSupport.h"
+#include "designer/TemplateLibrary.h"
 #include "model/Globals.h"
 #include "model/JsonForm.h"
 #include "model/JsonSupport.h"
@@ -103,6 +104,14 @@ TEST(StarterTemplates, TheSetIsCompleteAndBuilt) {
   for (const TStored& t : pages)
     EXPECT_TRUE(QFileInfo(t.Built).fileName().contains(QRegularExpression(QStringLiteral("^\\d{3}$"))))
         << t.Built.toStdString();
+  // And each is shown by the name its source gives it ("001-plain-dark.json": "Plain dark").
+  const TTemplateTitles titles(BuildTreeTemplatesFolder());
+  for (const std::vector<TStored>* set : {&pages, &objects})
+    for (const TStored& t : *set) {
+      QString words = QFileInfo(t.Source).completeBaseName().section(u'-', 1).replace(u'-', u' ');
+      words[0] = words[0].toUpper();
+      EXPECT_EQ(titles.TitleOf(t.Built), words) << t.Built.toStdString();
+    }
 }
 
 TEST(StarterTemplates, PageTemplatesAreWhatTheProgramWritesAndWork) {

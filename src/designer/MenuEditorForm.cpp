@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "designer/EditorTexts.h"
@@ -33,8 +35,8 @@ TItemData DataOf(const TMenuItem& item) {
   d.AutoCheck = item.AutoCheck;
   d.Visible = item.Visible;
   d.Image = item.Bitmap;
+  // As typed: an "&" marks the access key ("&&" a literal one) and must come back on OK.
   d.Caption = item.Caption;
-  d.Caption.remove(u'&');
   d.Name = HintToName(item.Hint);
   // A hint that holds no readable list runs nothing when clicked; the editor shows it so.
   if (!HintToActions(item.Hint, d.ClickActions)) ClearActions(d.ClickActions);
@@ -86,7 +88,41 @@ bool IsWithin(const QTreeWidgetItem* node, const QTreeWidgetItem* ancestor) {
   return false;
 }
 
+// Draws a caption as a menu does: the letter after "&" underlined, "&&" as one "&".
+class TAccessKeyDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QString text = item.text;
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    // The style draws the row (selection, focus) without text; the caption follows on top.
+    item.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const bool enabled = item.state & QStyle::State_Enabled;
+    const QPalette::ColorRole role = item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+    painter->save();
+    painter->setFont(item.font);
+    painter->setClipRect(textRect);
+    style->drawItemText(painter, textRect.adjusted(margin, 0, -margin, 0),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, item.palette,
+                        enabled, text, role);
+    painter->restore();
+  }
+};
+
 }  // namespace
+
+void TItemNode::SetCaption(const QString& caption) {
+  Data.Caption = caption;
+  setText(0, caption);
+  setData(0, Qt::AccessibleTextRole, CaptionWithoutAccessKeys(caption));
+}
 
 // ---- the tree ----
 
@@ -97,6 +133,7 @@ TMenuTree::TMenuTree(QWidget* parent) : QTreeWidget(parent) {
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::InternalMove);
   setDropIndicatorShown(true);
+  setItemDelegate(new TAccessKeyDelegate(this));
 }
 
 void TMenuTree::dragMoveEvent(QDragMoveEvent* event) {
@@ -193,13 +230,10 @@ TMenuEditorForm::TMenuEditorForm(const std::vector<TMenuItem>& items, const TAct
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TMenuEditorForm::ShowSelected);
   connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TMenuEditorForm::ShowSelected);
   connect(TreeView1, &TMenuTree::NodeDropped, this, &TMenuEditorForm::MoveNode);
-  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-    TItemNode* node = SelectedNode();
-    if (FShowing || !node) return;
-    node->Data.Caption = text;
-    node->setText(0, text);
-    SetChanged();
-  });
+  // Typing updates the item at once; Enter in the box commits and keeps the editor open (the filter).
+  Edit1->installEventFilter(this);
+  connect(Edit1, &QLineEdit::textEdited, this, &TMenuEditorForm::CommitCaption);
+  connect(Edit1, &QLineEdit::editingFinished, this, &TMenuEditorForm::CommitCaption);
   connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     TItemNode* node = SelectedNode();
     if (FShowing || !node) return;
@@ -238,6 +272,13 @@ void TMenuEditorForm::ShowSelected() {
     Panel1->clear();
   }
   FShowing = false;
+}
+
+void TMenuEditorForm::CommitCaption() {
+  TItemNode* node = SelectedNode();
+  if (FShowing || !node || node->Data.Caption == Edit1->text()) return;
+  node->SetCaption(Edit1->text());
+  SetChanged();
 }
 
 void TMenuEditorForm::SetChanged() {
@@ -326,6 +367,14 @@ bool TMenuEditorForm::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && Panel1->isEnabled()) {
     EditActionsClick();
     return true;
+  }
+  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      CommitCaption();
+      Edit1->selectAll();
+      return true;
+    }
   }
   // Alt+Up and Alt+Down move the selected item among its siblings, for the keyboard.
   if (watched == TreeView1 && event->type() == QEvent::KeyPress) {

@@ -46,14 +46,17 @@ struct TItemData {
   TAuActions ClickActions;
 };
 
-// A node of the editor's tree, carrying its item.
+// A node of the editor's tree, carrying its item. The node's text is the caption as typed; the tree
+// draws its access key underlined, and screen readers get the caption as the menu says it.
 class TItemNode : public QTreeWidgetItem {
  public:
-  explicit TItemNode(TItemData data) : Data(std::move(data)) { setText(0, Data.Caption); }
+  explicit TItemNode(TItemData data) : Data(std::move(data)) { SetCaption(Data.Caption); }
+  void SetCaption(const QString& caption);
   TItemData Data;
 };
 
-// The tree: a node dragged onto another moves, with its sub-items, in front of it.
+// The tree: a node dragged onto another moves, with its sub-items, in front of it; captions show
+// their access keys as the menus do.
 class TMenuTree : public QTreeWidget {
   Q_OBJECT
 
@@ -113,6 +116,8 @@ class TMenuEditorForm : public QDialog {
   QString NewItemName(QTreeWidgetItem* parent) const;
   void AddNode(QTreeWidgetItem* parent);
   void SetChanged();
+  // The caption box's text into the selected item (typing, Enter, leaving the box).
+  void CommitCaption();
 
   TActionsContext FContext;
   bool FShowing = false;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,11 +98,10 @@ TStatusBarForm::TStatusBarForm(const std::vector<TStatusPanel>& panels, QWidget*
 
   connect(ListView1, &QTreeWidget::currentItemChanged, this, &TStatusBarForm::ShowSelected);
   connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &TStatusBarForm::ShowSelected);
-  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (FShowing || !ListView1->currentItem()) return;
-    ListView1->currentItem()->setText(CaptionColumn, text);
-    Changed = true;
-  });
+  // Typing writes into the row at once; Enter in the box commits and keeps the editor open.
+  Edit1->installEventFilter(this);
+  connect(Edit1, &QLineEdit::textEdited, this, &TStatusBarForm::CommitCaption);
+  connect(Edit1, &QLineEdit::editingFinished, this, &TStatusBarForm::CommitCaption);
   connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     if (FShowing || !ListView1->currentItem()) return;
     ListView1->currentItem()->setText(AlignmentColumn, text);
@@ -119,6 +119,25 @@ TStatusBarForm::TStatusBarForm(const std::vector<TStatusPanel>& panels, QWidget*
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
   ShowSelected();
   resize(520, 400);
+}
+
+void TStatusBarForm::CommitCaption() {
+  QTreeWidgetItem* row = ListView1->currentItem();
+  if (FShowing || !row || !row->isSelected() || row->text(CaptionColumn) == Edit1->text()) return;
+  row->setText(CaptionColumn, Edit1->text());
+  Changed = true;
+}
+
+bool TStatusBarForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      CommitCaption();
+      Edit1->selectAll();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TStatusBarForm::Renumber() {

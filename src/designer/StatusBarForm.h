@@ -63,8 +63,13 @@ class TStatusBarForm : public QDialog {
   // On OK after a change: the panels and true.
   bool Result(std::vector<TStatusPanel>& panels) const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowSelected();
+  // The caption box's text into the selected row (typing, Enter, leaving the box).
+  void CommitCaption();
   void Renumber();
   void UpdateButtons();
 

@@ -1,9 +1,13 @@
 #include "designer/TemplateLibrary.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include "model/Globals.h"
+#include "model/JsonSupport.h"
 
 // Generated with this build's folders.
 QString BuildTreeTemplatesFolder();
@@ -95,4 +99,31 @@ QString NextPageTemplateName(const QString& folder) { return FirstFree(folder, Q
 
 QString NextObjectTemplateName(const QString& folder, TObjectType kind) {
   return FirstFree(folder, GetObjectTypeName(kind));
+}
+
+TTemplateTitles::TTemplateTitles(const QString& templatesFolder) : FFolder(QDir::cleanPath(templatesFolder)) {
+  // The build writes a few kilobytes; anything far larger is no titles file of ours.
+  constexpr qint64 MaxSize = 1 << 20;
+  QFile file(QDir(FFolder).filePath(TemplateNames::TitlesFile));
+  if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSize) return;
+  QJsonObject json;
+  QString error;
+  if (!ParseJsonObject(file.read(MaxSize), json, error)) return;
+  for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
+    const QJsonObject entry = it.value().toObject();
+    TTitle title{entry.value(QStringLiteral("Name")).toString(), entry.value(QStringLiteral("Size")).toInteger(-1),
+                 entry.value(QStringLiteral("Sha1")).toString().toLower().toLatin1()};
+    if (title.Name.trimmed().isEmpty() || title.Size < 0 || title.Sha1.isEmpty()) continue;
+    FTitles.insert(QDir::cleanPath(it.key()), std::move(title));
+  }
+}
+
+QString TTemplateTitles::TitleOf(const QString& file) const {
+  const QFileInfo info(file);
+  const auto it = FFolder.isEmpty() ? FTitles.cend() : FTitles.constFind(QDir(FFolder).relativeFilePath(file));
+  if (it == FTitles.cend() || info.size() != it->Size) return info.fileName();
+  QFile f(file);
+  QCryptographicHash sha1(QCryptographicHash::Sha1);
+  if (!f.open(QIODevice::ReadOnly) || !sha1.addData(&f) || sha1.result().toHex() != it->Sha1) return info.fileName();
+  return it->Name;
 }

@@ -4,6 +4,7 @@
 // names new templates get; and where the user guide is.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ inline const QString Objects = QStringLiteral("Objects");
 // The guide behind Help: a folder of HTML and pictures, opened at this file.
 inline const QString HelpFolder = QStringLiteral("help");
 inline const QString HelpFile = QStringLiteral("Menuvia.html");
+// The names of the starter set, written by the build beside Forms and Objects.
+inline const QString TitlesFile = QStringLiteral("Titles.json");
 // The largest number a template name carries ("001" to "999").
 constexpr int LastNumber = 999;
 }  // namespace TemplateNames
@@ -50,3 +53,26 @@ QString NextPageTemplateName(const QString& folder);
 // The kind's name followed by the first free three-digit number ("Shape001"); empty when all are
 // taken.
 QString NextObjectTemplateName(const QString& folder, TObjectType kind);
+
+// The names templates are shown by. The starter set's come from the titles file the build writes in
+// the Templates folder: each template's path there, its name, and the size and SHA-1 of the file as
+// built. Any other template, and one whose file is no longer the one listed (the author saved a
+// template under a number the starter set had used), is shown by its file name. A titles file that
+// cannot be read names nothing.
+class TTemplateTitles {
+ public:
+  TTemplateTitles() = default;
+  explicit TTemplateTitles(const QString& templatesFolder);
+
+  // The name the template file is shown by.
+  QString TitleOf(const QString& file) const;
+
+ private:
+  struct TTitle {
+    QString Name;
+    qint64 Size = 0;
+    QByteArray Sha1;  // hexadecimal, lower case
+  };
+  QString FFolder;
+  QHash<QString, TTitle> FTitles;
+};

@@ -1,12 +1,11 @@
 #include "designer/TemplateLists.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QIcon>
 #include <QMimeData>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
-#include "designer/TemplateLibrary.h"
 #include "model/ProjectFile.h"
 #include "objects/TemplatePictures.h"
 
@@ -22,6 +21,10 @@ void TTemplateListFiller::Fill(const QString& folder) {
   Stop();
   FList.clear();
   FFiles = folder.isEmpty() ? QStringList() : TemplateFiles(folder);
+  // The titles file sits in the Templates folder: above Forms, two above an object group.
+  FTitles = FFiles.isEmpty() ? TTemplateTitles()
+                             : TTemplateTitles(QDir(folder).filePath(
+                                   FKind == TTemplateKind::Page ? QStringLiteral("..") : QStringLiteral("../..")));
   FNext = 0;
   if (Filling())
     FTimer.start();
@@ -63,8 +66,11 @@ void TTemplateListFiller::LoadOne(const QString& file) {
       FKind == TTemplateKind::Page ? TemplatePictures::PageThumbnailSize : TemplatePictures::ObjectIconSize;
   if (picture.width() > 2 * shown.width() || picture.height() > 2 * shown.height())
     picture = picture.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture)), QFileInfo(file).fileName());
+  const QString title = FTitles.TitleOf(file);
+  auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture)), title);
   item->setData(Qt::UserRole, file);
+  item->setToolTip(title);
+  item->setData(Qt::AccessibleTextRole, title);
   FList.addItem(item);
 }
 

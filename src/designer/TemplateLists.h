@@ -1,14 +1,18 @@
 // The lists of the template library: the palette's list of object templates (it starts drags that
 // the design surface takes) and the filling of a list with a folder's templates, each shown by its
-// stored picture. Only the pictures are read, never the templates' content, and they are read in
-// small batches while the program is idle, so a folder of thousands of files never holds up the
-// designer; a file whose picture cannot be read is left out without a word.
+// stored picture. Only the pictures are read, never the templates' content (a starter template's
+// file is checked once against its listed checksum), and they are read in small batches while the
+// program is idle, so a folder of thousands of files never holds up the designer; a file whose
+// picture cannot be read is left out without a word. An item shows the template's name (the starter
+// set's descriptive one, else the file name) as text, tip and accessible name.
 #pragma once
 
 #include <QListWidget>
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
+
+#include "designer/TemplateLibrary.h"
 
 namespace TemplateListTexts {
 inline const QString PaletteHint = QStringLiteral("You can drag and drop an object template item to the form");
@@ -50,11 +54,12 @@ class TTemplateListFiller : public QObject {
   QListWidget& FList;
   TTemplateKind FKind;
   QStringList FFiles;
+  TTemplateTitles FTitles;
   qsizetype FNext = 0;
   QTimer FTimer;
 };
 
-// The palette's list: large icons captioned with the file name; dragging an item carries its file
+// The palette's list: large icons captioned with the templates' names; dragging an item carries its file
 // to the design surface.
 class TTemplateList : public QListWidget {
   Q_OBJECT

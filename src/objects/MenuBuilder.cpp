@@ -135,6 +135,16 @@ const QStringList& MenuShortCutTexts() {
   return texts;
 }
 
+QString CaptionWithoutAccessKeys(const QString& caption) {
+  QString text;
+  text.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && ++i == caption.size()) break;  // a trailing "&" marks nothing
+    text += caption[i];
+  }
+  return text;
+}
+
 namespace {
 // The check marks of one radio group, or of one check item, as the records say they are: Qt toggles
 // every checkable action it triggers, so an item without AutoCheck puts them back after its click.

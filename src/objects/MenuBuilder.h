@@ -29,6 +29,10 @@ TShortCut TextToShortCut(const QString& text);
 // The short cuts the menu editor offers, in its order.
 const QStringList& MenuShortCutTexts();
 
+// The caption as a menu shows it, for screen readers and plain text: each "&" that marks an access
+// key dropped, "&&" as one "&".
+QString CaptionWithoutAccessKeys(const QString& caption);
+
 // What choosing an item does. The item is a copy made when the menu was built, so the records may
 // change, or go, while a menu is open.
 using TMenuItemClick = std::function<void(const TMenuItem& item)>;

@@ -1,0 +1,26 @@
+# Writes Titles.json beside the starter templates: for each template file, the name it is shown by
+# in the designer (from its source's name) and the size and SHA-1 of the file as built, so that a
+# template the author later saves under the same file name is shown by its own name instead.
+# Run by the build with -DLIST=<file of "path<TAB>name" lines> -DFOLDER=<Templates> -DOUTPUT=<file>.
+file(STRINGS "${LIST}" lines ENCODING UTF-8)
+set(json "{\n")
+set(separator "")
+foreach(line IN LISTS lines)
+  string(FIND "${line}" "\t" tab)
+  if(tab LESS 1)
+    continue()
+  endif()
+  string(SUBSTRING "${line}" 0 ${tab} path)
+  math(EXPR start "${tab} + 1")
+  string(SUBSTRING "${line}" ${start} -1 title)
+  file(SIZE "${FOLDER}/${path}" size)
+  file(SHA1 "${FOLDER}/${path}" sha1)
+  foreach(text path title)
+    string(REPLACE "\\" "\\\\" ${text} "${${text}}")
+    string(REPLACE "\"" "\\\"" ${text} "${${text}}")
+  endforeach()
+  string(APPEND json "${separator}    \"${path}\": {\"Name\": \"${title}\", \"Size\": ${size}, \"Sha1\": \"${sha1}\"}")
+  set(separator ",\n")
+endforeach()
+string(APPEND json "\n}\n")
+file(WRITE "${OUTPUT}" "${json}")
