@@ -14,6 +14,7 @@
 #include "model/PageStream.h"
 #include "model/Paths.h"
 #include "model/PayloadsFading.h"
+#include "objects/MenuBuilder.h"
 #include "plugins/PluginPaths.h"
 
 QString TCheckProblem::Where() const {
@@ -249,8 +250,7 @@ class TChecker {
 
   void CheckMenu(const std::vector<TMenuItem>& items, const TPlace& place, const QString& kind, const QString& path) {
     for (const TMenuItem& item : items) {
-      QString caption = item.Caption;
-      caption.remove(u'&');
+      const QString caption = CaptionWithoutAccessKeys(item.Caption);
       const QString here = path.isEmpty() ? caption : path + QStringLiteral(" > ") + caption;
       TAuActions actions;
       if (HintToActions(item.Hint, actions))

@@ -402,7 +402,7 @@ QJsonArray TWebPageWriter::Menu(const std::vector<TMenuItem>& items, const QStri
         Issue(TWebExportIssue::Note, where,
               QStringLiteral("The short cut %1 of the menu item \"%2\" is the browser's own; in a browser only a "
                              "click chooses the item.")
-                  .arg(shortCut, QString(item.Caption).remove(u'&')));
+                  .arg(shortCut, CaptionWithoutAccessKeys(item.Caption)));
       }
     }
     if (!item.Items.empty()) {
