@@ -12,7 +12,8 @@
 //   Xvfb :92 -screen 0 1280x1024x24 & DISPLAY=:92 build/bench/bench_player_start
 //
 // Targets: on X, a plain menu starts in at most 1.1 times and peaks at most 1.25 times the
-// minimal window.
+// minimal window. MENUVIA_BENCH_PLAYER=PROGRAM measures the menus as copies of another build's
+// player program.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -49,6 +50,13 @@ namespace {
   std::exit(1);
 }
 
+// The player program menus are copies of: this build's, or another build's named by
+// MENUVIA_BENCH_PLAYER (to compare two builds on the same machine).
+QString PlayerProgram() {
+  const QString other = qEnvironmentVariable("MENUVIA_BENCH_PLAYER");
+  return other.isEmpty() ? QStringLiteral(MENUVIA_PLAYER) : other;
+}
+
 struct Fixture {
   QTemporaryDir Dir;
   QString OnePage, ManyPages, Demo;
@@ -71,7 +79,7 @@ struct Fixture {
     if (!StoreFormData(page, *Project.Forms[0], &error)) Fail(error.Message());
     const QString player = QDir(folder).filePath(name);
     QFile::remove(player);
-    if (!QFile::copy(QStringLiteral(MENUVIA_PLAYER), player)) Fail(QStringLiteral("cannot copy the player"));
+    if (!QFile::copy(PlayerProgram(), player)) Fail(QStringLiteral("cannot copy the player"));
     QFile::setPermissions(player, QFile::permissions(player) | QFile::WriteOwner | QFile::ExeOwner);
     if (!AppendProjectToExe(player, QString(), error)) Fail(error.Message());
     ResetProject(false);
