@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <chrono>
 
+#include "AppFixture.h"
 #include "designer/EditForm.h"
 #include "model/Globals.h"
 #include "model/ObjectStream.h"
@@ -56,10 +57,7 @@ struct Surface200 {
   }
 };
 
-Surface200& TheSurface() {
-  static Surface200 s;
-  return s;
-}
+Surface200& TheSurface() { return TAppFixture<Surface200>::Get(); }
 
 // Right one grid step, then back, so the page stays where it was.
 int DragStep(Surface200& s, int step) {
@@ -119,6 +117,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   IsDesigner = true;  // the editing canvas, as the designer builds it
   QApplication app(argc, argv);
+  const TAppFixture<Surface200>::TScope surface;
   InitPictureDecoding();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -15,10 +15,11 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "AppFixture.h"
 #include "designer/EditForm.h"
-#include "designer/PropertyGrid.h"
 #include "designer/MainForm.h"
 #include "designer/ProjectTree.h"
+#include "designer/PropertyGrid.h"
 #include "model/Globals.h"
 #include "model/Messages.h"
 #include "model/ObjectStream.h"
@@ -140,10 +141,7 @@ struct TDesigner {
   }
 };
 
-TDesigner& Designer() {
-  static TDesigner d;
-  return d;
-}
+TDesigner& Designer() { return TAppFixture<TDesigner>::Get(); }
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -197,6 +195,7 @@ BENCHMARK(BM_TypedCaptionAgainstWholePicture)->Unit(benchmark::kMillisecond)->Us
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const TAppFixture<TDesigner>::TScope designer;
   InitPictureDecoding();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -3,6 +3,7 @@
 // written here plays with its stage colour, and without their component the objects show their
 // message. Web views are slow to start: one test each for the browser and the Flash player.
 #include <QAbstractScrollArea>
+#include <QDesktopServices>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include "model/ObjectStream.h"
 #include "objects/MediaShells.h"
 #include "player/MediaEngines.h"
+#include "player/Shell.h"
 
 namespace {
 
@@ -366,3 +368,50 @@ TEST_F(MediaDocuments, AFlashMovieShowsItsStageAndItsPropertiesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+// Takes the links opened through Qt's desktop services while it lives, so that none reaches the
+// desktop.
+class TDesktopLinks : public QObject {
+  Q_OBJECT
+ public:
+  TDesktopLinks() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+  ~TDesktopLinks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+  QList<QUrl> Opened;
+
+ public Q_SLOTS:
+  void Open(const QUrl& url) { Opened << url; }
+};
+
+class TRecordingOpener : public TDesktopOpener {
+ public:
+  bool OpenUrl(const QUrl& url) override {
+    Urls << url;
+    return true;
+  }
+  bool Print(const QString&) override { return true; }
+  QList<QUrl> Urls;
+};
+}  // namespace
+
+// In a menu the message of a missing component leads to its download page through the player's own
+// opener, which gives the program it starts the user's environment rather than the menu's.
+TEST_F(MediaDocuments, TheDownloadPageOpensThroughThePlayersOpener) {
+  TDesktopLinks desktop;
+  auto own = std::make_unique<TRecordingOpener>();
+  TRecordingOpener& recorded = *own;
+  auto previous = SetDesktopOpener(std::move(own));
+  QTemporaryDir empty;
+  SetEnginePluginFolders({empty.path()});
+  TAuMediaShell& shell = Build(otPDFReader, [](TObjectPayload&) {});
+  ASSERT_TRUE(shell.MessageShown());
+  const QPoint message = shell.rect().center();
+  Host->PointerEntersWindow(Host->At(&shell, message));
+  Host->Move(&shell, message);
+  Host->Click(&shell, message, Qt::LeftButton);
+  EXPECT_EQ(recorded.Urls, QList<QUrl>{QUrl(shell.DownloadAddress())});
+  EXPECT_TRUE(desktop.Opened.isEmpty());
+  SetDesktopOpener(std::move(previous));
+}
+
+#include "test_media_documents.moc"

@@ -12,8 +12,8 @@
 #include "render/PictureDecode.h"
 #include "render/StockFonts.h"
 
-int PrepareProgram(int& argc, char** argv) {
-  PrepareProcess(argc, argv);
+int PrepareProgram(int& argc, char** argv, bool canDesign) {
+  PrepareProcess(argc, argv, canDesign);
   const TBundleStart bundle = PrepareBundle();
   if (!bundle.Damaged.isEmpty()) return ReportDamagedBundle(bundle, argc, argv);
   return -1;

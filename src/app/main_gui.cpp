@@ -10,7 +10,7 @@
 #include "player/Startup.h"
 
 int main(int argc, char* argv[]) {
-  if (const int status = PrepareProgram(argc, argv); status >= 0) return status;
+  if (const int status = PrepareProgram(argc, argv, true); status >= 0) return status;
   QApplication app(argc, argv);
   InitProgram(true);
   const QStringList arguments = QCoreApplication::arguments();

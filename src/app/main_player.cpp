@@ -5,7 +5,7 @@
 #include "app/ProgramStart.h"
 
 int main(int argc, char* argv[]) {
-  if (const int status = PrepareProgram(argc, argv); status >= 0) return status;
+  if (const int status = PrepareProgram(argc, argv, false); status >= 0) return status;
   QApplication app(argc, argv);
   InitProgram(false);
   return RunPlayerProgram(QCoreApplication::arguments());

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
@@ -433,6 +434,54 @@ bool LoadProjectFromExe(const QString& exeFileName, TError& error) {
     return false;
   }
   ProjectChanged = false;
+  return true;
+}
+
+namespace {
+bool HoldsKind(const TAuObject& object, const std::vector<TObjectType>& kinds) {
+  if (std::find(kinds.begin(), kinds.end(), object.ObjectType) != kinds.end()) return true;
+  for (const auto& child : object.Objects)
+    if (HoldsKind(*child, kinds)) return true;
+  return false;
+}
+}  // namespace
+
+bool ExeHoldsObjectKind(const QString& exeFileName, const std::vector<TObjectType>& kinds, bool& holds, TError& error) {
+  error = {};
+  holds = false;
+  QFile file(exeFileName);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = TError::File(FileCodes::ReadFromExe, exeFileName, OsErrorOr(ENOENT));
+    return false;
+  }
+  TMenuProject project;
+  qint64 blockOffset = 0;
+  if (!ReadContainerInto(file, project, false, blockOffset, error)) return false;
+  const qint64 size = file.size();
+  for (const auto& form : project.Forms) {
+    const qint64 position = form->Position, length = form->Length;
+    if (position < 0 || length < 0 || position > size || length > size - position) {
+      error = TError::File(PageCodes::SourceFileRead, exeFileName, EndOfDataError());
+      return false;
+    }
+    TStream s(&file);
+    if (!s.Seek(position)) {
+      error = TError::File(PageCodes::SourceFileRead, exeFileName, EndOfDataError());
+      return false;
+    }
+    s.SetReadEnd(position + length);
+    s.SetSkipBlocks(true);
+    TPageData page;
+    if (!ReadPageStream(s, page)) {
+      error = s.Error();
+      return false;
+    }
+    if (page.PanelObject && HoldsKind(*page.PanelObject, kinds)) {
+      holds = true;
+      return true;
+    }
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "model/Errors.h"
 #include "model/Project.h"
@@ -76,6 +77,12 @@ bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileNam
 // The player's start: resets Project and reads the settings and page table appended to the
 // executable (code 101), which is kept open. Page streams are read from it later, when shown.
 bool LoadProjectFromExe(const QString& exeFileName, TError& error);
+// Whether a page of the project appended to exeFileName holds an object of a kind in kinds, at any
+// depth: for what the program must prepare before its user interface exists. Pages are read from
+// their byte ranges with their pictures and documents stepped over, the first match ends the search,
+// and nothing of the process (the project, the source file) changes. False, with the error, when
+// the project or a page cannot be read; the file is opened once, without waiting for it.
+bool ExeHoldsObjectKind(const QString& exeFileName, const std::vector<TObjectType>& kinds, bool& holds, TError& error);
 
 // What a file holds, for tools: either form, with the outlines.
 enum class TProjectFileKind { ProjectFile, PlayerExecutable };

@@ -25,6 +25,11 @@ std::array<TShellEngineFactory, 4>& Factories() {
   return factories;
 }
 
+TDownloadOpener& DownloadOpener() {
+  static TDownloadOpener opener;
+  return opener;
+}
+
 // Contrast of two colours as the accessibility guidelines measure it (1 to 21).
 double Contrast(const QColor& a, const QColor& b) {
   const auto luminance = [](const QColor& c) {
@@ -82,6 +87,8 @@ void SetShellEngineFactory(TObjectType kind, TShellEngineFactory factory) {
   const int slot = FactorySlot(kind);
   if (slot >= 0) Factories()[size_t(slot)] = std::move(factory);
 }
+
+void SetDownloadOpener(TDownloadOpener opener) { DownloadOpener() = std::move(opener); }
 
 // ---- the shell ----
 
@@ -164,7 +171,12 @@ bool TAuMediaShell::MessageEvent(QEvent* e) {
       }
       const QString address =
           mine && me->button() == Qt::LeftButton && isEnabled() && OnMessage(pos) ? DownloadAddress() : QString();
-      if (!address.isEmpty()) QDesktopServices::openUrl(QUrl(address));
+      if (!address.isEmpty()) {
+        if (DownloadOpener())
+          DownloadOpener()(QUrl(address));
+        else
+          QDesktopServices::openUrl(QUrl(address));
+      }
       return mine;
     }
     case QEvent::Enter:

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,11 @@ using TShellEngineFactory = std::function<std::unique_ptr<TShellEngine>(TAuMedia
 // Installs the factory of one kind (an empty function removes it). Kinds other than the four
 // shells are ignored.
 void SetShellEngineFactory(TObjectType kind, TShellEngineFactory factory);
+
+// Opens the page a missing component's message leads to; by default the desktop's opener. The
+// player gives it its own, which hands programs the user's environment.
+using TDownloadOpener = std::function<void(const QUrl& address)>;
+void SetDownloadOpener(TDownloadOpener opener);
 
 // The engine of shell's kind made from a plugin's components, or null when the plugin cannot make
 // them. flashRuntimeFolder: where the Flash runtime's files are (empty: not installed).

@@ -201,3 +201,6 @@ QProcessEnvironment UserEnvironment() {
 }
 
 bool BundleActive() { return Active; }
+void SetOwnVariable(const char* name, const QByteArray& value) { SetVariable(name, value); }
+
+bool OwnEnvironmentDiffers() { return !ChangedVariables().empty(); }

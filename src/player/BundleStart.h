@@ -30,6 +30,11 @@ int ReportDamagedBundle(const TBundleStart& bundle, int& argc, char** argv);
 
 // The environment the program was started with: what programs it starts are given.
 QProcessEnvironment UserEnvironment();
+// Sets a variable for this process alone: programs it starts get the user's own value (or none) back.
+void SetOwnVariable(const char* name, const QByteArray& value);
+// Whether this process changed its environment (a runtime, a setting of its own): programs it
+// starts then need UserEnvironment() rather than the process's own.
+bool OwnEnvironmentDiffers();
 // Whether the running program set up a runtime.
 bool BundleActive();
 

@@ -5,6 +5,7 @@
 #include "objects/MediaShells.h"
 #include "player/AutoRunForm.h"
 #include "player/PluginLoader.h"
+#include "player/Shell.h"
 #include "player/Sounds.h"
 #include "plugins/PluginPaths.h"
 
@@ -27,6 +28,7 @@ void InstallMediaEngines() {
       TEnginePlugin* plugin = LoadEnginePlugin(EnginePluginOf(kind));
       return plugin ? MakePluginEngine(shell, *plugin, runtime) : nullptr;
     });
+  SetDownloadOpener([](const QUrl& address) { DesktopOpener().OpenUrl(address); });
   SetMediaStarter([](TAuObject& object) {
     if (auto* player = dynamic_cast<TAuMediaPlayer*>(ControlOf(object))) player->StartAfterFadeIn();
   });
@@ -39,6 +41,7 @@ void InstallMediaEngines() {
 
 void RemoveMediaEngines() {
   for (TObjectType kind : ShellKinds) SetShellEngineFactory(kind, {});
+  SetDownloadOpener({});
   SetMediaStarter({});
   ReleaseSoundPlayers();
 }

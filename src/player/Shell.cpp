@@ -28,7 +28,8 @@ bool StartDetached(const QString& program, const QStringList& arguments, const Q
 
 bool TSystemDesktopOpener::OpenUrl(const QUrl& url) {
   // Qt's own opener hands the address to the desktop's opener with this process's environment.
-  const QString opener = BundleActive() ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : QString();
+  const QString opener =
+      OwnEnvironmentDiffers() ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : QString();
   if (!opener.isEmpty()) return StartDetached(opener, {url.toString(QUrl::FullyEncoded)});
   return QDesktopServices::openUrl(url);
 }

@@ -16,6 +16,7 @@
 #include "model/ProjectFile.h"
 #include "player/ActionRunner.h"
 #include "player/AutoRunForm.h"
+#include "player/BundleStart.h"
 #include "player/LoginForm.h"
 #include "plugins/PluginPaths.h"
 
@@ -27,19 +28,29 @@
 #endif
 
 namespace {
-// The folder of the running executable, before the application object can say.
-QString ProgramFolder(const char* argv0) {
+// The running executable, before the application object can say.
+QString ProgramFile(const char* argv0) {
 #if defined(Q_OS_LINUX)
   const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-  if (!self.isEmpty()) return QFileInfo(self).absolutePath();
+  if (!self.isEmpty()) return self;
 #endif
-  return argv0 ? QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath() : QString();
+  return argv0 ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : QString();
 }
 
 bool WebPluginReachable(const QString& programFolder) {
   for (const QString& folder : EnginePluginFolders(programFolder))
     if (QFileInfo(QDir(folder).filePath(EnginePluginFileName(EnginePlugins::Web))).isFile()) return true;
   return false;
+}
+
+// The kinds drawn by the web engine, which composes its pages with OpenGL. The media player does
+// not need it: its display paints each frame itself, and Qt converts frames without OpenGL when
+// the display offers none.
+std::vector<TObjectType> OpenGLKinds() {
+  std::vector<TObjectType> kinds;
+  for (int kind = 0; kind < ObjectTypeCount; ++kind)
+    if (EnginePluginOf(TObjectType(kind)) == EnginePlugins::Web) kinds.push_back(TObjectType(kind));
+  return kinds;
 }
 }  // namespace
 
@@ -59,7 +70,21 @@ QString PrivateRuntimeFolder() {
 #endif
 }
 
-void PrepareProcess(int& argc, char* argv[]) {
+TOpenGLUse OpenGLUseOf(const QString& programFile, bool canDesign) {
+  const QFileInfo program(programFile);
+  const bool web = WebPluginReachable(program.absolutePath());
+  // The designer may preview any page of any project it opens, and the menus it runs take the
+  // environment it has.
+  if (canDesign && IsDesignerFileName(program.fileName())) return web ? TOpenGLUse::Shared : TOpenGLUse::AsQtChooses;
+  if (!web) return TOpenGLUse::None;
+  bool holds = false;
+  TError error;
+  // A project that cannot be read is reported by the start proper; until then it may hold anything.
+  if (!ExeHoldsObjectKind(programFile, OpenGLKinds(), holds, error)) return TOpenGLUse::Shared;
+  return holds ? TOpenGLUse::Shared : TOpenGLUse::None;
+}
+
+void PrepareProcess(int& argc, char* argv[], bool canDesign) {
   InstallDiagnostics(VerboseWanted(TakeVerboseArgument(argc, argv)));
   // Without a runtime folder Qt takes one of its own and says so; the session's own is better, a
   // private one of ours the next best.
@@ -69,9 +94,19 @@ void PrepareProcess(int& argc, char* argv[]) {
   // The web engine draws with OpenGL contexts that share with the windows' own. Sharing has to be
   // chosen before the application object exists, or each window made before the engine loads
   // composes with a context of its own; the engine then warns that it was set up from a plugin.
-  // Sharing costs a context at start, so only a program that can load the web engine pays it.
-  if (WebPluginReachable(ProgramFolder(argc > 0 ? argv[0] : nullptr)))
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Sharing costs a context at start, and on X11 loading OpenGL at all (the drivers and their
+  // compiler) costs more than the rest of a menu's start: a menu without web pages keeps Qt from
+  // loading it, unless the user chose otherwise. Programs the menu starts get the user's setting.
+  switch (OpenGLUseOf(ProgramFile(argc > 0 ? argv[0] : nullptr), canDesign)) {
+    case TOpenGLUse::Shared:
+      QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+      break;
+    case TOpenGLUse::None:
+      if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) SetOwnVariable("QT_XCB_GL_INTEGRATION", "none");
+      break;
+    case TOpenGLUse::AsQtChooses:
+      break;
+  }
 }
 
 #if defined(Q_OS_WIN)

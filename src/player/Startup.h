@@ -9,8 +9,20 @@
 
 // Before the application object exists, for both programs: the one handler of Qt's and the
 // engines' diagnostics (argv loses --verbose), a private runtime folder when the session names
-// none, and the graphics sharing the web engine needs when its plugin is there to be loaded.
-void PrepareProcess(int& argc, char* argv[]);
+// none, and OpenGL as OpenGLUseOf says. canDesign: the program holds the designer.
+void PrepareProcess(int& argc, char* argv[], bool canDesign);
+
+// What the program prepares of OpenGL before its application object exists.
+enum class TOpenGLUse {
+  Shared,  // contexts that share with the windows' own, as the web engine needs
+  None,    // none at all: the display's OpenGL is not even loaded
+  AsQtChooses,
+};
+// For the program file programFile: the designer shares when it can load the web engine (it may
+// preview any page) and otherwise leaves OpenGL as Qt chooses; a menu shares when it can load the
+// web engine and a page holds a web or Flash object (or a page cannot be read), and otherwise
+// prepares none.
+TOpenGLUse OpenGLUseOf(const QString& programFile, bool canDesign);
 
 // The runtime folder a session without XDG_RUNTIME_DIR gets: below the temporary folder, this
 // user's own. Created (owner only) when missing; empty when it exists but is not this user's
