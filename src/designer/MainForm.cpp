@@ -21,14 +21,14 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "designer/DesignerDialogs.h"
 #include "designer/CDBurnerForm.h"
+#include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
-#include "designer/PropertyGrid.h"
 #include "designer/PageCommands.h"
 #include "designer/ProjectTree.h"
+#include "designer/PropertyGrid.h"
 #include "model/ClipboardBlock.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -759,6 +759,7 @@ void TMainForm::ApplyPageGrid() {
 }
 
 void TMainForm::SetStatusBar() {
+  statusBar()->clearMessage();  // what the last build said was about the project before
   StatusPanel->setText(SourceFileName.isEmpty() ? QString() : QDir::toNativeSeparators(FolderOf(SourceFileName)));
 }
 
