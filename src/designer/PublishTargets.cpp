@@ -56,7 +56,6 @@ bool MakeMedium(TMainForm& form, const QString& folder, TBundleResult& result) {
   const QDir base(folder);
   request.Copy = [&](const QString& from, const QString& to, QString& message) {
     progress.setLabelText(PublishTexts::Copying.arg(QDir::toNativeSeparators(base.relativeFilePath(to))));
-    progress.setValue(0);
     QCoreApplication::processEvents();
     if (progress.wasCanceled()) {
       message = PublishTexts::Cancelled;
@@ -65,11 +64,15 @@ bool MakeMedium(TMainForm& form, const QString& folder, TBundleResult& result) {
     return CopyBundleFile(from, to, message);
   };
   QString error;
+  // Shown once the copy has taken half a second; a value set again would put that moment off.
+  progress.setValue(0);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const bool made = MakeMediumFiles(request, result, error);
   QGuiApplication::restoreOverrideCursor();
+  // Closing the window counts as Cancel: whether the author cancelled is read before.
+  const bool cancelled = progress.wasCanceled();
   progress.close();
-  if (!made && !progress.wasCanceled()) ShowMessageBox(PublishTexts::Caption, error, TMsgIcon::Error);
+  if (!made && !cancelled) ShowMessageBox(PublishTexts::Caption, error, TMsgIcon::Error);
   return made;
 }
 }  // namespace
@@ -206,9 +209,10 @@ void PublishToWebTarget(const TPublishContext& context) {
   TWebExportReport report;
   QString message;
   const bool exported = ExportWebMenu(options, report, message);
+  const bool cancelled = progress.wasCanceled();  // closing the window counts as Cancel
   progress.close();
   if (!exported) {
-    if (!progress.wasCanceled()) ShowMessageBox(WebExportTexts::Caption, message, TMsgIcon::Error);
+    if (!cancelled) ShowMessageBox(WebExportTexts::Caption, message, TMsgIcon::Error);
     return;
   }
   // What a browser does differently, most serious first, then what was written: the report
