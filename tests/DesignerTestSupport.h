@@ -23,9 +23,9 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerSettings.h"
 #include "designer/DesignerState.h"
-#include "designer/PropertyGrid.h"
 #include "designer/MainForm.h"
 #include "designer/ProjectTree.h"
+#include "designer/PropertyGrid.h"
 #include "designer/UndoCommands.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectStream.h"
@@ -109,6 +109,10 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
     Calls << QStringLiteral("PublishTarget");
     return OnPublishTarget && OnPublishTarget(projectFolder, target);
   }
+  void ShowReport(const QString& caption, const QString& text) override {
+    Calls << QStringLiteral("ShowReport");
+    Reports.push_back({caption, text});
+  }
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override {
     Calls << QStringLiteral("ChooseFile");
     return OnChooseFile && OnChooseFile(caption, filter, startFile, file);
@@ -142,6 +146,10 @@ class TRecordingDesignerDialogs : public TDesignerDialogs {
   std::function<bool(const std::vector<TCheckProblem>&)> OnCheckReport;  // true: "Build anyway"
   std::function<bool(const QString&, QString&)> OnPublishTarget;
   std::vector<TCheckProblem> Reported;  // the problems of the last check report
+  struct TReport {
+    QString Caption, Text;
+  };
+  std::vector<TReport> Reports;  // every report shown, in order
 
   struct TFolderCall {
     QString Caption, Start;

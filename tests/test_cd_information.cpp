@@ -138,8 +138,9 @@ TEST_F(CDInformation, CancelWritesNothing) {
   EXPECT_EQ(Bytes(Folder + QStringLiteral("/autorun.ico")), IconBytes(qRgb(255, 0, 0)));
 }
 
-// A new label and icon: autorun.inf gets both (and keeps the rest), the icon is copied, and Linux
-// desktops find both in .xdg-volume-info, read here with the desktop's own key-file reader.
+// A new label and icon: autorun.inf gets both (and keeps the rest) and the icon is copied; the
+// project folder gets nothing for the medium. A medium published from it gives Linux desktops both
+// in .xdg-volume-info, read here with the desktop's own key-file reader.
 TEST_F(CDInformation, NewLabelAndIconAreWritten) {
   AnswerIcon(Dir.filePath(QStringLiteral("blue.ico")));
   const QString label = QStringLiteral(" Menü Disc 2 ");
@@ -156,7 +157,13 @@ TEST_F(CDInformation, NewLabelAndIconAreWritten) {
   EXPECT_EQ(Bytes(Folder + QStringLiteral("/autorun.ico")), IconBytes(qRgb(0, 0, 255)));
   EXPECT_EQ(Bytes(Dir.filePath(QStringLiteral("blue.ico"))), IconBytes(qRgb(0, 0, 255)));
 
-  const QByteArray volumeInfo = Bytes(Folder + QStringLiteral("/.xdg-volume-info"));
+  EXPECT_FALSE(QFile::exists(Folder + QStringLiteral("/.xdg-volume-info")));
+
+  const QString medium = Dir.filePath(QStringLiteral("medium"));
+  QDir().mkpath(medium);
+  ASSERT_TRUE(QFile::copy(Inf, medium + QStringLiteral("/autorun.inf")));
+  ASSERT_TRUE(WriteVolumeInfo(medium));
+  const QByteArray volumeInfo = Bytes(medium + QStringLiteral("/.xdg-volume-info"));
   GKeyFile* keys = g_key_file_new();
   ASSERT_TRUE(
       g_key_file_load_from_data(keys, volumeInfo.constData(), gsize(volumeInfo.size()), G_KEY_FILE_NONE, nullptr))
@@ -172,15 +179,19 @@ TEST_F(CDInformation, NewLabelAndIconAreWritten) {
 }
 
 // A label with a backslash reads back the same through the desktop's reader (blanks at its ends go,
-// as they do in autorun.inf); other lines of .xdg-volume-info stay.
+// as they do in autorun.inf); other lines of .xdg-volume-info stay; a label or icon autorun.inf no
+// longer has leaves the file, and a file left with nothing to say goes.
 TEST_F(CDInformation, VolumeInfoKeepsValuesAndOtherLines) {
   WriteFile(Folder + QStringLiteral("/.xdg-volume-info"),
             QByteArray("[Volume Info]\nName=Old\nName[de]=Alt\nIcon=media-optical\n[Extra]\nx=1\n"));
   const TCDInformation read = ReadCDInformation(Folder);
   const QString label = QStringLiteral("A\\B \u00A0");
   ASSERT_EQ(WriteCDInformation(Folder, read, true, label, false, {}), TCDInformationResult::Written);
+  ASSERT_TRUE(WriteVolumeInfo(Folder));
   const QByteArray volumeInfo = Bytes(Folder + QStringLiteral("/.xdg-volume-info"));
-  EXPECT_EQ(volumeInfo, QByteArray("[Volume Info]\nName=A\\\\B\nName[de]=Alt\nIcon=media-optical\n[Extra]\nx=1\n"));
+  EXPECT_EQ(volumeInfo,
+            QByteArray("[Volume Info]\nName=A\\\\B\nName[de]=Alt\nIcon=media-optical\nIconFile=autorun.ico\n"
+                       "[Extra]\nx=1\n"));
   GKeyFile* keys = g_key_file_new();
   ASSERT_TRUE(
       g_key_file_load_from_data(keys, volumeInfo.constData(), gsize(volumeInfo.size()), G_KEY_FILE_NONE, nullptr));
@@ -188,6 +199,15 @@ TEST_F(CDInformation, VolumeInfoKeepsValuesAndOtherLines) {
   EXPECT_EQ(QString::fromUtf8(name), QStringLiteral("A\\B"));
   g_free(name);
   g_key_file_free(keys);
+
+  WriteFile(Inf, QByteArray("[autorun]\r\nlabel=Only\r\n"));
+  ASSERT_TRUE(WriteVolumeInfo(Folder));
+  EXPECT_EQ(Bytes(Folder + QStringLiteral("/.xdg-volume-info")),
+            QByteArray("[Volume Info]\nName=Only\nName[de]=Alt\nIcon=media-optical\n[Extra]\nx=1\n"));
+  WriteFile(Folder + QStringLiteral("/.xdg-volume-info"), QByteArray("[Volume Info]\nName=Old\nIconFile=a.ico\n"));
+  WriteFile(Inf, QByteArray("[autorun]\r\nopen=autorun\r\n"));
+  ASSERT_TRUE(WriteVolumeInfo(Folder));
+  EXPECT_FALSE(QFile::exists(Folder + QStringLiteral("/.xdg-volume-info")));
 }
 
 // An icon that cannot be read: "Failed to copy icon file.", and the disc keeps its old icon.

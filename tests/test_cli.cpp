@@ -319,7 +319,7 @@ TEST_F(CliRender, EveryCommandTakesEveryProjectForm) {
     const QString folder = f.File + QStringLiteral(".built");
     const TCliRun build = RunCli({QStringLiteral("build"), f.File, QStringLiteral("-o"), folder});
     ASSERT_EQ(build.Exit, 0) << build.Err.toStdString();
-    static const QRegularExpression builtLine(QStringLiteral("^Built (.+) \\(2 pages\\)$"),
+    static const QRegularExpression builtLine(QStringLiteral("^Built (.+) \\(2 pages, [0-9.]+ [KM]?B\\)$"),
                                               QRegularExpression::MultilineOption);
     const QString player = builtLine.match(build.Out).captured(1);
     EXPECT_EQ(QFileInfo(player).absolutePath(), QFileInfo(folder).absoluteFilePath()) << build.Out.toStdString();

@@ -127,7 +127,7 @@ TEST_F(CliDisc, IsoReadByIndependentReadersAndTheMenuStartsFromIt) {
   EXPECT_EQ(Snapshot(Folder), before) << "the project folder was changed";
 
   // What the disc should hold: the project's files, the built player and autorun.inf with its
-  // "open" entry, never the project file.
+  // "open" entry, the disc label file, never the project file.
   const QString built = Dir.filePath(QStringLiteral("built"));
   QDir().mkpath(built);
   ASSERT_TRUE(QFile::copy(Folder + QStringLiteral("/autorun.inf"), built + QStringLiteral("/autorun.inf")));
@@ -136,6 +136,8 @@ TEST_F(CliDisc, IsoReadByIndependentReadersAndTheMenuStartsFromIt) {
   files[PlayerName] = Bytes(built + u'/' + PlayerName);
   files[QStringLiteral("autorun.inf")] = Bytes(built + QStringLiteral("/autorun.inf"));
   files[QStringLiteral("record.sh")] = Bytes(Folder + QStringLiteral("/record.sh"));
+  // The label and icon of autorun.inf for Linux desktops, made for the disc.
+  files[QStringLiteral(".xdg-volume-info")] = "[Volume Info]\nName=My Disc\nIconFile=autorun.ico\n";
   ASSERT_TRUE(files[QStringLiteral("autorun.inf")].contains("open=autorun"));
   const QStringList folders = ProjectFolders();
 

@@ -1,12 +1,18 @@
 // Build, Run and Publish from the designer: the menu built from the model as it is being edited,
 // the model put back afterwards, the "Save project?" question, the check's report, the build's
 // box, the publish dialog with its targets and the copy into a folder.
+#include <QApplication>
+#include <QClipboard>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include "BuildTestSupport.h"
@@ -18,12 +24,54 @@
 #include "designer/CheckReportDialog.h"
 #include "designer/PublishForm.h"
 #include "designer/PublishTargets.h"
+#include "designer/TextReportDialog.h"
 #include "model/IniFile.h"
+#include "player/Shell.h"
 #include "plugins/BundleLayout.h"
 
 namespace {
+// Records what the desktop was asked to open instead of opening it.
+class TOpenedUrls : public TDesktopOpener {
+ public:
+  explicit TOpenedUrls(QList<QUrl>& urls) : FUrls(urls) {}
+  bool OpenUrl(const QUrl& url) override {
+    FUrls << url;
+    return true;
+  }
+  bool Print(const QString&) override { return false; }
+
+ private:
+  QList<QUrl>& FUrls;
+};
+
+// Files below folder, relative, but for the runtime's own list of its files (which says what the
+// runtime holds, and is not one of them).
+std::map<QString, qint64> PublishedFiles(const QString& folder) {
+  std::map<QString, qint64> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QString name = QDir(folder).relativeFilePath(it.filePath());
+    if (name != BundleLayout::FolderName() + u'/' + BundleLayout::ManifestName &&
+        name != QLatin1String(".xdg-volume-info"))
+      files[name] = it.fileInfo().size();
+  }
+  return files;
+}
+
 class DesignerBuild : public DesignerTest {
  protected:
+  void SetUp() override {
+    DesignerTest::SetUp();
+    FOpener = SetDesktopOpener(std::make_unique<TOpenedUrls>(Opened));
+  }
+  void TearDown() override {
+    SetDesktopOpener(std::move(FOpener));
+    DesignerTest::TearDown();
+  }
+  QList<QUrl> Opened;
+  std::unique_ptr<TDesktopOpener> FOpener;
+
   // A project of two pages; the first has a button and runs show actions.
   QString TwoPages(const QString& name, std::vector<TAuAction> shown = {}) {
     TPageData main = MakePage(QStringLiteral("Main Page"));
@@ -74,6 +122,12 @@ TEST_F(DesignerBuild, BuildTakesTheEditsAndPutsTheModelBack) {
       EXPECT_EQ(Captions(), QStringList());
       const QString player = QFileInfo(file).absolutePath() + QStringLiteral("/autorun");
       ASSERT_TRUE(QFileInfo(player).isExecutable());
+      // The status bar says what was built, as menuvia-cli build does.
+      EXPECT_EQ(form.statusBar()->currentMessage(), BuiltSummary(player, 2, QFileInfo(player).size()));
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^Built /.+/autorun \\(2 pages, \\d+(\\.\\d)? [KM]B\\)$"))
+                      .match(form.statusBar()->currentMessage())
+                      .hasMatch())
+          << form.statusBar()->currentMessage().toStdString();
       if (MenuPlayerSizeChecked) {
         EXPECT_LE(QFileInfo(player).size(), MaxMenuPlayerBytes);
       }
@@ -246,14 +300,38 @@ TEST_F(DesignerBuild, PublishToAFolder) {
   Dialogs->FolderCalls.clear();
   Dialogs->Folders = {target + u'/'};
   form.BurnCDDVD1->trigger();
-  EXPECT_EQ(Captions(), QStringList());
   ASSERT_EQ(Dialogs->FolderCalls.size(), 1u);
   EXPECT_EQ(Dialogs->FolderCalls[0].Caption, PublishTexts::ChooseFolder);
   std::map<QString, QByteArray> expected = FolderDigest(folder);
   expected.erase(QStringLiteral("autorun.mvdsk"));
-  EXPECT_EQ(FolderDigest(target), expected);
+  std::map<QString, QByteArray> published = FolderDigest(target);
+  std::erase_if(published, [](const auto& entry) {
+    return entry.first.startsWith(BundleLayout::FolderName()) || entry.first == BundleLayout::QtConf;
+  });
+  EXPECT_EQ(published, expected);
   EXPECT_TRUE(QFileInfo(target + QStringLiteral("/autorun")).isExecutable());
   EXPECT_TRUE(QFileInfo(target + QStringLiteral("/empty")).isDir());
+
+  // What was published is said as menuvia-cli says it: every file and its size, and where; the
+  // button beside OK opens the folder.
+  qint64 bytes = 0;
+  const std::map<QString, qint64> files = PublishedFiles(target);
+  for (const auto& [name, size] : files) bytes += size;
+  ASSERT_EQ(Recorded().Shown.size(), 1u);
+  const TMessage said = Recorded().Shown[0];
+  EXPECT_EQ(said.Caption, PublishTexts::Caption);
+  EXPECT_EQ(said.Text, PublishedSummary(int(files.size()), bytes, target));
+  EXPECT_EQ(said.Icon, TMsgIcon::Information);
+  EXPECT_EQ(said.Buttons, mbOK | mbOpen);
+  EXPECT_EQ(said.DefaultButton, mbOK);
+  EXPECT_TRUE(Opened.isEmpty());
+  Recorded().Shown.clear();
+  Recorded().Answers = {mbOpen};
+  Dialogs->Folders = {target};
+  form.BurnCDDVD1->trigger();
+  ASSERT_EQ(Recorded().Shown.size(), 1u);
+  EXPECT_EQ(Recorded().Shown[0].Text, said.Text) << "published again, over the same files";
+  EXPECT_EQ(Opened, QList<QUrl>{QUrl::fromLocalFile(target)});
 }
 
 // What is published carries the libraries a desktop without Qt lacks unless the settings say
@@ -274,11 +352,11 @@ TEST_F(DesignerBuild, PublishedMenusCarryTheirLibrariesAsTheSettingsSay) {
     Recorded().Shown.clear();
     Dialogs->Folders = {target};
     form.BurnCDDVD1->trigger();
-    EXPECT_EQ(Captions(), QStringList());
+    EXPECT_EQ(Captions(), QStringList{PublishTexts::Caption});
     const QString runtime = u'/' + BundleLayout::FolderName();
     EXPECT_EQ(QFileInfo(target + runtime + QStringLiteral("/lib/libQt6Core.so.6")).isFile(), selfContained);
     EXPECT_EQ(QFileInfo(target + u'/' + BundleLayout::QtConf).isFile(), selfContained);
-    EXPECT_EQ(QFileInfo::exists(folder + runtime), selfContained);
+    EXPECT_FALSE(QFileInfo::exists(folder + runtime));
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/autorun")).isExecutable());
   }
   DesignSettings = {};
@@ -297,12 +375,14 @@ TEST_F(DesignerBuild, PublishToADiscOpensTheBurnDialog) {
   };
   bool shown = false, built = false;
   QString label, project;
+  QStringList layout;
   const TDialogRunner previous = SetDialogRunner([&](QDialog& dialog) {
     if (auto* burner = qobject_cast<TCDBurnerForm*>(&dialog)) {
       shown = true;
       label = burner->VLabel;
       project = burner->ProjectFile;
       built = QFileInfo(folder + QStringLiteral("/autorun")).isExecutable();
+      for (int i = 0; i < burner->ListView1->count(); ++i) layout << burner->ListView1->item(i)->text();
     }
     return int(QDialog::Rejected);
   });
@@ -312,14 +392,63 @@ TEST_F(DesignerBuild, PublishToADiscOpensTheBurnDialog) {
   EXPECT_TRUE(built);
   EXPECT_EQ(label, QStringLiteral("Fresh Menu"));
   EXPECT_EQ(QFileInfo(project).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+  // The disc carries the menu's runtime, made beside the project folder, and not its project file.
+  for (const QString& name : {BundleLayout::FolderName(), BundleLayout::QtConf, QStringLiteral("autorun"),
+                              QStringLiteral("autorun.inf"), QStringLiteral(".xdg-volume-info")})
+    EXPECT_TRUE(layout.contains(name)) << name.toStdString() << " in " << layout.join(u' ').toStdString();
+  EXPECT_FALSE(layout.contains(QStringLiteral("autorun.mvdsk")));
+}
+
+// Whatever the target, a self-contained publish leaves the project folder as the author's: it gains
+// the built player and its autorun.inf, and nothing made for the medium (a runtime, its qt.conf, a
+// disc label file).
+TEST_F(DesignerBuild, PublishingLeavesTheProjectFolderToTheAuthor) {
+  const QString file = TwoPages(QStringLiteral("Menu"), {Act(ctExit)});
+  const QString folder = QFileInfo(file).absolutePath();
+  WriteAll(folder + QStringLiteral("/docs/manual.txt"), "manual");
+  WriteAll(folder + QStringLiteral("/autorun.inf"), "[autorun]\r\nlabel=Our Disc\r\n");
+  TMainForm& form = StartOn(file);
+  DesignSettings.SelfContained = true;
+  const TDialogRunner previous = SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+  const QStringList built{QStringLiteral("autorun"), QStringLiteral("autorun.inf")};
+  for (const QString& id : {PublishTargetIds::Folder, PublishTargetIds::Disc, PublishTargetIds::Web}) {
+    SCOPED_TRACE(id.toStdString());
+    std::map<QString, QByteArray> before = FolderDigest(folder);
+    Dialogs->OnPublishTarget = [id](const QString&, QString& target) {
+      target = id;
+      return true;
+    };
+    const QString target = Folder(QStringLiteral("To ") + id);
+    QDir().mkpath(target);
+    Dialogs->Folders = {target};
+    form.BurnCDDVD1->trigger();
+    std::map<QString, QByteArray> after = FolderDigest(folder);
+    for (const QString& name : built) {
+      EXPECT_TRUE(after.count(name)) << name.toStdString();
+      after.erase(name);
+      before.erase(name);
+    }
+    EXPECT_EQ(after, before);
+    if (id == PublishTargetIds::Folder) {
+      EXPECT_TRUE(QFileInfo(target + u'/' + BundleLayout::QtConf).isFile());
+      EXPECT_EQ(ReadAll(target + QStringLiteral("/.xdg-volume-info")), QByteArray("[Volume Info]\nName=Our Disc\n"));
+      // The menu runs from there: it shows its first page, which ends it (a damaged runtime would
+      // end it with status 1).
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      EXPECT_EQ(RunProgram(target + QStringLiteral("/autorun"), {}, 60000, env).Exit, 0);
+    }
+  }
+  SetDialogRunner(previous);
 }
 
 // Publish as a web menu: built first, then exported into the chosen folder without the player, its
 // runtime or the project file; a folder in the project folder refused.
 TEST_F(DesignerBuild, PublishAsAWebMenu) {
-  const QString file = TwoPages(QStringLiteral("Web"));
+  const QString file = TwoPages(QStringLiteral("Web"), {Act(ctOpenRunFile, QStringLiteral("\\setup.exe"))});
   const QString folder = QFileInfo(file).absolutePath();
   WriteAll(folder + QStringLiteral("/docs/manual.txt"), "manual");
+  WriteAll(folder + QStringLiteral("/setup.exe"), "MZ");
   TMainForm& form = StartOn(file);
   Dialogs->OnPublishTarget = [](const QString&, QString& target) {
     target = PublishTargetIds::Web;
@@ -343,6 +472,15 @@ TEST_F(DesignerBuild, PublishAsAWebMenu) {
   EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/autorun")).isFile()) << "built first";
   for (const QString& left : {QStringLiteral("autorun"), QStringLiteral("autorun.mvdsk"), BundleLayout::FolderName()})
     EXPECT_FALSE(QFileInfo::exists(target + u'/' + left)) << left.toStdString();
+
+  // The report menuvia-cli export-web prints for the same project, in a window to read and copy.
+  ASSERT_EQ(Dialogs->Reports.size(), 1u);
+  EXPECT_EQ(Dialogs->Reports[0].Caption, WebExportTexts::Caption);
+  const QString cliTarget = Folder(QStringLiteral("WebMenuFromTheCommandLine"));
+  const TProgramRun cli = RunCliTool({QStringLiteral("export-web"), file, QStringLiteral("-o"), cliTarget});
+  ASSERT_EQ(cli.Exit, 0) << cli.Err.toStdString();
+  EXPECT_TRUE(cli.Out.contains(QLatin1String("setup.exe"))) << cli.Out.toStdString();
+  EXPECT_EQ(Dialogs->Reports[0].Text + u'\n', QString(cli.Out).replace(cliTarget, target));
 }
 
 // A folder of more than a few megabytes copies with a progress window naming the file; Cancel
@@ -370,10 +508,11 @@ TEST_F(DesignerBuild, ALargeFolderShowsProgressAndCancels) {
       }
   });
   poll.start(0);
-  EXPECT_TRUE(PublishToFolder(&form, folder, target) || cancelled);
+  EXPECT_TRUE(PublishToFolder(form, folder, target) || cancelled);
   poll.stop();
   EXPECT_TRUE(label.startsWith(QLatin1String("Copying "))) << label.toStdString();
-  EXPECT_EQ(Captions(), QStringList());
+  // Cancelled: nothing to say; done before the cancel arrived: what was published.
+  for (const TMessage& m : Recorded().Shown) EXPECT_EQ(m.Icon, TMsgIcon::Information) << m.Text.toStdString();
   for (const auto& [name, digest] : FolderDigest(target))
     EXPECT_FALSE(name.endsWith(QLatin1String(".partial"))) << name.toStdString();
 }
@@ -414,4 +553,39 @@ TEST(CheckReport, EveryColumnInSightAndTheWholeLineBelow) {
   EXPECT_EQ(detail->text(), problems[0].Line());
   dialog.List->setCurrentItem(dialog.List->topLevelItem(1));
   EXPECT_EQ(detail->text(), problems[1].Line());
+}
+
+// The report window: its text is read-only, named for screen readers and reached with Tab, and
+// "Copy" puts the whole report (or what is selected of it) on the clipboard.
+TEST(TextReport, ReadsCopiesAndTakesTheKeyboard) {
+  const QString text = QStringLiteral("Refused: Start: a javascript: address\nNote: 1 page, 0 pictures");
+  TTextReportDialog dialog(QStringLiteral("Export Web Menu"), text);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Web Menu"));
+  EXPECT_EQ(dialog.Text->toPlainText(), text);
+  EXPECT_TRUE(dialog.Text->isReadOnly());
+  EXPECT_EQ(dialog.Text->accessibleName(), QStringLiteral("Export Web Menu"));
+  EXPECT_TRUE(dialog.Text->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+  dialog.Text->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Text->hasFocus(); }, 5000));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), dialog.CopyButton);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(dialog.CopyButton, Qt::Key_Space);
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+  QTextCursor cursor = dialog.Text->textCursor();
+  cursor.movePosition(QTextCursor::Start);
+  cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+  dialog.Text->setTextCursor(cursor);
+  QTest::mouseClick(dialog.CopyButton, Qt::LeftButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Refused: Start: a javascript: address"));
+
+  QTest::keyClick(dialog.CopyButton, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), dialog.CloseButton);
+  QTest::keyClick(dialog.CloseButton, Qt::Key_Space);
+  EXPECT_FALSE(dialog.isVisible());
 }

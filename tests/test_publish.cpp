@@ -3,9 +3,11 @@
 // project folder refused; progress and Cancel; a full file system reported with the system's error
 // and the project folder untouched.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -76,10 +78,16 @@ TEST(Publish, CopiesTheFolderButNotTheProjectFile) {
   // The build ran first, into the project folder.
   EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("My Menu"))).isExecutable());
 
+  // With the medium's own files, made in the target: the runtime, its qt.conf and the disc label.
   std::map<QString, QByteArray> expected = FolderDigest(folder);
   expected.erase(QStringLiteral("autorun.mvdsk"));
-  expected[QStringLiteral("mine.txt")] = FolderDigest(target)[QStringLiteral("mine.txt")];
-  EXPECT_EQ(FolderDigest(target), expected);
+  std::map<QString, QByteArray> published = FolderDigest(target);
+  EXPECT_EQ(published[QStringLiteral("mine.txt")],
+            QCryptographicHash::hash("only here", QCryptographicHash::Sha1).toHex());
+  for (const QString& medium : {QStringLiteral("mine.txt"), BundleLayout::QtConf, QStringLiteral(".xdg-volume-info")})
+    published.erase(medium);
+  std::erase_if(published, [](const auto& entry) { return entry.first.startsWith(BundleLayout::FolderName()); });
+  EXPECT_EQ(published, expected);
   EXPECT_TRUE(QFileInfo(QDir(target).filePath(QStringLiteral("empty"))).isDir());
   EXPECT_EQ(ReadAll(QDir(target).filePath(QStringLiteral("docs/manual.txt"))), QByteArray("the new manual"));
   EXPECT_TRUE(QFileInfo(QDir(target).filePath(QStringLiteral("My Menu"))).isExecutable());
@@ -98,19 +106,19 @@ TEST(Publish, CopiesTheFolderButNotTheProjectFile) {
     EXPECT_EQ(refused.Exit, 1);
     EXPECT_EQ(refused.Err, QStringLiteral("menuvia-cli: ") + PublishTexts::InsideProject + u'\n');
   }
-  const TProgramRun missing =
-      RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), dir.filePath(QStringLiteral("nowhere")),
-                  QStringLiteral("--player"), TestPaths::PlayerBinary()});
-  EXPECT_EQ(missing.Exit, 1);
-  EXPECT_TRUE(missing.Err.contains(QLatin1String("does not exist"))) << missing.Err.toStdString();
 }
 
 // What is published carries its libraries unless --system-libraries is given, and runs from there.
+// The runtime, its qt.conf and the disc label are made in the target: the project folder gains the
+// built player and its autorun.inf only. A second publish into the same folder reuses the runtime.
 TEST(Publish, SelfContainedUnlessToldOtherwise) {
   QTemporaryDir dir;
   const QString folder = dir.filePath(QStringLiteral("Menu"));
   const QString project = PublishableProject(folder);
   const QString runtime = u'/' + BundleLayout::FolderName() + QStringLiteral("/lib/libQt6Core.so.6");
+  std::map<QString, QByteArray> before = FolderDigest(folder);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   for (const bool selfContained : {true, false}) {
     SCOPED_TRACE(selfContained ? "by default" : "--system-libraries");
     const QString target = dir.filePath(selfContained ? QStringLiteral("Out1") : QStringLiteral("Out2"));
@@ -122,10 +130,121 @@ TEST(Publish, SelfContainedUnlessToldOtherwise) {
     ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Err, QString());
     EXPECT_EQ(QFileInfo(target + runtime).isFile(), selfContained);
-    EXPECT_EQ(QFileInfo(folder + runtime).isFile(), selfContained);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    EXPECT_EQ(QFileInfo(target + u'/' + BundleLayout::QtConf).isFile(), selfContained);
     EXPECT_EQ(RunProgram(QDir(target).filePath(QStringLiteral("My Menu")), {}, 60000, env).Exit, 0);
+    // The disc label for Linux desktops, from autorun.inf, in the target.
+    EXPECT_EQ(ReadAll(target + QStringLiteral("/.xdg-volume-info")),
+              QByteArray("[Volume Info]\nName=MY DISC\nIconFile=autorun.ico\n"));
+
+    std::map<QString, QByteArray> after = FolderDigest(folder);
+    for (const QString& built : {QStringLiteral("My Menu"), QStringLiteral("autorun.inf")}) {
+      EXPECT_TRUE(after.count(built)) << built.toStdString();
+      after.erase(built);
+      before.erase(built);
+    }
+    EXPECT_EQ(after, before) << "the project folder gained or lost more than the player and autorun.inf";
+    before = FolderDigest(folder);
+  }
+
+  // Again into the first target: every file of its runtime is reused, none written anew (a file
+  // written anew is a new file under the old name).
+  const QString target = dir.filePath(QStringLiteral("Out1"));
+  const auto fileId = [](const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  std::map<QString, ino_t> runtimeFiles;
+  QDirIterator it(target + u'/' + BundleLayout::FolderName(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    runtimeFiles[file] = fileId(file);
+  }
+  ASSERT_GT(runtimeFiles.size(), 10u);
+  const TProgramRun again = RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), target,
+                                        QStringLiteral("--player"), TestPaths::PlayerBinary()});
+  ASSERT_EQ(again.Exit, 0) << again.Err.toStdString();
+  for (const auto& [file, id] : runtimeFiles) {
+    if (file.endsWith(BundleLayout::ManifestName)) continue;  // rewritten to say it is complete
+    EXPECT_EQ(fileId(file), id) << file.toStdString();
+  }
+  EXPECT_EQ(RunProgram(QDir(target).filePath(QStringLiteral("My Menu")), {}, 60000, env).Exit, 0);
+}
+
+// A runtime the author's own self-contained build left in the project folder stays there, and a
+// publish never copies it: the target gets its own, or none with --system-libraries.
+TEST(Publish, ARuntimeInTheProjectFolderIsNotCopied) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Menu"));
+  const QString project = PublishableProject(folder);
+  ASSERT_EQ(RunCliTool({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary(),
+                        QStringLiteral("--self-contained")})
+                .Exit,
+            0);
+  ASSERT_TRUE(QFileInfo(folder + u'/' + BundleLayout::QtConf).isFile());
+  const auto before = FolderDigest(folder);
+  const QString target = dir.filePath(QStringLiteral("Stick"));
+  const TProgramRun r =
+      RunCliTool({QStringLiteral("publish"), project, QStringLiteral("-o"), target, QStringLiteral("--player"),
+                  TestPaths::PlayerBinary(), QStringLiteral("--system-libraries")});
+  ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(target + u'/' + BundleLayout::FolderName()));
+  EXPECT_FALSE(QFileInfo::exists(target + u'/' + BundleLayout::QtConf));
+  EXPECT_TRUE(QFileInfo(target + QStringLiteral("/My Menu")).isExecutable());
+  EXPECT_EQ(FolderDigest(folder), before);
+}
+
+// build, publish and export-web make their -o folder when it is missing, but not its missing
+// parents: a mistyped path is named, and nothing is written anywhere.
+TEST(Publish, OutputFoldersAreMadeButNotTheirParents) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Menu"));
+  const QString project = PublishableProject(folder);
+  const QString player = TestPaths::PlayerBinary();
+  const struct {
+    const char* Command;
+    QStringList Extra;
+    const char* Prefix;
+    QString Written;  // a file the command writes into its folder
+  } commands[] = {
+      {"build", {QStringLiteral("--player"), player}, "menuvia-cli: ", QStringLiteral("My Menu")},
+      {"publish",
+       {QStringLiteral("--player"), player, QStringLiteral("--system-libraries")},
+       "menuvia-cli: ",
+       QStringLiteral("docs/manual.txt")},
+      {"export-web", {}, "menuvia-cli export-web: ", QStringLiteral("index.html")},
+  };
+  const struct {
+    const char* Name;
+    const char* Path;  // below the temporary folder
+    bool Made;
+  } cases[] = {
+      {"the folder exists", "exists", true},
+      {"the folder is missing, its parent is there", "new", true},
+      {"its parent is missing too", "no such parent/new", false},
+  };
+  QDir().mkpath(dir.filePath(QStringLiteral("build/exists")));
+  QDir().mkpath(dir.filePath(QStringLiteral("publish/exists")));
+  QDir().mkpath(dir.filePath(QStringLiteral("export-web/exists")));
+  for (const auto& command : commands) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(command.Command) + ": " + c.Name);
+      QFile::remove(QDir(folder).filePath(QStringLiteral("My Menu")));
+      const QString out = dir.filePath(QLatin1String(command.Command) + u'/' + QLatin1String(c.Path));
+      const TProgramRun r =
+          RunCliTool(QStringList{QLatin1String(command.Command), project, QStringLiteral("-o"), out} + command.Extra);
+      if (c.Made) {
+        EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(out).filePath(command.Written)).isFile()) << command.Written.toStdString();
+        continue;
+      }
+      const QString parent = QFileInfo(out).absolutePath();
+      EXPECT_EQ(r.Exit, 1);
+      EXPECT_EQ(r.Err, QLatin1String(command.Prefix) + QStringLiteral("cannot make the folder \"%1\": the folder "
+                                                                      "\"%2\" does not exist\n")
+                                                           .arg(out, parent));
+      EXPECT_FALSE(QFileInfo::exists(parent));
+      EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("My Menu")))) << "built all the same";
+    }
   }
 }
 

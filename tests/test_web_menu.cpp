@@ -31,6 +31,7 @@
 #include "model/ProjectFile.h"
 #include "objects/MenuBuilder.h"
 #include "objects/Rtf.h"
+#include "plugins/BundleLayout.h"
 #include "render/PictureDecode.h"
 
 namespace {
@@ -593,6 +594,53 @@ TEST_F(WebExport, ReportSaysWhichOpenFileParametersAndShortCutsABrowserLeavesOut
   said("The parameters \"#part2\" of \"docs/page.html\" are added to its address.");
   said("Note: Page \"Start\": menu: The short cut Ctrl+W of the menu item \"Close tab\" is the browser's own");
   EXPECT_FALSE(run.Out.contains(QStringLiteral("Ctrl+O"))) << run.Out.toStdString();
+}
+
+// The web menu carries the author's files only: not what builds and publishes of this or an older
+// version left in the project folder (a player by its present or an older name, its engine folder,
+// a runtime with its qt.conf, a disc label file), though an author's own files of those names in
+// sub-folders, and an author's own disc label file, go along.
+TEST_F(WebExport, CopiesTheAuthorsFilesOnly) {
+  const QString folder = Dir.filePath(QStringLiteral("project"));
+  ResetProject(false);
+  AddPage(QStringLiteral("Start"), *NewPage(QStringLiteral("Start"), 320, 200));
+  const QString project = SaveProject(folder);
+  ASSERT_FALSE(project.isEmpty());
+  const TRun build = Cli({QStringLiteral("build"), project, QStringLiteral("--player"), TestPaths::PlayerBinary(),
+                          QStringLiteral("--self-contained")});
+  ASSERT_EQ(build.Exit, 0) << build.Out.toStdString();
+  const QDir source(folder);
+  ASSERT_TRUE(QFile::copy(source.filePath(QStringLiteral("autorun")), source.filePath(QStringLiteral("Menu 1.0"))));
+  ASSERT_TRUE(source.mkpath(QStringLiteral("plugins")));
+  const auto put = [&](const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(source.filePath(name)).absolutePath());
+    QFile f(source.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  put(QStringLiteral("plugins/libmenuvia_pdf.so"), "engine");
+  put(QStringLiteral(".xdg-volume-info"), "[Volume Info]\nName=Disc\nIconFile=autorun.ico\n");
+  put(QStringLiteral("docs/readme.txt"), "read me");
+  put(QStringLiteral("docs/qt.conf"), "the author's own");
+  put(QStringLiteral("docs/.autorun.partial"), "half a copy");
+  ASSERT_TRUE(QFileInfo(source.filePath(BundleLayout::QtConf)).isFile());
+  ASSERT_TRUE(QFileInfo(BundleManifestFile(folder)).isFile());
+
+  TRun run = Cli({QStringLiteral("export-web"), project, QStringLiteral("-o"), Out(), QStringLiteral("--quiet")});
+  ASSERT_EQ(run.Exit, 0) << run.Out.toStdString();
+  QStringList copied = QDir(Out()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  EXPECT_EQ(copied, (QStringList{QStringLiteral("autorun.inf"), QStringLiteral("docs"), WebExportFiles::Index,
+                                 WebExportFiles::Folder}));
+  EXPECT_EQ(QDir(Out() + QStringLiteral("/docs")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("qt.conf"), QStringLiteral("readme.txt")}));
+
+  // A disc label file with the author's own lines is the author's.
+  put(QStringLiteral(".xdg-volume-info"), "[Volume Info]\nName=Disc\nName[de]=Scheibe\n");
+  const QString other = Dir.filePath(QStringLiteral("web2"));
+  run = Cli({QStringLiteral("export-web"), project, QStringLiteral("-o"), other, QStringLiteral("--quiet")});
+  ASSERT_EQ(run.Exit, 0) << run.Out.toStdString();
+  EXPECT_TRUE(QFileInfo(other + QStringLiteral("/.xdg-volume-info")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("/Menu 1.0")));
 }
 
 TEST_F(WebExport, RefusesTheProjectFolderAsItsOutputAndAnUnsavedProject) {

@@ -10,6 +10,7 @@
 #include "build/BuildPlayer.h"
 #include "build/Bundle.h"
 #include "build/PlayerName.h"
+#include "build/Publish.h"
 #include "model/Globals.h"
 #include "plugins/PluginPaths.h"
 
@@ -52,6 +53,10 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   QString error;
+  if (!outputFolder.isEmpty() && !CliOutputFolderCanBeMade(outputFolder, error)) {
+    err << "menuvia-cli: " << error << '\n';
+    return 1;
+  }
   if (!LoadCliProject(project, false, error)) {
     err << "menuvia-cli: cannot read \"" << project << "\": " << error << '\n';
     return 1;
@@ -78,7 +83,7 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << "menuvia-cli: " << failure.Message() << '\n';
     return 1;
   }
-  out << "Built " << output << " (" << Project.Forms.size() << " pages)\n";
+  out << BuiltSummary(output, int(Project.Forms.size()), QFileInfo(output).size()) << '\n';
   // The engines the menu's objects and sound commands need travel with it; one that was not found
   // leaves those objects showing their message.
   const QDir plugins(QDir(outputFolder).filePath(EnginePlugins::FolderName));

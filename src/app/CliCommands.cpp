@@ -39,7 +39,8 @@ const std::vector<TCliCommand>& CliCommands() {
        QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico] "
                       "[--self-contained | --system-libraries]"),
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
-                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder). A PE "
+                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder; made when "
+                      "missing, but not its missing parents). A PE "
                       "(Windows) player gets the icon of --icon, else the one autorun.inf names. --self-contained "
                       "adds the libraries and Qt parts a desktop without Qt lacks (a menu that runs anywhere); "
                       "--system-libraries, the default for a build, uses this machine's."),
@@ -53,7 +54,9 @@ const std::vector<TCliCommand>& CliCommands() {
       {QStringLiteral("publish"),
        QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE] [--self-contained | --system-libraries]"),
        QStringLiteral("Build the menu into the project's folder, then copy that folder (all but the project file) "
-                      "into FOLDER, which must exist and lie outside the project folder. The menu is self-contained "
+                      "into FOLDER, which must lie outside the project folder (made when missing, but not its "
+                      "missing parents). The runtime of a self-contained menu and the disc label for Linux "
+                      "desktops are made in FOLDER, never in the project's folder. The menu is self-contained "
                       "(see build) unless --system-libraries is given."),
        RunPublish, false},
       {QStringLiteral("iso"),
@@ -73,8 +76,8 @@ const std::vector<TCliCommand>& CliCommands() {
        RunBurn, false},
       {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
        QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "
-                      "its runtime, page data and pictures, and the project's files). Prints what a browser does "
-                      "differently or refuses."),
+                      "its runtime, page data and pictures, and the project's files) in FOLDER (made when missing, "
+                      "but not its missing parents). Prints what a browser does differently or refuses."),
        RunExportWeb, true},
       {QStringLiteral("bundle-designer"), QStringLiteral("FOLDER"),
        QStringLiteral("Make Menuvia installed in FOLDER (by cmake --install --prefix FOLDER) self-contained: its "

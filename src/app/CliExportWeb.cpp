@@ -32,6 +32,10 @@ int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   QString error;
+  if (!CliOutputFolderCanBeMade(output, error)) {
+    err << "menuvia-cli export-web: " << error << '\n';
+    return 1;
+  }
   if (!LoadCliProject(project, true, error)) {
     err << "menuvia-cli export-web: \"" << project << "\": " << error << '\n';
     return 1;
@@ -49,9 +53,7 @@ int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err) {
   // The findings are what the author must know; the summary only when asked for by not being quiet.
   if (!quiet) {
     for (const QString& line : report.Lines()) out << line << '\n';
-    out << report.Pages << (report.Pages == 1 ? " page, " : " pages, ") << report.Pictures << " pictures, "
-        << report.MenuBytes << " bytes of menu and " << report.CopiedBytes << " bytes of project files in \"" << output
-        << "\"\n";
+    out << report.Summary(output) << '\n';
   }
   return 0;
 }

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <algorithm>
+#include <cerrno>
 
 #include "app/CliCommands.h"
+#include "model/Errors.h"
 #include "model/Globals.h"
 #include "model/JsonForm.h"
 #include "model/JsonSupport.h"
@@ -106,5 +108,30 @@ bool CliOutputFolderExists(const QString& fileName, QString& error) {
   const QString folder = QFileInfo(fileName).absolutePath();
   if (QFileInfo(folder).isDir()) return true;
   error = QStringLiteral("folder \"") + QDir::toNativeSeparators(folder) + QStringLiteral("\" does not exist");
+  return false;
+}
+
+bool CliOutputFolderCanBeMade(const QString& folder, QString& error) {
+  const QFileInfo info(QDir::cleanPath(QDir(folder).absolutePath()));
+  if (info.isDir()) return true;
+  if (info.exists()) {
+    error = CliFolderTexts::NotAFolder.arg(QDir::toNativeSeparators(folder));
+    return false;
+  }
+  if (!QFileInfo(info.absolutePath()).isDir()) {
+    error =
+        CliFolderTexts::NoParent.arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(info.absolutePath()));
+    return false;
+  }
+  return true;
+}
+
+bool CliMakeOutputFolder(const QString& folder, QString& error) {
+  if (!CliOutputFolderCanBeMade(folder, error)) return false;
+  const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+  if (QFileInfo(path).isDir()) return true;
+  errno = 0;
+  if (QDir().mkdir(path)) return true;
+  error = CliFolderTexts::CannotMake.arg(QDir::toNativeSeparators(folder), SystemErrorText(errno ? errno : EIO));
   return false;
 }

@@ -32,3 +32,16 @@ int CliUsage(const QString& command, QTextStream& err);
 
 // A file is about to be written: its folder must exist. Else false with error naming the folder.
 bool CliOutputFolderExists(const QString& fileName, QString& error);
+
+namespace CliFolderTexts {
+inline const QString NoParent = QStringLiteral("cannot make the folder \"%1\": the folder \"%2\" does not exist");
+inline const QString NotAFolder = QStringLiteral("\"%1\" is not a folder");
+inline const QString CannotMake = QStringLiteral("cannot make the folder \"%1\": %2");
+}  // namespace CliFolderTexts
+
+// A folder named with -o, which build, publish and export-web make when it is missing: it must
+// exist or lie in a folder that does (missing parents are not made, so a mistyped path writes
+// nothing anywhere). False with error naming what is missing.
+bool CliOutputFolderCanBeMade(const QString& folder, QString& error);
+// Makes such a folder when it is missing. False with the system's reason.
+bool CliMakeOutputFolder(const QString& folder, QString& error);

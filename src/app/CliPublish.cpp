@@ -1,5 +1,6 @@
 // menuvia-cli publish: what the designer's Publish does for a folder target, without a window:
-// the menu is built into the project's folder, then the folder is copied into the target.
+// the menu is built into the project's folder, the folder is copied into the target, and the
+// medium's own files (the runtime, the label for Linux desktops) are made there.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -35,16 +36,15 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (project.isEmpty() || target.isEmpty()) {
     return CliUsage(QStringLiteral("publish"), err);
   }
-  if (program.isEmpty())
-    program = DefaultPlayerProgram(QCoreApplication::applicationDirPath());
+  if (program.isEmpty()) program = DefaultPlayerProgram(QCoreApplication::applicationDirPath());
   QString error;
   const QString projectFolder = QFileInfo(project).absolutePath();
-  if (!QFileInfo(target).isDir()) {
-    err << "menuvia-cli: the folder \"" << target << "\" does not exist\n";
-    return 1;
-  }
   if (IsInsideFolder(projectFolder, target)) {
     err << "menuvia-cli: " << PublishTexts::InsideProject << '\n';
+    return 1;
+  }
+  if (!CliOutputFolderCanBeMade(target, error)) {
+    err << "menuvia-cli: " << error << '\n';
     return 1;
   }
   if (!LoadCliProject(project, false, error)) {
@@ -67,23 +67,26 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << "menuvia-cli: " << failure.Message() << '\n';
     return 1;
   }
-  TBundleRequest bundle;
-  bundle.PlayerFile = request.OutputFile;
-  bundle.Needs = needs;
-  bundle.SelfContained = selfContained;
-  bundle.ProgramFolder = QFileInfo(program).absolutePath();
-  TBundleResult made;
-  if (!BundleRuntime(bundle, made, error)) {
+  if (!CliMakeOutputFolder(target, error)) {
     err << "menuvia-cli: " << error << '\n';
     return 1;
   }
-  for (const QString& warning : made.Warnings) err << "menuvia-cli: warning: " << warning << '\n';
-  const TCopyResult copied = CopyProjectFolder(projectFolder, target, QFileInfo(project).absoluteFilePath());
-  if (!copied.Ok) {
-    err << "menuvia-cli: " << copied.Error << '\n';
+  TPublishResult published;
+  published.Copy = CopyProjectFolder(projectFolder, target, QFileInfo(project).absoluteFilePath());
+  if (!published.Copy.Ok) {
+    err << "menuvia-cli: " << published.Copy.Error << '\n';
     return 1;
   }
-  out << "Published " << copied.Files << " files (" << QString::number(double(copied.Bytes) / (1024 * 1024), 'f', 1)
-      << " MB) to " << QDir(target).absolutePath() << '\n';
+  TBundleRequest bundle;
+  bundle.PlayerFile = GetOutputFileName(target, project);
+  bundle.Needs = needs;
+  bundle.SelfContained = selfContained;
+  bundle.ProgramFolder = QFileInfo(program).absolutePath();
+  if (!MakeMediumFiles(bundle, published.Runtime, error)) {
+    err << "menuvia-cli: " << error << '\n';
+    return 1;
+  }
+  for (const QString& warning : published.Runtime.Warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  out << PublishedSummary(published.Files(), published.Bytes(), QDir(target).absolutePath()) << '\n';
   return 0;
 }

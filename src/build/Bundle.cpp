@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -476,6 +478,41 @@ QString OriginOf(const TPlanned& p) {
   return origin;
 }
 
+// The bytes a planned file that is made rather than copied gets; nullopt for a copy of its source
+// (and for ICU's data that cannot be cut, which is then copied whole).
+std::optional<QByteArray> MadeBytes(const TPlanned& p, QString& why) {
+  switch (p.Make) {
+    case TMake::Text:
+      return p.Text;
+    case TMake::IcuForText:
+      return IcuDataLibraryForText(p.Source, why);
+    case TMake::IcuForDocuments: {
+      const QStringList languages = IcuLanguagesFor(QLocale::system().uiLanguages());
+      return IcuDataLibraryWith(
+          p.Source, [&](const QByteArray& name) { return IsIcuItemForDocuments(name, languages); }, why);
+    }
+    case TMake::Copy:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Whether file holds the bytes p would be made with: a file the list no longer describes only by
+// its time (copied back, touched) is then kept rather than written again.
+bool HoldsPlannedBytes(const TPlanned& p, const QString& file) {
+  QString why;
+  const std::optional<QByteArray> made = MadeBytes(p, why);
+  QFile have(file);
+  if (!have.open(QIODevice::ReadOnly)) return false;
+  if (made) return have.size() == made->size() && have.readAll() == *made;
+  QFile source(p.Source);
+  if (!source.open(QIODevice::ReadOnly) || source.size() != have.size()) return false;
+  constexpr qint64 Block = 1 << 20;
+  while (!source.atEnd())
+    if (source.read(Block) != have.read(Block)) return false;
+  return true;
+}
+
 bool Make(const TBundleRequest& request, const TPlanned& p, const QString& target, QStringList& warnings,
           QString& error) {
   if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
@@ -608,6 +645,44 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
   TBundleManifest old, manifest;
   QString ignored;
   if (QFileInfo::exists(BundleManifestFile(folder))) ReadBundleManifest(folder, old, ignored);
+  std::map<QString, TBundleFile> previous;
+  for (const TBundleFile& f : old.Files) previous[f.Path] = f;
+  const QDir base(folder);
+  // A file of the same origin is reused when it is as the list describes it, or holds the bytes it
+  // would be made with (it then gets back the time the list records).
+  const auto reusable = [&](const TPlanned& p, const QString& origin) {
+    const auto before = previous.find(p.Target);
+    const QString target = base.filePath(p.Target);
+    const QFileInfo existing(target);
+    if (before == previous.end() || before->second.Origin != origin || !existing.isFile() ||
+        existing.size() != before->second.Size)
+      return false;
+    if (existing.lastModified().toMSecsSinceEpoch() == before->second.Modified) return true;
+    if (!HoldsPlannedBytes(p, target)) return false;
+    QFile file(target);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::fromMSecsSinceEpoch(before->second.Modified), QFileDevice::FileModificationTime);
+  };
+  std::vector<bool> reuse;
+  for (const TPlanned& p : plan.Files) reuse.push_back(reusable(p, OriginOf(p)));
+  {
+    QSet<QString> planned;
+    for (const TPlanned& p : plan.Files) planned.insert(p.Target);
+    bool unchanged = old.Complete && old.Parts == parts && planned.size() == qsizetype(previous.size()) &&
+                     std::all_of(reuse.begin(), reuse.end(), [](bool r) { return r; });
+    for (const auto& [path, entry] : previous) unchanged = unchanged && planned.contains(path);
+    const QString prefix = BundleLayout::FolderName() + u'/';
+    for (const QString& path : Listing(BundleFolder(folder)))
+      unchanged = unchanged && (path == BundleLayout::ManifestName || planned.contains(prefix + path));
+    if (unchanged) {
+      // Nothing to write: the runtime and its list stay as they are, so a publish stopped now
+      // leaves it whole.
+      result.Files = int(old.Files.size());
+      result.Reused = result.Files;
+      for (const TBundleFile& f : old.Files) result.Bytes += f.Size;
+      return true;
+    }
+  }
   {
     // From here the folder is the runtime's, and until the end a player finds it unfinished (the
     // files it lists are still there to be reused).
@@ -615,21 +690,15 @@ bool BundleRuntime(const TBundleRequest& request, TBundleResult& result, QString
     unfinished.Complete = false;
     if (!QDir().mkpath(BundleFolder(folder)) || !WriteBundleManifest(folder, unfinished, error)) return false;
   }
-  std::map<QString, TBundleFile> previous;
-  for (const TBundleFile& f : old.Files) previous[f.Path] = f;
   manifest.Parts = parts;
-  const QDir base(folder);
-  for (const TPlanned& p : plan.Files) {
+  for (size_t i = 0; i < plan.Files.size(); ++i) {
+    const TPlanned& p = plan.Files[i];
     TBundleFile entry;
     entry.Path = p.Target;
     entry.Part = p.Part;
     entry.Origin = OriginOf(p);
     const QString target = base.filePath(p.Target);
-    const auto before = previous.find(p.Target);
-    const QFileInfo existing(target);
-    if (before != previous.end() && before->second.Origin == entry.Origin && existing.isFile() &&
-        existing.size() == before->second.Size &&
-        existing.lastModified().toMSecsSinceEpoch() == before->second.Modified) {
+    if (reuse[i]) {
       ++result.Reused;
     } else {
       if (!Make(request, p, target, result.Warnings, error)) return false;

@@ -14,6 +14,7 @@
 #include "build/Bundle.h"
 #include "build/DiscEngine.h"
 #include "build/DiscTexts.h"
+#include "build/Publish.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "plugins/BundleLayout.h"
@@ -81,13 +82,19 @@ bool PrepareDiscContent(const QString& projectFile, const QString& programFile, 
     message = error.Message();
     return false;
   }
+  // The label a Linux desktop shows goes with the author's own lines of the file, if any.
+  const QString volumeInfo = QDir(folder).filePath(N::VolumeInfo);
+  if (QFileInfo(volumeInfo).isFile() && !QFile::copy(volumeInfo, QDir(staging).filePath(N::VolumeInfo))) {
+    message = QStringLiteral("Unable to read \"") + volumeInfo + u'"';
+    return false;
+  }
   TBundleRequest bundle;
   bundle.PlayerFile = player;
   bundle.Needs = needs;
   bundle.SelfContained = selfContained;
   bundle.ProgramFolder = QFileInfo(programFile).absolutePath();
   TBundleResult made;
-  if (!BundleRuntime(bundle, made, message)) return false;
+  if (!MakeMediumFiles(bundle, made, message)) return false;
   if (warnings) *warnings << made.Warnings;
 
   const std::vector<TDiscRootEntry> built = DiscRootEntries(staging, {});
@@ -99,6 +106,8 @@ bool PrepareDiscContent(const QString& projectFile, const QString& programFile, 
     // this menu's.
     if ((e.Folder && e.Name == BundleLayout::FolderName()) || (!e.Folder && e.Name == BundleLayout::QtConf))
       return true;
+    // The disc's label for Linux desktops is made from autorun.inf for each disc.
+    if (!e.Folder && e.Name == N::VolumeInfo) return true;
     return std::any_of(built.begin(), built.end(),
                        [&e](const TDiscRootEntry& b) { return b.Name.compare(e.Name, Qt::CaseInsensitive) == 0; });
   };
@@ -159,11 +168,12 @@ QString KeyFileEscaped(const QString& value) {
   return out;
 }
 
-// Sets keys of the [Volume Info] group of .xdg-volume-info, keeping every other line (other
-// groups, translated names). Written with line feeds and without a byte order mark, which the
-// desktop's reader would take as part of the group name.
-bool WriteVolumeInfo(const QString& projectFolder, const std::vector<std::pair<QString, QString>>& values) {
-  const QString file = QDir(projectFolder).filePath(N::VolumeInfo);
+// Sets or, for an empty value, removes keys of the [Volume Info] group of .xdg-volume-info,
+// keeping every other line (other groups, translated names). Written with line feeds and without a
+// byte order mark, which the desktop's reader would take as part of the group name. A file left
+// with nothing to say is removed.
+bool SetVolumeInfo(const QString& folder, const std::vector<std::pair<QString, QString>>& values) {
+  const QString file = QDir(folder).filePath(N::VolumeInfo);
   QStringList lines;
   {
     QFile in(file);
@@ -183,15 +193,20 @@ bool WriteVolumeInfo(const QString& projectFolder, const std::vector<std::pair<Q
   qsizetype end = group + 1;
   while (end < lines.size() && !lines[end].trimmed().startsWith(u'[')) ++end;
   for (const auto& [key, value] : values) {
-    const QString line = key + u'=' + KeyFileEscaped(value);
     bool found = false;
     for (qsizetype i = group + 1; i < end && !found; ++i)
       if (lines[i].section(u'=', 0, 0).trimmed() == key) {
-        lines[i] = line;
         found = true;
+        if (value.isEmpty()) {
+          lines.removeAt(i);
+          --end;
+        } else {
+          lines[i] = key + u'=' + KeyFileEscaped(value);
+        }
       }
-    if (!found) lines.insert(end++, line);
+    if (!found && !value.isEmpty()) lines.insert(end++, key + u'=' + KeyFileEscaped(value));
   }
+  if (lines == QStringList{header}) return !QFileInfo::exists(file) || QFile::remove(file);
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly)) return false;
   out.write((lines.join(u'\n') + u'\n').toUtf8());
@@ -213,32 +228,56 @@ bool CopyReplacing(const QString& from, const QString& to) {
 }
 }  // namespace
 
+bool WriteVolumeInfo(const QString& folder) {
+  const TCDInformation info = ReadCDInformation(folder);
+  // "icon" may carry a picture's index ("menu.ico,0") and backslashes; the desktop takes an icon
+  // file by its path on the medium, and no program's icon.
+  QString icon = info.Icon.section(u',', 0, 0).trimmed();
+  icon.replace(u'\\', u'/');
+  while (icon.startsWith(u'/')) icon.remove(0, 1);
+  if (icon.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ||
+      icon.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
+    icon.clear();
+  return SetVolumeInfo(folder, {{QStringLiteral("Name"), info.Label}, {QStringLiteral("IconFile"), icon}});
+}
+
+bool IsMadeVolumeInfo(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly) || in.size() > 64 * 1024) return false;
+  QStringList lines = QString::fromUtf8(in.readAll()).split(u'\n');
+  for (QString& line : lines) line = line.trimmed();
+  lines.removeAll(QString());
+  if (lines.isEmpty() || lines.front() != u'[' + N::VolumeInfoGroup + u']') return false;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QString key = lines[i].section(u'=', 0, 0).trimmed();
+    if (!lines[i].contains(u'=') || (key != QLatin1String("Name") && key != QLatin1String("IconFile"))) return false;
+  }
+  return true;
+}
+
 TCDInformationResult WriteCDInformation(const QString& projectFolder, const TCDInformation& read, bool labelChanged,
                                         const QString& label, bool iconChanged, const QString& iconFile) {
   const QString inf = QDir(projectFolder).filePath(N::AutorunInf);
   TCDInformationResult result = TCDInformationResult::Unchanged;
-  std::vector<std::pair<QString, QString>> volumeInfo;
   TIniFile ini(inf);
   bool iniChanged = false;
   // An ini value has no blanks at its ends (they are dropped when it is read).
   const QString value = label.trimmed();
   if (labelChanged && value != read.Label) {
     ini.WriteString(N::Section, N::LabelKey, value);
-    volumeInfo.push_back({QStringLiteral("Name"), value});
     iniChanged = true;
   }
   bool iconFailed = false;
   if (iconChanged) {
     if (CopyReplacing(iconFile, QDir(projectFolder).filePath(N::IconFile))) {
       ini.WriteString(N::Section, N::IconKey, N::IconFile);
-      volumeInfo.push_back({QStringLiteral("IconFile"), N::IconFile});
       iniChanged = true;
     } else {
       iconFailed = true;
     }
   }
   if (iniChanged) {
-    if (!ini.Save(inf) || !WriteVolumeInfo(projectFolder, volumeInfo)) return TCDInformationResult::WriteFailed;
+    if (!ini.Save(inf)) return TCDInformationResult::WriteFailed;
     result = TCDInformationResult::Written;
   }
   return iconFailed ? TCDInformationResult::IconCopyFailed : result;

@@ -1,6 +1,6 @@
 // What goes on a disc for a project: the project folder's whole content at the root, without the
 // project file; and the disc's label and icon, kept in the folder's autorun.inf (for Windows) and
-// .xdg-volume-info (for Linux desktops).
+// given to the medium's .xdg-volume-info (for Linux desktops) when it is published.
 #pragma once
 
 #include <QByteArray>
@@ -72,9 +72,18 @@ struct TCDInformation {
 TCDInformation ReadCDInformation(const QString& projectFolder);
 
 enum class TCDInformationResult { Unchanged, Written, IconCopyFailed, WriteFailed };
-// Writes what the dialog changed: the label (without blanks at its ends) when labelChanged and it
-// differs from what was read;
-// the icon when iconChanged: iconFile copied to autorun.ico (replacing it) and named as the icon. The
-// same label and icon go into .xdg-volume-info. An icon copy that fails leaves the old autorun.ico.
+// Writes what the dialog changed into the project folder's autorun.inf: the label (without blanks
+// at its ends) when labelChanged and it differs from what was read; the icon when iconChanged:
+// iconFile copied to autorun.ico (replacing it) and named as the icon. An icon copy that fails
+// leaves the old autorun.ico.
 TCDInformationResult WriteCDInformation(const QString& projectFolder, const TCDInformation& read, bool labelChanged,
                                         const QString& label, bool iconChanged, const QString& iconFile);
+
+// Gives folder's .xdg-volume-info the label and icon of folder's autorun.inf (made in a medium's
+// folder, not in the project folder: the desktop reads it at the root of a disc or stick). Other
+// lines of an existing file stay; a key without a value is removed. False when it cannot be written.
+bool WriteVolumeInfo(const QString& folder);
+// Whether file is a .xdg-volume-info as this program makes it: the one group with only the label
+// and icon (what a publish, or an earlier version's disc information dialog, wrote), not one with
+// an author's own lines.
+bool IsMadeVolumeInfo(const QString& file);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <cerrno>
 #include <filesystem>
 #include <vector>
@@ -15,7 +16,9 @@
 #endif
 
 #include "build/BuildPlayer.h"
+#include "build/DiscContent.h"
 #include "model/Errors.h"
+#include "plugins/BundleLayout.h"
 
 bool IsInsideFolder(const QString& folder, const QString& target) {
   const QString base = QDir::cleanPath(QDir(folder).absolutePath());
@@ -23,6 +26,31 @@ bool IsInsideFolder(const QString& folder, const QString& target) {
   if (path.compare(base, Qt::CaseInsensitive) == 0) return true;
   const QString prefix = base.endsWith(u'/') ? base : base + u'/';
   return path.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QString FormatSize(qint64 bytes) {
+  return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString BuiltSummary(const QString& player, int pages, qint64 bytes) {
+  return BuildSummaryTexts::Built.arg(QDir::toNativeSeparators(player),
+                                      pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(pages),
+                                      FormatSize(bytes));
+}
+
+QString PublishedSummary(int files, qint64 bytes, const QString& folder) {
+  return PublishTexts::Published.arg(files).arg(FormatSize(bytes), QDir::toNativeSeparators(folder));
+}
+
+bool MakeMediumFiles(const TBundleRequest& request, TBundleResult& result, QString& error) {
+  if (!BundleRuntime(request, result, error)) return false;
+  const QString folder = QFileInfo(request.PlayerFile).absolutePath();
+  if (!WriteVolumeInfo(folder)) {
+    error = QStringLiteral("Unable to write \"%1\".")
+                .arg(QDir::toNativeSeparators(QDir(folder).filePath(CDInformationNames::VolumeInfo)));
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -93,10 +121,13 @@ void TFolderCopy::List() {
   QDirIterator it(FSource, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                   QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
   const QDir base(FSource);
+  const QString runtime = BundleFolder(FSource) + u'/';
+  const QString qtConf = QDir(FSource).filePath(BundleLayout::QtConf);
   while (it.hasNext()) {
     const QString path = it.next();
     const QFileInfo info = it.fileInfo();
     if (IsPartialFileName(info.fileName())) continue;
+    if ((path + u'/').startsWith(runtime) || path == qtConf) continue;
     if (!info.isDir() && QDir::cleanPath(path).compare(FProjectFile, Qt::CaseInsensitive) == 0) continue;
     if (!info.isDir() && !info.isFile()) continue;  // sockets, devices
     FEntries.push_back({base.relativeFilePath(path), info.isDir() ? 0 : info.size(), info.isDir()});

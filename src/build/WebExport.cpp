@@ -14,12 +14,16 @@
 #include <functional>
 
 #include "build/BuildPlayer.h"
+#include "build/DiscContent.h"
+#include "build/Publish.h"
 #include "build/WebExportPages.h"
 #include "build/WebExportSupport.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/PageStream.h"
+#include "model/ProjectFile.h"
 #include "plugins/BundleLayout.h"
+#include "plugins/PluginPaths.h"
 
 // A static library's resources are linked in only when asked for by name.
 static void InitWebResources() { Q_INIT_RESOURCE(web); }
@@ -44,6 +48,12 @@ QStringList TWebExportReport::Lines() const {
   return lines;
 }
 
+QString TWebExportReport::Summary(const QString& folder) const {
+  return WebExportTexts::Summary.arg(Pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(Pages))
+      .arg(Pictures)
+      .arg(FormatSize(MenuBytes), FormatSize(CopiedBytes), QDir::toNativeSeparators(folder));
+}
+
 namespace {
 
 const QString CancelledText = QStringLiteral("Cancelled.");
@@ -58,14 +68,31 @@ bool WriteMenuFile(const QString& fileName, const QByteArray& bytes, QString& me
   return true;
 }
 
+// Whether file is a finished menu: an executable with a project appended.
+bool IsBuiltMenu(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(4);
+  f.close();
+  if (!head.startsWith("\x7f"
+                       "ELF") &&
+      !head.startsWith("MZ"))
+    return false;
+  TProjectFileSummary summary;
+  TError error;
+  return InspectProjectFile(file, summary, error) && summary.Kind == TProjectFileKind::PlayerExecutable;
+}
+
 bool SameFolder(const QString& a, const QString& b) {
   const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
   return !ca.isEmpty() && ca == cb;
 }
 
-// The project folder's files, as publishing copies them: everything but the project file itself,
-// the built player with its engine and runtime folders (a browser cannot run them), and the output folder when it
-// lies inside.
+// The project folder's files, as publishing copies them: the author's files only. Left out are the
+// project file itself, a built player (by any name: one an older build left is no less a player)
+// with its engine folder, a runtime a self-contained build left with its qt.conf (a browser runs
+// none of them), a disc label file made for Linux desktops, files a killed copy left half-written,
+// and the output folder when it lies inside.
 class TProjectCopy {
  public:
   TProjectCopy(QString source, QString target, TWebExportReport& report)
@@ -73,12 +100,20 @@ class TProjectCopy {
 
   bool Run(const std::function<bool()>& cancelled, QString& message) {
     FSkip.insert(QFileInfo(SourceFileName).canonicalFilePath());
-    const QString player = QDir(FSource).filePath(GetOutputBaseName(Project.AppOutputFileName, SourceFileName));
-    if (QFileInfo(player).isFile()) {
-      FSkip.insert(QFileInfo(player).canonicalFilePath());
-      FSkip.insert(QFileInfo(QDir(FSource).filePath(QStringLiteral("plugins"))).canonicalFilePath());
-      FSkip.insert(QFileInfo(QDir(FSource).filePath(BundleLayout::FolderName())).canonicalFilePath());
+    bool player = false;
+    for (const QFileInfo& entry : QDir(FSource).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+      if (IsBuiltMenu(entry.absoluteFilePath())) {
+        FSkip.insert(entry.canonicalFilePath());
+        player = true;
+      }
     }
+    if (player) FSkip.insert(QFileInfo(QDir(FSource).filePath(EnginePlugins::FolderName)).canonicalFilePath());
+    if (QFileInfo::exists(BundleManifestFile(FSource)))
+      FSkip.insert(QFileInfo(BundleFolder(FSource)).canonicalFilePath());
+    FSkip.insert(QFileInfo(QDir(FSource).filePath(BundleLayout::QtConf)).canonicalFilePath());
+    const QString volumeInfo = QDir(FSource).filePath(CDInformationNames::VolumeInfo);
+    if (IsMadeVolumeInfo(volumeInfo)) FSkip.insert(QFileInfo(volumeInfo).canonicalFilePath());
+    FSkip.remove(QString());
     return CopyFolder(FSource, FTarget, cancelled, message);
   }
 
@@ -93,6 +128,7 @@ class TProjectCopy {
       }
       const QString canonical = entry.canonicalFilePath();
       if (FSkip.contains(canonical) || SameFolder(entry.absoluteFilePath(), FTarget)) continue;
+      if (IsPartialFileName(entry.fileName())) continue;
       const QString target = QDir(to).filePath(entry.fileName());
       if (from == FSource && (entry.fileName() == WebExportFiles::Index || entry.fileName() == WebExportFiles::Folder))
         FReport.Issues.push_back(

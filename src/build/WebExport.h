@@ -15,6 +15,8 @@
 namespace WebExportTexts {
 inline const QString TargetName = QStringLiteral("Web menu (any browser)");
 inline const QString Caption = QStringLiteral("Export Web Menu");
+// What the export did, after its findings.
+inline const QString Summary = QStringLiteral("%1, %2 pictures, %3 of menu and %4 of project files in \"%5\"");
 }  // namespace WebExportTexts
 
 // One finding of the export, in the manner of the pre-flight check: where (a page and an object
@@ -36,6 +38,8 @@ struct TWebExportReport {
   bool HasRefusals() const;
   // The report as lines of text, one finding a line, most serious first.
   QStringList Lines() const;
+  // "2 pages, 14 pictures, 1.2 MB of menu and 3.4 MB of project files in "/media/stick"".
+  QString Summary(const QString& folder) const;
 };
 
 struct TWebExportOptions {

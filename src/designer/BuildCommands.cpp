@@ -2,10 +2,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStatusBar>
 
 #include "build/BuildPlayer.h"
 #include "build/PlayerName.h"
 #include "build/Preflight.h"
+#include "build/Publish.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/MainForm.h"
 #include "designer/PublishTargets.h"
@@ -54,8 +56,14 @@ bool TMainForm::Compile() {
   TError error;
   const bool built = BuildExecutable(request, error);
   QGuiApplication::restoreOverrideCursor();
-  if (!built) ReportError(error);
-  return built;
+  if (!built) {
+    ReportError(error);
+    return false;
+  }
+  // Said where the author looks, as menuvia-cli build says it.
+  statusBar()->showMessage(
+      BuiltSummary(request.OutputFile, int(Project.Forms.size()), QFileInfo(request.OutputFile).size()));
+  return true;
 }
 
 void TMainForm::Compile1Click() {

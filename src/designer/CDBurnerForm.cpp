@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -20,7 +21,10 @@
 
 #include "build/BuildPlayer.h"
 #include "build/DiscTexts.h"
+#include "build/Publish.h"
 #include "designer/DesignerDialogs.h"
+#include "designer/DesignerSettings.h"
+#include "designer/MainForm.h"
 #include "model/Globals.h"
 #include "model/Messages.h"
 #include "model/Paths.h"
@@ -532,5 +536,19 @@ bool BurnCD(const QString& Dir, const QString& CDLabel, const QString& ProFileNa
 }
 
 void PublishToDiscTarget(const TPublishContext& context) {
-  BurnCD(context.ProjectFolder, ReadCDInformation(context.ProjectFolder).Label, SourceFileName);
+  // The disc gets what a folder publish gets, the medium's own files included, built in a staging
+  // folder beside the project folder's files rather than into it.
+  TDiscContent content;
+  QString message;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool prepared =
+      PrepareDiscContent(SourceFileName, context.Form.BuiltProgram(), content, message, DesignSettings.SelfContained);
+  QGuiApplication::restoreOverrideCursor();
+  if (!prepared) {
+    ShowMessageBox(PublishTexts::Caption, message, TMsgIcon::Error);
+    return;
+  }
+  TCDBurnerForm form(QApplication::activeWindow());
+  form.ProjectFile = SourceFileName;
+  form.BurnContent(content);
 }

@@ -19,6 +19,7 @@
 #include "designer/SelectObjectForm.h"
 #include "designer/StatusBarForm.h"
 #include "designer/TextEditorForm.h"
+#include "designer/TextReportDialog.h"
 #include "model/Globals.h"
 #include "model/Paths.h"
 #include "render/Caption.h"
@@ -104,6 +105,11 @@ bool TWidgetDesignerDialogs::PublishTarget(const QString& projectFolder, QString
   if (!form.Ok) return false;
   target = form.Target();
   return true;
+}
+
+void TWidgetDesignerDialogs::ShowReport(const QString& caption, const QString& text) {
+  TTextReportDialog dialog(caption, text, QApplication::activeWindow());
+  RunDialog(dialog);
 }
 
 bool TWidgetDesignerDialogs::GetFont(TFont& font) {

@@ -67,6 +67,8 @@ class TDesignerDialogs {
   // The publish dialog (TPublishForm) for the project in projectFolder: true on OK, with target set
   // to the chosen target's id (PublishTargets.h).
   virtual bool PublishTarget(const QString& projectFolder, QString& target) = 0;
+  // A report to read and copy (TTextReportDialog), captioned caption.
+  virtual void ShowReport(const QString& caption, const QString& text) = 0;
 
   // ---- templates ----
 
@@ -121,6 +123,7 @@ class TWidgetDesignerDialogs : public TDesignerDialogs {
   bool CDInformation(const QString& projectFolder) override;
   bool CheckReport(const std::vector<TCheckProblem>& problems) override;
   bool PublishTarget(const QString& projectFolder, QString& target) override;
+  void ShowReport(const QString& caption, const QString& text) override;
   bool FormTemplates(bool manage, const QString& folder, const std::function<bool()>& addCurrentPage,
                      QString& file) override;
   bool ChooseFile(const QString& caption, const QString& filter, const QString& startFile, QString& file) override;

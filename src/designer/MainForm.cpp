@@ -760,6 +760,7 @@ void TMainForm::ApplyPageGrid() {
 }
 
 void TMainForm::SetStatusBar() {
+  statusBar()->clearMessage();  // what the last build said was about the project before
   StatusPanel->setText(SourceFileName.isEmpty() ? QString() : QDir::toNativeSeparators(FolderOf(SourceFileName)));
 }
 

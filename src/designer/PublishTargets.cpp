@@ -1,6 +1,7 @@
 #include "designer/PublishTargets.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include "model/Globals.h"
 #include "model/Messages.h"
 #include "model/Paths.h"
+#include "player/Shell.h"
 
 namespace {
 std::vector<TPublishTarget>& Targets() {
@@ -30,20 +32,47 @@ std::vector<TPublishTarget>& Targets() {
   return targets;
 }
 
-// What goes to people (a folder, a disc image, a disc) carries the libraries a desktop without Qt
-// lacks unless the settings say otherwise; a runtime an earlier publish left is reused or removed.
-bool MakeRuntime(const TMainForm& form, const QString& folder) {
+// The medium's own files in the folder the menu was copied to. What goes to people carries the
+// libraries a desktop without Qt lacks unless the settings say otherwise; a runtime an earlier
+// publish left there is reused or removed. Its files are named in a progress window as they are
+// written (the first publish to a folder writes some tens of megabytes); Cancel stops it.
+bool MakeMedium(TMainForm& form, const QString& folder, TBundleResult& result) {
+  QProgressDialog progress(&form);
+  progress.setObjectName(QStringLiteral("RuntimeProgress"));
+  progress.setWindowTitle(PublishTexts::Caption);
+  progress.setAccessibleName(PublishTexts::Caption);
+  progress.setLabelText(PublishTexts::Copying.arg(QString()));
+  progress.setRange(0, 0);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setMinimumDuration(500);
+  progress.setMinimumWidth(420);
   TBundleRequest request;
   request.PlayerFile = GetOutputFileName(folder, SourceFileName);
   request.Needs = ProjectEngineNeeds();
   request.SelfContained = DesignSettings.SelfContained;
   request.ProgramFolder = QFileInfo(form.BuiltProgram()).absolutePath();
-  TBundleResult result;
+  const QDir base(folder);
+  request.Copy = [&](const QString& from, const QString& to, QString& message) {
+    progress.setLabelText(PublishTexts::Copying.arg(QDir::toNativeSeparators(base.relativeFilePath(to))));
+    QCoreApplication::processEvents();
+    if (progress.wasCanceled()) {
+      message = PublishTexts::Cancelled;
+      return false;
+    }
+    return CopyBundleFile(from, to, message);
+  };
   QString error;
+  // Shown once the copy has taken half a second; a value set again would put that moment off.
+  progress.setValue(0);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool made = BundleRuntime(request, result, error);
+  const bool made = MakeMediumFiles(request, result, error);
   QGuiApplication::restoreOverrideCursor();
-  if (!made) ShowMessageBox(PublishTexts::Caption, error, TMsgIcon::Error);
+  // Closing the window counts as Cancel: whether the author cancelled is read before.
+  const bool cancelled = progress.wasCanceled();
+  progress.close();
+  if (!made && !cancelled) ShowMessageBox(PublishTexts::Caption, error, TMsgIcon::Error);
   return made;
 }
 }  // namespace
@@ -78,7 +107,7 @@ void ShowPublishDialog(TMainForm& form) {
   const TPublishTarget* target = FindPublishTarget(id);
   if (!target || !target->Publish) return;
   // Every publish builds first: the target gets a fresh menu and autorun.inf.
-  if (!form.Compile() || !MakeRuntime(form, folder)) return;
+  if (!form.Compile()) return;
   target->Publish({form, folder});
 }
 
@@ -90,13 +119,15 @@ void PublishToFolderTarget(const TPublishContext& context) {
     ShowMessageBox(PublishTexts::Caption, PublishTexts::InsideProject, TMsgIcon::Information);
     return;
   }
-  PublishToFolder(&context.Form, context.ProjectFolder, chosen);
+  PublishToFolder(context.Form, context.ProjectFolder, chosen);
 }
 
-bool PublishToFolder(QWidget* parent, const QString& projectFolder, const QString& folder) {
+bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QString& folder) {
   if (!QFileInfo(folder).isDir() || projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir()) return false;
+  QWidget* parent = &form;
   TFolderCopy copy(projectFolder, folder, SourceFileName);
-  TCopyResult result;
+  TPublishResult published;
+  TCopyResult& result = published.Copy;
   if (copy.TotalBytes() <= PublishTexts::ProgressThreshold) {
     // A few megabytes copy in a moment, under the busy cursor.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -136,8 +167,16 @@ bool PublishToFolder(QWidget* parent, const QString& projectFolder, const QStrin
     worker.quit();
     worker.wait();
   }
-  if (!result.Ok && !result.Cancelled) ShowMessageBox(ErrorTexts::ErrorCaption, result.Error, TMsgIcon::Error);
-  return result.Ok;
+  if (!result.Ok) {
+    if (!result.Cancelled) ShowMessageBox(ErrorTexts::ErrorCaption, result.Error, TMsgIcon::Error);
+    return false;
+  }
+  if (!MakeMedium(form, folder, published.Runtime)) return false;
+  // Said as menuvia-cli says it, with a button that shows the folder.
+  if (ShowMessageBox(PublishTexts::Caption, PublishedSummary(published.Files(), published.Bytes(), folder),
+                     TMsgIcon::Information, mbOK | mbOpen, mbOK) == mbOpen)
+    ShellRun(QStringLiteral("open"), folder, QString(), QString());
+  return true;
 }
 
 void PublishToWebTarget(const TPublishContext& context) {
@@ -170,20 +209,15 @@ void PublishToWebTarget(const TPublishContext& context) {
   TWebExportReport report;
   QString message;
   const bool exported = ExportWebMenu(options, report, message);
+  const bool cancelled = progress.wasCanceled();  // closing the window counts as Cancel
   progress.close();
   if (!exported) {
-    if (!progress.wasCanceled()) ShowMessageBox(WebExportTexts::Caption, message, TMsgIcon::Error);
+    if (!cancelled) ShowMessageBox(WebExportTexts::Caption, message, TMsgIcon::Error);
     return;
   }
-  // What a browser does differently is said once, most serious first; a long list is cut short.
+  // What a browser does differently, most serious first, then what was written: the report
+  // menuvia-cli export-web prints, in a window the author can read and copy from.
   QStringList lines = report.Lines();
-  if (lines.isEmpty()) return;
-  constexpr int shown = 20;
-  if (lines.size() > shown) {
-    const qsizetype more = lines.size() - shown;
-    lines = lines.mid(0, shown);
-    lines << QStringLiteral("... and %1 more (menuvia-cli export-web lists them all).").arg(more);
-  }
-  ShowMessageBox(WebExportTexts::Caption, lines.join(u'\n'),
-                 report.HasRefusals() ? TMsgIcon::Warning : TMsgIcon::Information);
+  lines << report.Summary(chosen);
+  DesignerDialogs().ShowReport(WebExportTexts::Caption, lines.join(u'\n'));
 }

@@ -38,11 +38,14 @@ const TPublishTarget* FindPublishTarget(const QString& id);
 // The designer's "Publish...": asks to save a project never saved, shows the publish dialog, builds
 // the menu and hands it to the chosen target.
 void ShowPublishDialog(TMainForm& form);
-// The folder target: asks for the folder, refuses one in the project folder, then copies.
+// The folder target: asks for the folder, refuses one in the project folder, then publishes.
 void PublishToFolderTarget(const TPublishContext& context);
 // The web menu target: asks for the folder, refuses one in the project folder, then exports the web
-// menu into it with a progress window and Cancel, and shows what a browser does differently.
+// menu into it with a progress window and Cancel, and shows what a browser does differently and
+// what was written, in a report the author can copy.
 void PublishToWebTarget(const TPublishContext& context);
-// Copies the project folder into folder, with a progress window and Cancel when it is large. Does
-// nothing unless both folders exist. False when the copy failed (the system's error was shown).
-bool PublishToFolder(QWidget* parent, const QString& projectFolder, const QString& folder);
+// Copies the project folder into folder, with a progress window and Cancel when it is large, then
+// makes the medium's own files there (MakeMediumFiles), and says what it published with a button
+// that opens the folder. Does nothing unless both folders exist. False when it failed (the error
+// was shown) or was cancelled.
+bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QString& folder);

@@ -17,6 +17,7 @@ enum TMsgButton : int {
   mbAbort = 0x10,
   mbRetry = 0x20,
   mbIgnore = 0x40,
+  mbOpen = 0x80,  // opens what the message is about (a folder just written)
 };
 
 struct TMessage {

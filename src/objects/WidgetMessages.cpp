@@ -29,7 +29,7 @@ struct ButtonMap {
 constexpr ButtonMap Buttons[] = {
     {mbOK, QMessageBox::Ok},         {mbCancel, QMessageBox::Cancel}, {mbYes, QMessageBox::Yes},
     {mbNo, QMessageBox::No},         {mbAbort, QMessageBox::Abort},   {mbRetry, QMessageBox::Retry},
-    {mbIgnore, QMessageBox::Ignore},
+    {mbIgnore, QMessageBox::Ignore}, {mbOpen, QMessageBox::Open},
 };
 }  // namespace
 
