@@ -410,7 +410,7 @@ QWidget* TAuMediaPlayer::MakeBar() {
 
 void TAuMediaPlayer::paintEvent(QPaintEvent* e) {
   TAuMediaShell::paintEvent(e);
-  if (hasFocus()) {
+  if (FKeyFocus && hasFocus()) {
     // The focus ring, dark outside and light inside, around what the display leaves free.
     QPainter ring(this);
     ring.setPen(QPen(Qt::black, 2));
@@ -434,11 +434,15 @@ bool TAuMediaPlayer::event(QEvent* e) {
       if (!FBar && Live() && !FBarRect.isEmpty()) MakeBar();
       break;
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
-      // The parts are named for a screen reader once the keyboard is here.
-      if (!FBar && Live() && !FBarRect.isEmpty()) MakeBar();
+    case QEvent::FocusOut: {
+      // Shown when the keyboard brought the focus (not when the window took it at its start);
+      // the parts are named for a screen reader then.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      FKeyFocus = e->type() == QEvent::FocusIn && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+      if (FKeyFocus && !FBar && Live() && !FBarRect.isEmpty()) MakeBar();
       update();
       break;
+    }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(e);
       if (Live() && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
