@@ -193,6 +193,11 @@ void TGraphicHost::SetFocused(TGraphicControl* c, Qt::FocusReason reason) {
   if (!c) return;
   if (!FWidget.hasFocus()) FWidget.setFocus(reason);
   ShowFocus(FWidget.hasFocus());
+  // Told after the host's own focus news, so that a screen reader ends on the object.
+  if (FFocusShown && QAccessible::isActive()) {
+    QAccessibleEvent focus(c, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+  }
 }
 
 void TGraphicHost::ShowFocus(bool on) {
@@ -201,10 +206,6 @@ void TGraphicHost::ShowFocus(bool on) {
   QPointer<TGraphicControl> c = FFocus;
   FWidget.update(c->FGeometry);
   c->FocusLook(on);
-  if (on && c) {
-    QAccessibleEvent focus(c.data(), QAccessible::Focus);
-    if (QAccessible::isActive()) QAccessible::updateAccessibility(&focus);
-  }
 }
 
 void TGraphicHost::Activate(TGraphicControl& c) {

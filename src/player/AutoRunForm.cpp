@@ -589,6 +589,10 @@ bool TAutoRunForm::eventFilter(QObject* watched, QEvent* event) {
       // A web page, a document or a movie keeps Tab for its own links and fields: Ctrl+Tab leaves it.
       if (tab && (key->modifiers() & Qt::ControlModifier) && InEngineObject(w))
         return MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      // The engine hands the focus on past its last element as a Tab of its own (not from the
+      // keyboard): that one moves on to the next object instead of going back into the engine.
+      if (tab && !event->spontaneous() && key->nativeScanCode() == 0 && InEngineObject(w))
+        return MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
       if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && IsModal) {
         CloseSoon();
         return true;
