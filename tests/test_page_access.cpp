@@ -350,9 +350,10 @@ TEST_F(PageAccess, TextChangesAreAnnounced) {
     EXPECT_NE(std::find(events.begin(), events.end(), QAccessible::NameChanged), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), QAccessible::TextUpdated), events.end());
   }
-  EXPECT_EQ(
-      QAccessible::queryAccessibleInterface(ControlObjectOf(*form, QStringLiteral("Status")))->text(QAccessible::Name),
-      QStringLiteral("Copying"));
+  QAccessibleInterface* status =
+      QAccessible::queryAccessibleInterface(ControlObjectOf(*form, QStringLiteral("Status")));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Copying"));
 }
 
 // ---- the media player ----
