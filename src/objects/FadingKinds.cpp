@@ -94,6 +94,13 @@ bool TFadingControl::MouseAlpha(TMouseAlphaEvent event) {
   return true;
 }
 
+void TFadingControl::FocusLook(bool on) {
+  const TGraphicHost* host = TGraphicHost::Find(HostWidget());
+  if (!Live() || (host && host->Hovered() == this)) return;
+  IsMouseOver = on;
+  MouseAlpha(on ? TMouseAlphaEvent::Enter : TMouseAlphaEvent::Leave);
+}
+
 void TFadingControl::DoFadeCirculate(bool forword) {
   Fader().DoFadeCirculate(forword);
   RestartFadeClock();

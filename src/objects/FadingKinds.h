@@ -50,8 +50,10 @@ class TFadingControl : public TGraphicControl {
   // Applies the opacity a mouse event asks for (nothing when mouse opacity is off or the object is
   // disabled). Returns whether it asked for one.
   bool MouseAlpha(TMouseAlphaEvent event);
-  // The pointer is over the object; kept by the page.
+  // The pointer is over the object; kept by the page (and by the keyboard's focus).
   bool IsMouseOver = false;
+  // The keyboard's focus gives the mouse-over opacity, as the pointer does.
+  void FocusLook(bool on) override;
   // The opacity now shown: the picture's blend, or the effect's alpha.
   virtual int ShownAlpha() const = 0;
 

@@ -1,5 +1,6 @@
 #include "objects/GraphicControl.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHash>
@@ -57,6 +58,21 @@ void TGraphicControl::update(const QRect& r) {
 
 qreal TGraphicControl::devicePixelRatioF() const { return FHost->Widget().devicePixelRatioF(); }
 
+bool TGraphicControl::HasFocus() const { return FHost && FHost->FFocus == this && FHost->Widget().hasFocus(); }
+
+void TGraphicControl::FocusLook(bool on) {
+  // The pointer's own coming and going keeps the look while it is over the control.
+  if (!Live() || FHost->Hovered() == this) return;
+  if (on) {
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    QEnterEvent enter(middle, middle, HostWidget()->mapToGlobal(middle + QPointF(FGeometry.topLeft())));
+    enterEvent(&enter);
+  } else {
+    QEvent leave(QEvent::Leave);
+    leaveEvent(&leave);
+  }
+}
+
 void TGraphicControl::ApplyCommon() {
   // The editing canvas shows every object, so that it can be found and selected.
   SetShown(Editing() || AuObject->Visible);
@@ -109,6 +125,10 @@ void TGraphicHost::Remove(TGraphicControl& c) {
 
 void TGraphicHost::Forget(TGraphicControl& c) {
   if (FCapture == &c) FCapture = nullptr;
+  if (FFocus == &c) {
+    FFocus = nullptr;
+    FFocusShown = false;
+  }
   if (FHover == &c) {
     FHover = nullptr;
     ApplyCursor();
@@ -142,6 +162,80 @@ void TGraphicHost::PaintControls(QPainter& painter, const QRegion& region) {
     painter.setClipRect(QRect(QPoint(), c->FGeometry.size()), Qt::IntersectClip);
     c->Paint(painter);
     painter.restore();
+  }
+  // The ring goes over everything, so that a control stacked above the focused one cannot hide it.
+  if (FFocusShown && FFocus && FFocus->FShown) {
+    const QRect r = FFocus->FGeometry;
+    const int w = FocusRingWidth;
+    painter.save();
+    painter.setClipping(false);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), Qt::black);
+    painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), Qt::black);
+    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), Qt::black);
+    painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), Qt::black);
+    const QRect in = r.adjusted(w, w, -w, -w);
+    if (in.width() > 0 && in.height() > 0) {
+      painter.fillRect(QRect(in.left(), in.top(), in.width(), w), Qt::white);
+      painter.fillRect(QRect(in.left(), in.bottom() - w + 1, in.width(), w), Qt::white);
+      painter.fillRect(QRect(in.left(), in.top(), w, in.height()), Qt::white);
+      painter.fillRect(QRect(in.right() - w + 1, in.top(), w, in.height()), Qt::white);
+    }
+    painter.restore();
+  }
+}
+
+void TGraphicHost::SetFocused(TGraphicControl* c, Qt::FocusReason reason) {
+  if (c && c->FHost != this) c = nullptr;
+  if (c != FFocus) {
+    ShowFocus(false);
+    FFocus = c;
+  }
+  if (!c) return;
+  if (!FWidget.hasFocus()) FWidget.setFocus(reason);
+  ShowFocus(FWidget.hasFocus());
+  // Told after the host's own focus news, so that a screen reader ends on the object.
+  if (FFocusShown && QAccessible::isActive()) {
+    QAccessibleEvent focus(c, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+  }
+}
+
+void TGraphicHost::ShowFocus(bool on) {
+  if (!FFocus || on == FFocusShown) return;
+  FFocusShown = on;
+  QPointer<TGraphicControl> c = FFocus;
+  FWidget.update(c->FGeometry);
+  c->FocusLook(on);
+}
+
+void TGraphicHost::Activate(TGraphicControl& c) {
+  if (c.FHost != this || !c.isEnabled()) return;
+  QPointer<TGraphicControl> target = &c;
+  const QPointF local(c.width() / 2.0, c.height() / 2.0);
+  const QPointF scene = FWidget.mapTo(FWidget.window(), local + QPointF(c.FGeometry.topLeft()));
+  const QPointF global = FWidget.mapToGlobal(local + QPointF(c.FGeometry.topLeft()));
+  // The same path a click takes: the page's press, click and release lists, then the control's
+  // own pressed look.
+  QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  target->RouteMouse(press, local.toPoint(), true);
+  if (target) target->mousePressEvent(&press);
+  if (!target) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  target->RouteMouse(release, local.toPoint(), target->isEnabled());
+  if (target) target->mouseReleaseEvent(&release);
+}
+
+bool TGraphicHost::Key(QKeyEvent& e) {
+  if (!FFocus || !FFocusShown) return false;
+  switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+      if (!e.isAutoRepeat()) Activate(*FFocus);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -243,6 +337,14 @@ bool TGraphicHost::eventFilter(QObject* watched, QEvent* event) {
       return Mouse(*static_cast<QMouseEvent*>(event));
     case QEvent::Leave:
       if (!FCapture) SetHover(nullptr, {}, {});
+      return false;
+    case QEvent::KeyPress:
+      return Key(*static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+      ShowFocus(true);
+      return false;
+    case QEvent::FocusOut:
+      ShowFocus(false);
       return false;
     case QEvent::ToolTip: {
       auto* help = static_cast<QHelpEvent*>(event);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPainter>
@@ -65,6 +66,11 @@ class TGraphicControl : public QObject, public TAuControl {
   virtual void enterEvent(QEnterEvent*) {}
   virtual void leaveEvent(QEvent*) {}
 
+  // The keyboard: the control has the focus when its host has it and shows it (live pages only).
+  bool HasFocus() const;
+  // Shows or takes away the look the mouse gives it, for the keyboard's focus.
+  virtual void FocusLook(bool on);
+
  protected:
   // Visibility, enabled state and hint are read from the record when they are needed; only the
   // visibility rule's outcome is kept, as a widget keeps it.
@@ -98,6 +104,15 @@ class TGraphicHost : public QObject {
   // The control the pointer is over now, or null.
   TGraphicControl* Hovered() const { return FHover; }
 
+  // The control the keyboard is on while the host widget has the focus, or null. Setting one gives
+  // the host the focus; the control shows a focus ring and its mouse-over look.
+  TGraphicControl* Focused() const { return FFocus; }
+  void SetFocused(TGraphicControl* c, Qt::FocusReason reason = Qt::TabFocusReason);
+  // Runs c's click as a left click in its middle does: press, click, release through the page.
+  void Activate(TGraphicControl& c);
+  // Outer dark and inner light ring, each this wide: one of them stands out on any background.
+  static constexpr int FocusRingWidth = 2;
+
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -110,12 +125,16 @@ class TGraphicHost : public QObject {
   void PaintControls(QPainter& painter, const QRegion& region);
   bool Mouse(QMouseEvent& event);
   void SetHover(TGraphicControl* c, const QPointF& pos, const QPointF& global);
+  void ShowFocus(bool on);
+  bool Key(QKeyEvent& event);
   void ApplyCursor();
 
   QWidget& FWidget;
   std::vector<TGraphicControl*> FControls;
   TGraphicControl* FHover = nullptr;
   TGraphicControl* FCapture = nullptr;
+  TGraphicControl* FFocus = nullptr;
+  bool FFocusShown = false;  // FFocus has its focus look on
   bool FInPaint = false;
   bool FCursorSet = false;  // the host shows a control's cursor
   bool FHadCursor = false;  // the host had a cursor of its own then

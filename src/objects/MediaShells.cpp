@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -322,7 +323,12 @@ QWidget* BuildControlBar(QWidget* parent, QToolButton** play, QToolButton** paus
   *play = button(0, 0);
   *pause = button(1, 28);
   *stop = button(2, 56);
+  // Icons only on screen; a screen reader says what they do.
+  (*play)->setAccessibleName(QStringLiteral("Play"));
+  (*pause)->setAccessibleName(QStringLiteral("Pause"));
+  (*stop)->setAccessibleName(QStringLiteral("Stop"));
   *track = new QSlider(Qt::Horizontal, bar);
+  (*track)->setAccessibleName(QStringLiteral("Position"));
   (*track)->setTickPosition(QSlider::NoTicks);
   (*track)->setEnabled(false);
   (*track)->setFocusPolicy(Qt::NoFocus);
@@ -395,7 +401,10 @@ class TControlBarPainter : public QObject {
 
 TAuMediaPlayer::TAuMediaPlayer(TAuObject& object, QWidget* parent, const TControlContext& context)
     : TAuMediaShell(object, parent, context),
-      FTimer(this, [](QObject* o) { static_cast<TAuMediaPlayer*>(o)->TimerTick(); }) {}
+      FTimer(this, [](QObject* o) { static_cast<TAuMediaPlayer*>(o)->TimerTick(); }) {
+  // Live, the keyboard reaches the player: Space plays and pauses.
+  if (Live()) setFocusPolicy(Qt::TabFocus);
+}
 
 QWidget* TAuMediaPlayer::MakeBar() {
   if (FBar) return FBar;
@@ -413,6 +422,14 @@ QWidget* TAuMediaPlayer::MakeBar() {
 
 void TAuMediaPlayer::paintEvent(QPaintEvent* e) {
   TAuMediaShell::paintEvent(e);
+  if (FKeyFocus && hasFocus()) {
+    // The focus ring, dark outside and light inside, around what the display leaves free.
+    QPainter ring(this);
+    ring.setPen(QPen(Qt::black, 2));
+    ring.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    ring.setPen(QPen(Qt::white, 2));
+    ring.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
+  }
   if (FBar || FBarRect.isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
   if (FBarPicture.isNull() || FBarPicture.size() != FBarRect.size() * ratio)
@@ -428,6 +445,26 @@ bool TAuMediaPlayer::event(QEvent* e) {
       // the bar is made before it gets there.
       if (!FBar && Live() && !FBarRect.isEmpty()) MakeBar();
       break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      // Shown when the keyboard brought the focus (not when the window took it at its start);
+      // the parts are named for a screen reader then.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      FKeyFocus = e->type() == QEvent::FocusIn && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+      if (FKeyFocus && !FBar && Live() && !FBarRect.isEmpty()) MakeBar();
+      update();
+      break;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(e);
+      if (Live() && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        TMediaComponent* media = Media();
+        if (!key->isAutoRepeat() && media && !FError)
+          ButtonClick(media->Mode() == mpPlaying || media->Mode() == mpPaused ? btPause : btPlay);
+        return true;
+      }
+      break;
+    }
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::EnabledChange:

@@ -213,6 +213,7 @@ class TAuMediaPlayer : public TAuMediaShell {
   void Notified();
 
   QWidget* FBar = nullptr;
+  bool FKeyFocus = false;  // the keyboard brought the focus: the ring shows
   QToolButton *FPlay = nullptr, *FPause = nullptr, *FStop = nullptr;
   QSlider* FTrack = nullptr;
   QRect FBarRect;       // where the bar goes; empty when it is off

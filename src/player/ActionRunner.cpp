@@ -8,6 +8,7 @@
 #include "model/Paths.h"
 #include "model/PayloadsFading.h"
 #include "model/PayloadsStandard.h"
+#include "objects/Accessibility.h"
 #include "objects/FadingKinds.h"
 #include "player/AutoRunForm.h"
 #include "player/PageObjects.h"
@@ -284,11 +285,13 @@ void TAutoRunForm::SetObjectText(const QString& text, const QString& target) {
     case otBalloon:
     case otNote:
       SetFadingText(o, text);
+      AnnounceObjectText(o);
       return;
     default:
       return;
   }
   PayloadChanged(o);
+  AnnounceObjectText(o);
 }
 
 void TAutoRunForm::SetObjectImage(const std::optional<TPicture>& picture, const QString& target) {

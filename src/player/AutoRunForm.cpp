@@ -1,10 +1,12 @@
 #include "player/AutoRunForm.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,11 +20,13 @@
 #include "model/Globals.h"
 #include "model/Paths.h"
 #include "model/PayloadsStandard.h"
+#include "objects/Accessibility.h"
 #include "objects/FadingKinds.h"
 #include "objects/MenuBuilder.h"
 #include "objects/PageRender.h"
 #include "player/ActionRunner.h"
 #include "player/FormPosition.h"
+#include "player/PageKeyboard.h"
 #include "player/PageObjects.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
@@ -137,6 +141,8 @@ TAutoRunForm::TAutoRunForm(QWidget* parent) : QMainWindow(parent), FLive(IsLive(
   connect(&FFadeTimer, &QTimer::timeout, this, &TAutoRunForm::FadeTick);
   // Key releases anywhere in the window, whichever control has the focus.
   if (FLive) qApp->installEventFilter(this);
+  // Screen readers see the painted objects of live pages (made only when one asks).
+  if (FLive) InstallObjectAccessibility();
 
   // The page panel every window starts with.
   Page.PanelObject = NewPagePanel();
@@ -477,6 +483,12 @@ void TAutoRunForm::Timer2Timer() {
   if (index < 0 || index >= static_cast<int>(Project.Forms.size())) return;
   if (!LoadFormData(*Project.Forms[index], true)) return;
   FormIndex = index;
+  // A screen reader hears of the new page; a keyboard user finds the focus on its first object.
+  if (QAccessible::isActive()) {
+    QAccessibleEvent shown(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&shown);
+  }
+  if (FLive && FKeyboardUsed) MoveFocus(true);
   // No show actions and no fade, but the new page's media players get their files and start as on
   // a page shown anew: left alone they could not even be started by hand.
   if (FLive)
@@ -569,11 +581,56 @@ void TAutoRunForm::FinishClose() {
 }
 
 bool TAutoRunForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && FLive && !CloseEvented) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (w && w->window() == this) {
+      const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+      // A web page, a document or a movie keeps Tab for its own links and fields: Ctrl+Tab leaves it.
+      if (tab && (key->modifiers() & Qt::ControlModifier) && InEngineObject(w))
+        return MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      // The engine hands the focus on past its last element as a Tab of its own (not from the
+      // keyboard): that one moves on to the next object instead of going back into the engine.
+      if (tab && !event->spontaneous() && key->nativeScanCode() == 0 && InEngineObject(w))
+        return MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && IsModal) {
+        CloseSoon();
+        return true;
+      }
+      if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && menuWidget() &&
+          menuWidget()->isVisible()) {
+        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->actions().isEmpty()) {
+          bar->setFocus(Qt::ShortcutFocusReason);
+          bar->setActiveAction(bar->actions().constFirst());
+          return true;
+        }
+      }
+    }
+  }
   if (event->type() == QEvent::KeyRelease && !CloseEvented && (AnyKeyClose || (IsDesigner && IsDesignPreview))) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->window() == this) CloseSoon();
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- keyboard ----
+
+bool TAutoRunForm::focusNextPrevChild(bool next) {
+  if (!FLive || !PanelObject()) return QMainWindow::focusNextPrevChild(next);
+  return MoveFocus(next) || QMainWindow::focusNextPrevChild(next);
+}
+
+bool TAutoRunForm::MoveFocus(bool next) {
+  if (!PanelObject()) return false;
+  const std::vector<TTabStop> stops = PageTabStops(*PanelObject(), *this);
+  if (stops.empty()) return false;
+  const int n = static_cast<int>(stops.size());
+  const int i = FocusedStop(stops, focusWidget());
+  const int j = i < 0 ? (next ? 0 : n - 1) : (i + (next ? 1 : n - 1)) % n;
+  FKeyboardUsed = true;
+  FocusStop(stops[size_t(j)], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 // ---- lookup and naming ----
@@ -695,6 +752,8 @@ void TAutoRunForm::ObjectMouseUp(TAuObject& object, Qt::MouseButton button, Qt::
 
 void TAutoRunForm::ObjectFadeOver(TAuObject& object) {
   if (TFadingControl* f = FadingControlOf(object)) f->ApplyPendingSwap();
+  // A text changed at the turn (or a slide): told now that it shows.
+  AnnounceObjectText(object);
 }
 
 void TAutoRunForm::MenuItemClick(const TMenuItem& item) {

@@ -91,6 +91,10 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   // Shows the window modally; returns when it has closed.
   void ShowModal();
 
+  // Moves the keyboard's focus to the next (or previous) object or control of the page, in reading
+  // order, round to the first (PageKeyboard.h). False when the page has nothing to stop at.
+  bool MoveFocus(bool next);
+
   // The status bar's panel texts changed (the set-text action).
   void SetStatusPanelText(int index, const QString& text);
 
@@ -147,6 +151,7 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   friend class TPageBusy;
@@ -175,7 +180,8 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   bool RunsActions() const { return FLive; }
 
   bool FLive = true;
-  int FBusy = 0;  // action lists of this page now running
+  bool FKeyboardUsed = false;  // the keyboard moved the focus on this page: a new content gets it too
+  int FBusy = 0;               // action lists of this page now running
   int FGotoIndex = -1;
   int FAlpha = 255;
   bool FCloseDone = false;
