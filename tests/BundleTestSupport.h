@@ -273,14 +273,16 @@ inline QString MakeDocumentsProject(const QString& folder, QRect pdfBox, QColor 
 
 // An X server for one test, on a display it chooses itself. It names the display only once it
 // accepts connections: its socket file appears before that, and a client started in between fails.
+// It never resets: by default a server starts over when its last client leaves, and a client that
+// connects meanwhile (a player, while the test's xdotool polls come and go) is refused.
 class TXvfb {
  public:
   bool Start() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) return false;
-    FProcess.start(
-        xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+    FProcess.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1280x800x24")});
     if (!FProcess.waitForStarted()) return false;
     QByteArray number;
     (void)QTest::qWaitFor(

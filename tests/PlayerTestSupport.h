@@ -78,10 +78,10 @@ class TVirtualDisplay {
   explicit TVirtualDisplay(QSize size = {1024, 768}) {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
       if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return;
-    FServer.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
+    FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                           QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!FServer.waitForStarted(20000)) return;
     QByteArray number;
     (void)QTest::qWaitFor(
