@@ -41,15 +41,10 @@ bool IsTextKind(TObjectType kind) {
 
 // The windowless control object is, found through its host (the factory sees every kind of object,
 // some of them half made or half gone, where a run-time cast is not safe).
-TGraphicControl* GraphicOf(QObject* object) {
-  QObject* host = object->parent();
-  if (!host || !host->parent() || !host->parent()->isWidgetType()) return nullptr;
-  const TGraphicHost* found = TGraphicHost::Find(static_cast<QWidget*>(host->parent()));
-  if (!found || static_cast<const QObject*>(found) != host) return nullptr;
-  for (TGraphicControl* c : found->Controls())
-    if (static_cast<QObject*>(c) == object) return c;
-  return nullptr;
-}
+// Qt asks the factory about every object, the web engine's own among them, which come from a
+// library built without type information: an object is known to be ours by its address before
+// anything is called on it.
+TGraphicControl* GraphicOf(QObject* object) { return TGraphicHost::ControlByAddress(object); }
 
 // A live windowless object that a screen reader is told about.
 bool IsListed(const TGraphicControl& c) { return c.Live() && c.AuObject && AccessibleFactsOf(*c.AuObject).Listed; }
@@ -227,10 +222,8 @@ class TAccessibleHost : public QAccessibleWidget {
 
 QAccessibleInterface* ObjectAccessibleFactory(const QString&, QObject* object) {
   if (!object) return nullptr;
-  if (object->isWidgetType()) {
-    auto* w = static_cast<QWidget*>(object);
-    const TGraphicHost* host = TGraphicHost::Find(w);
-    if (!host) return nullptr;
+  if (const TGraphicHost* host = TGraphicHost::FindByAddress(object)) {
+    QWidget* w = &host->Widget();
     const auto& controls = host->Controls();
     if (std::none_of(controls.begin(), controls.end(), [](const TGraphicControl* c) { return c->Live(); }))
       return nullptr;

@@ -98,6 +98,19 @@ TGraphicHost& TGraphicHost::Of(QWidget& w) {
 
 TGraphicHost* TGraphicHost::Find(const QWidget* w) { return Hosts().value(w); }
 
+TGraphicHost* TGraphicHost::FindByAddress(const QObject* object) {
+  for (auto it = Hosts().cbegin(); it != Hosts().cend(); ++it)
+    if (static_cast<const QObject*>(it.key()) == object) return it.value();
+  return nullptr;
+}
+
+TGraphicControl* TGraphicHost::ControlByAddress(const QObject* object) {
+  for (const TGraphicHost* host : std::as_const(Hosts()))
+    for (TGraphicControl* c : host->Controls())
+      if (static_cast<const QObject*>(c) == object) return c;
+  return nullptr;
+}
+
 TGraphicHost::TGraphicHost(QWidget& w) : QObject(&w), FWidget(w) {
   Hosts().insert(&w, this);
   w.installEventFilter(this);

@@ -92,6 +92,11 @@ class TGraphicHost : public QObject {
   static TGraphicHost& Of(QWidget& w);
   // The host of w, or null.
   static TGraphicHost* Find(const QWidget* w);
+  // The host whose widget is object, or null; nothing is called on object, which may be any
+  // object at all (one of a library built without type information).
+  static TGraphicHost* FindByAddress(const QObject* object);
+  // The control that is object, on any host, or null; nothing is called on object either.
+  static TGraphicControl* ControlByAddress(const QObject* object);
   ~TGraphicHost() override;
 
   QWidget& Widget() const { return FWidget; }
