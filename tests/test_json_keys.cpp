@@ -358,7 +358,8 @@ TEST(JsonSchema, DescribesWhatTheWriterWrites) {
   QStringList item = keysOf(page.value(QStringLiteral("MainMenu"))[0].toObject()) + QStringList{QStringLiteral("Hint")};
   item.sort();
   EXPECT_EQ(described(QStringLiteral("MenuItem")), item);
-  QStringList root = keysOf(corpus) + QStringList{QStringLiteral("$schema")};
+  // Menuvia's own settings are written only when a project has some; the corpus has none.
+  QStringList root = keysOf(corpus) + QStringList{QStringLiteral("$schema"), QStringLiteral("Extras")};
   root.sort();
   EXPECT_EQ(keysOf(schema.value(QStringLiteral("properties")).toObject()), root);
   // Enumerations list their value names.

@@ -50,6 +50,8 @@ int RunInfo(const QStringList& args, QTextStream& out, QTextStream& err) {
   out << "Security: " << EnumToName(p.SecurityType) << '\n';
   out << "Start actions: " << p.OnStartActions.Actions.size() << ", exit actions: " << p.OnExitActions.Actions.size()
       << '\n';
+  // Menuvia's own settings, by the feature that owns each.
+  if (!p.Extras.isEmpty()) out << "Menuvia settings: " << p.Extras.keys().join(QStringLiteral(", ")) << '\n';
   out << "Pages: " << p.Forms.size() << '\n';
   for (size_t i = 0; i < p.Forms.size(); ++i) {
     const TFormData& form = *p.Forms[i];

@@ -264,6 +264,8 @@ TMenuProject TDesignerState::CopyProjectSettings() {
   TStream s(&buffer);
   TMenuProject read;
   if (ReadProjectSettings(s, read, false)) copy = std::move(read);
+  // Menuvia's own settings are not part of the block.
+  copy.Extras = Project.Extras;
   return copy;
 }
 

@@ -410,6 +410,12 @@ bool ProjectFromJsonAudited(const QJsonObject& json, QString& error) {
     error = r.Error();
     return false;
   }
+  const QJsonValue extras = r.Value(Key(K::Extras));
+  if (!extras.isUndefined() && !extras.isObject()) {
+    error = QStringLiteral("Extras must be an object");
+    return false;
+  }
+  project.Extras = extras.toObject();
   const QJsonValue forms = r.Value(Key(K::Forms));
   if (!forms.isUndefined() && !forms.isArray()) {
     error = QStringLiteral("Forms must be an array");
@@ -478,6 +484,7 @@ bool ProjectToJson(QJsonObject& json, QString& error) {
   json = QJsonObject{{Key(K::Format), Key(K::FormatName)}};
   TFormWriter w{json};
   JsonFields::Project(Project, w);
+  if (!Project.Extras.isEmpty()) json.insert(Key(K::Extras), Project.Extras);
   QJsonArray forms;
   for (const auto& form : Project.Forms) {
     TPageData page;

@@ -85,6 +85,7 @@ inline constexpr char Format[] = "Format";  // the root's mark, always FormatNam
 inline constexpr char FormatName[] = "Menuvia project";
 inline constexpr char Schema[] = "$schema";  // an editor's reference to the schema, ignored
 inline constexpr char Forms[] = "Forms";     // the page table: FormName, Page and ObjectInfo
+inline constexpr char Extras[] = "Extras";   // Menuvia's own settings, only when there are any
 inline constexpr char FormName[] = "FormName";
 inline constexpr char Page[] = "Page";
 inline constexpr char ObjectInfo[] = "ObjectInfo";

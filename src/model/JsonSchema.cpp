@@ -202,6 +202,11 @@ QJsonObject ProjectJsonSchema() {
   JsonFields::Project(project, v);
   v.Properties().insert(Key(K::Format), QJsonObject{{QStringLiteral("const"), Key(K::FormatName)}});
   v.Properties().insert(Key(K::Schema), QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}});
+  v.Properties().insert(
+      Key(K::Extras),
+      Described(QJsonObject{{QStringLiteral("type"), QStringLiteral("object")}},
+                QStringLiteral("Menuvia's own settings beyond the stored forms, one member per feature "
+                               "(\"screen\", \"languages\"); members a program does not know are kept.")));
   v.Properties().insert(Key(K::Forms),
                         Described(ArrayOf(RefTo(QStringLiteral("Form"))), QStringLiteral("The pages, in order.")));
   QJsonObject schema = v.Schema();

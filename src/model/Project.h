@@ -201,6 +201,8 @@ struct TMenuProject {
   QString ExitFormName;
   int32_t ExitFormTime = 3000;
   QString FullScreenName;
+  // Menuvia's own settings beyond the stored forms, one key per feature (ProjectExtras.h).
+  QJsonObject Extras;
 
   // The settings (everything but the page table) in the order of the settings block.
   template <class Self, class V>

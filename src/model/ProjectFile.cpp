@@ -16,6 +16,7 @@
 #include "model/Globals.h"
 #include "model/ObjectStream.h"
 #include "model/PageStream.h"
+#include "model/ProjectExtras.h"
 #include "model/ProjectStream.h"
 #include "model/SourceFile.h"
 
@@ -148,6 +149,7 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName, bo
     s.Write<uint32_t>(ProjectFileMagic);
     s.WriteInt(ProjectFileVersion);
     if (!WriteProjectSettings(s, source)) return false;
+    WriteProjectExtras(s, Project.Extras);
     if (syncToDisk ? !SyncToDisk(file) : !file.flush()) return false;
     file.close();
     return file.error() == QFileDevice::NoError;
@@ -156,6 +158,22 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName, bo
 }
 
 bool FitsInt32(qint64 value) { return value >= 0 && value <= std::numeric_limits<int32_t>::max(); }
+
+// Menuvia's own settings after the block read into project; a damaged trailer fails the read, so
+// that a save never drops them silently.
+bool ReadExtrasOf(QFile& file, TMenuProject& project, qint64 afterTable, qint64 end, TError& error) {
+  switch (ReadProjectExtras(file, SettingsBlockEnd(project, afterTable), end, project.Extras)) {
+    case TExtrasRead::None:
+    case TExtrasRead::Read:
+      return true;
+    case TExtrasRead::Damaged:
+      // As after any failed read: nothing of the file is kept.
+      project = TMenuProject{};
+      error = TError::Plain(ProjectExtrasTexts::Damaged.arg(file.fileName()));
+      return false;
+  }
+  return false;
+}
 
 // Magic, version and block of a project file, read into project.
 bool ReadProjectFileInto(QFile& file, TMenuProject& project, bool readOutlines, int32_t& version, TError& error) {
@@ -170,7 +188,8 @@ bool ReadProjectFileInto(QFile& file, TMenuProject& project, bool readOutlines, 
       error = TooNew();
       return false;
     }
-    return ReadProjectSettings(s, project, readOutlines);
+    if (!ReadProjectSettings(s, project, readOutlines)) return false;
+    return ReadExtrasOf(file, project, s.Pos(), file.size(), error);
   });
 }
 
@@ -190,7 +209,8 @@ bool ReadContainerInto(QFile& file, TMenuProject& project, bool readOutlines, qi
       return false;
     }
     blockOffset = marker + 4;
-    return ReadProjectSettings(s, project, readOutlines);
+    if (!ReadProjectSettings(s, project, readOutlines)) return false;
+    return ReadExtrasOf(file, project, s.Pos(), size - 4, error);
   });
 }
 
@@ -404,6 +424,7 @@ bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileNam
     if (!s.Seek(markerPos)) return false;
     s.WriteInt(ContainerMarker);
     if (!WriteProjectSettings(s, source)) return false;
+    WriteProjectExtras(s, Project.Extras);
     s.WriteInt(static_cast<int32_t>(markerPos));
     return file.flush();
   });
