@@ -164,7 +164,7 @@ std::vector<TAuObject*> PasteObjects(TDesignerState& state, TAuObject* primary, 
   QByteArray stream;
   if (!root || !GetStreamFromClipboard(stream, ClipboardFormats::Objects)) return result;
   TAuObject& target = !primary                                        ? *root
-                      : Surface::IsContainerKind(primary->ObjectType) ? *primary
+                      : IsContainerKind(primary->ObjectType) ? *primary
                                                                       : SelectionContainer(*root, primary);
   TAuControl* host = ControlOf(target);
   QByteArray before;

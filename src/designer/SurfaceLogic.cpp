@@ -50,10 +50,6 @@ TAuObject* ParentOf(TAuObject& root, const TAuObject& object) {
   return path.size() >= 2 ? path[path.size() - 2] : &root;
 }
 
-bool IsContainerKind(TObjectType kind) {
-  return kind == otPanel || kind == otTabSheet || kind == otGroupBox || kind == otScrollBox;
-}
-
 bool Contains(const TAuObject& object, const TAuObject& other) {
   if (&object == &other) return true;
   for (const auto& child : object.Objects)

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/KindFacts.h"
 #include "model/Project.h"
 
 namespace Surface {
@@ -33,8 +34,6 @@ struct TGrid {
 
 // The container holding object: root for top-level objects; null when object is not in the tree.
 TAuObject* ParentOf(TAuObject& root, const TAuObject& object);
-// Panel, tab sheet, group box, scroll box: the kinds that take objects dropped on their body.
-bool IsContainerKind(TObjectType kind);
 // Whether other is object or lies inside it.
 bool Contains(const TAuObject& object, const TAuObject& other);
 // Every object of the page, parent before children, in list order.

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 
 #include "model/JsonFormFields.h"
-#include "model/PayloadsFading.h"
+#include "model/PayloadKinds.h"
 
 namespace {
 namespace K = JsonFields::Keys;
@@ -33,37 +33,11 @@ QJsonObject RecordSchema(const R& record, List list) {
 
 // The kind's payload record, as NewPayload makes it.
 bool VisitPayloadSchema(TObjectType kind, TJsonSchemaFields& v) {
-  if (VisitStandardPayloadSchema(kind, v)) return true;
-  const auto visit = [&v](const auto& record) {
-    std::remove_cvref_t<decltype(record)>::Visit(record, v);
-    return true;
-  };
-  switch (kind) {
-    case otFadeButton:
-      return visit(TFadeButtonFields{});
-    case otLabel:
-      return visit(TFadeLabelFields{});
-    case otText:
-      return visit(TFadeTextFields{});
-    case otShape:
-      return visit(TShapeFields{});
-    case otBalloon:
-      return visit(TBalloonFields{});
-    case otNote:
-      return visit(TNoteFields{});
-    case otSlideShow:
-      return visit(TSlideShowFields{});
-    case otWebBrowser:
-      return visit(TWebBrowserFields{});
-    case otMediaPlayer:
-      return visit(TMediaPlayerFields{});
-    case otFlashPlayer:
-      return visit(TFlashPlayerFields{});
-    case otPDFReader:
-      return visit(TPDFReaderFields{});
-    default:
-      return false;
-  }
+  return VisitPayloadType(kind, [&](auto type) {
+    using TPayload = typename decltype(type)::type;
+    const TPayload payload{};
+    TPayload::Visit(payload, v);
+  });
 }
 
 // Kinds by value name or ordinal; only the kinds the program has (an object of another kind is

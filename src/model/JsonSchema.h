@@ -79,6 +79,3 @@ class TJsonSchemaFields {
   QJsonObject FProperties;
 };
 
-// Shows the standard kind's payload record (with its defaults) to v; false for the other kinds.
-// Defined beside those kinds' field lists.
-bool VisitStandardPayloadSchema(TObjectType kind, TJsonSchemaFields& v);

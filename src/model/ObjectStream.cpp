@@ -7,17 +7,12 @@
 
 #include "model/Actions.h"
 
-bool IsContainerKind(TObjectType kind) {
-  return kind == otPanel || kind == otTabSheet || kind == otGroupBox || kind == otScrollBox;
-}
-
 bool CanHoldChild(TObjectType parentKind, TObjectType childKind) {
   if (parentKind == otTabNotebook) return childKind == otTabSheet;
   return childKind != otTabSheet;
 }
 
 namespace {
-bool IsKnownKind(TObjectType kind) { return int(kind) < ObjectTypeCount; }
 
 // The six event lists in stream order.
 template <class Object>

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/KindFacts.h"
 #include "model/Project.h"
 
 namespace ObjectCodes {
@@ -22,8 +23,6 @@ constexpr qint64 MinObject = 92;    // empty strings and lists, no popup, empty 
 
 inline const QString UnknownObjectTypeText = QStringLiteral("Unknown object type, maybe file version has problem.");
 
-// Kinds that hold objects of any kind except tab sheets.
-bool IsContainerKind(TObjectType kind);
 // Whether a child of childKind may sit directly in an object of parentKind: a tab notebook holds
 // tab sheets only, and a tab sheet lives only in a tab notebook.
 bool CanHoldChild(TObjectType parentKind, TObjectType childKind);

@@ -1,8 +1,8 @@
-#include "model/PayloadsFading.h"
-#include "model/PayloadsStandard.h"
+#include "model/PayloadKinds.h"
 #include "model/Project.h"
 
 std::unique_ptr<TObjectPayload> NewPayload(TObjectType kind) {
-  if (auto p = NewStandardPayload(kind)) return p;
-  return NewFadingPayload(kind);
+  std::unique_ptr<TObjectPayload> payload;
+  VisitPayloadType(kind, [&](auto type) { payload = std::make_unique<typename decltype(type)::type>(); });
+  return payload;
 }

@@ -1,5 +1,7 @@
 #include "model/PayloadsFading.h"
 
+#include "model/KindFacts.h"
+
 // Every reader fills a copy and takes it over only when the whole payload was read, so a damaged
 // payload leaves the object as it was.
 
@@ -392,30 +394,5 @@ bool TPDFReaderPayload::Read(TStream& s) {
 }
 
 std::unique_ptr<TObjectPayload> NewFadingPayload(TObjectType kind) {
-  switch (kind) {
-    case otFadeButton:
-      return std::make_unique<TFadeButtonPayload>();
-    case otLabel:
-      return std::make_unique<TFadeLabelPayload>();
-    case otText:
-      return std::make_unique<TFadeTextPayload>();
-    case otShape:
-      return std::make_unique<TShapePayload>();
-    case otBalloon:
-      return std::make_unique<TBalloonPayload>();
-    case otNote:
-      return std::make_unique<TNotePayload>();
-    case otSlideShow:
-      return std::make_unique<TSlideShowPayload>();
-    case otWebBrowser:
-      return std::make_unique<TWebBrowserPayload>();
-    case otMediaPlayer:
-      return std::make_unique<TMediaPlayerPayload>();
-    case otFlashPlayer:
-      return std::make_unique<TFlashPlayerPayload>();
-    case otPDFReader:
-      return std::make_unique<TPDFReaderPayload>();
-    default:
-      return nullptr;
-  }
+  return IsFadingKind(kind) ? NewPayload(kind) : nullptr;
 }

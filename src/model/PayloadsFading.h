@@ -62,7 +62,8 @@ struct TFadeButtonFields {
 
 class TFadeButtonPayload final : public TPayloadOf<TFadeButtonPayload, TFadeButtonFields> {
  public:
-  TObjectType Kind() const override { return otFadeButton; }
+  static constexpr TObjectType ObjectKind = otFadeButton;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 49}; }
@@ -104,7 +105,8 @@ class TFadeLabelPayload final : public TPayloadOf<TFadeLabelPayload, TFadeLabelF
   static constexpr TAAQuality Quality = aqHigh;
   static constexpr int32_t StreamVersion = 1;
 
-  TObjectType Kind() const override { return otLabel; }
+  static constexpr TObjectType ObjectKind = otLabel;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {97, 17}; }
@@ -149,7 +151,8 @@ class TFadeTextPayload final : public TPayloadOf<TFadeTextPayload, TFadeTextFiel
   static constexpr bool WordWrap = true;
   static constexpr int32_t StreamVersion = 1;
 
-  TObjectType Kind() const override { return otText; }
+  static constexpr TObjectType ObjectKind = otText;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
@@ -233,7 +236,8 @@ class TShapePayload final : public TPayloadOf<TShapePayload, TShapeFields> {
  public:
   static constexpr int32_t StreamVersion = 1;
 
-  TObjectType Kind() const override { return otShape; }
+  static constexpr TObjectType ObjectKind = otShape;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
@@ -274,7 +278,8 @@ class TBalloonPayload final : public TPayloadOf<TBalloonPayload, TBalloonFields>
  public:
   static constexpr int MinWidth = 40, MinHeight = 40;
 
-  TObjectType Kind() const override { return otBalloon; }
+  static constexpr TObjectType ObjectKind = otBalloon;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 65}; }
@@ -315,7 +320,8 @@ struct TNoteFields {
 
 class TNotePayload final : public TPayloadOf<TNotePayload, TNoteFields> {
  public:
-  TObjectType Kind() const override { return otNote; }
+  static constexpr TObjectType ObjectKind = otNote;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
@@ -360,7 +366,8 @@ class TSlideShowPayload final : public TPayloadOf<TSlideShowPayload, TSlideShowF
   static inline const QString Caption{};
   static inline const TFont Font = BoldFont();
 
-  TObjectType Kind() const override { return otSlideShow; }
+  static constexpr TObjectType ObjectKind = otSlideShow;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
@@ -383,7 +390,8 @@ struct TWebBrowserFields {
 
 class TWebBrowserPayload final : public TPayloadOf<TWebBrowserPayload, TWebBrowserFields> {
  public:
-  TObjectType Kind() const override { return otWebBrowser; }
+  static constexpr TObjectType ObjectKind = otWebBrowser;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }
@@ -414,7 +422,8 @@ class TMediaPlayerPayload final : public TPayloadOf<TMediaPlayerPayload, TMediaP
  public:
   static constexpr TColor Color = clBlack;  // not stored
 
-  TObjectType Kind() const override { return otMediaPlayer; }
+  static constexpr TObjectType ObjectKind = otMediaPlayer;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }
@@ -443,7 +452,8 @@ struct TFlashPlayerFields {
 
 class TFlashPlayerPayload final : public TPayloadOf<TFlashPlayerPayload, TFlashPlayerFields> {
  public:
-  TObjectType Kind() const override { return otFlashPlayer; }
+  static constexpr TObjectType ObjectKind = otFlashPlayer;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }
@@ -468,7 +478,8 @@ struct TPDFReaderFields {
 
 class TPDFReaderPayload final : public TPayloadOf<TPDFReaderPayload, TPDFReaderFields> {
  public:
-  TObjectType Kind() const override { return otPDFReader; }
+  static constexpr TObjectType ObjectKind = otPDFReader;
+  TObjectType Kind() const override { return ObjectKind; }
   bool Write(TStream& s) const override;
   bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }

@@ -4,6 +4,7 @@
 
 #include "model/JsonSchema.h"
 #include "model/JsonSupport.h"
+#include "model/KindFacts.h"
 #include "model/PayloadBase.h"
 
 template <>
@@ -109,76 +110,5 @@ std::vector<const TAuObject*> TabSheetsOf(const TAuObject& notebook) {
 }
 
 std::unique_ptr<TObjectPayload> NewStandardPayload(TObjectType kind) {
-  switch (kind) {
-    case otPanel:
-      return std::make_unique<TPanelPayload>();
-    case otTabNotebook:
-      return std::make_unique<TTabNotebookPayload>();
-    case otTabSheet:
-      return std::make_unique<TTabSheetPayload>();
-    case otGroupBox:
-      return std::make_unique<TGroupBoxPayload>();
-    case otScrollBox:
-      return std::make_unique<TScrollBoxPayload>();
-    case otSplitter:
-      return std::make_unique<TSplitterPayload>();
-    case otStandardButton:
-      return std::make_unique<TStandardButtonPayload>();
-    case otImageButton:
-      return std::make_unique<TImageButtonPayload>();
-    case otSimpleText:
-      return std::make_unique<TSimpleTextPayload>();
-    case otImage:
-      return std::make_unique<TImagePayload>();
-    case otBevel:
-      return std::make_unique<TBevelPayload>();
-    case otMemo:
-      return std::make_unique<TMemoPayload>();
-    case otRichText:
-      return std::make_unique<TRichTextPayload>();
-    case otMultilineText:
-      return std::make_unique<TMultilineTextPayload>();
-    default:
-      return nullptr;
-  }
-}
-
-// The schema of the JSON form describes each kind from its field list above.
-bool VisitStandardPayloadSchema(TObjectType kind, TJsonSchemaFields& v) {
-  const auto visit = [&v](const auto& payload) {
-    std::decay_t<decltype(payload)>::Visit(payload, v);
-    return true;
-  };
-  switch (kind) {
-    case otPanel:
-      return visit(TPanelPayload{});
-    case otTabNotebook:
-      return visit(TTabNotebookPayload{});
-    case otTabSheet:
-      return visit(TTabSheetPayload{});
-    case otGroupBox:
-      return visit(TGroupBoxPayload{});
-    case otScrollBox:
-      return visit(TScrollBoxPayload{});
-    case otSplitter:
-      return visit(TSplitterPayload{});
-    case otStandardButton:
-      return visit(TStandardButtonPayload{});
-    case otImageButton:
-      return visit(TImageButtonPayload{});
-    case otSimpleText:
-      return visit(TSimpleTextPayload{});
-    case otImage:
-      return visit(TImagePayload{});
-    case otBevel:
-      return visit(TBevelPayload{});
-    case otMemo:
-      return visit(TMemoPayload{});
-    case otRichText:
-      return visit(TRichTextPayload{});
-    case otMultilineText:
-      return visit(TMultilineTextPayload{});
-    default:
-      return false;
-  }
+  return IsKnownKind(kind) && !IsFadingKind(kind) ? NewPayload(kind) : nullptr;
 }

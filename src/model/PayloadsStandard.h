@@ -45,6 +45,7 @@ template <class Derived, TObjectType K>
 class TStandardPayload : public TObjectPayload {
  public:
   static constexpr int32_t StoredVersion = 0;
+  static constexpr TObjectType ObjectKind = K;
 
   TObjectType Kind() const override { return K; }
   std::unique_ptr<TObjectPayload> Clone() const override { return std::make_unique<Derived>(Self()); }

@@ -162,26 +162,6 @@ TAuControl::TAuControl(TAuObject& object, const TControlContext& context) : AuOb
 // control from the events that the widget's destruction sends.
 TAuControl::~TAuControl() = default;
 
-bool TAuControl::IsWindowedKind(TObjectType kind) {
-  switch (kind) {
-    case otPanel:
-    case otTabNotebook:
-    case otTabSheet:
-    case otGroupBox:
-    case otScrollBox:
-    case otStandardButton:
-    case otMemo:
-    case otRichText:
-    case otWebBrowser:
-    case otMediaPlayer:
-    case otFlashPlayer:
-    case otPDFReader:
-      return true;
-    default:
-      return false;
-  }
-}
-
 QWidget* TAuControl::HostWidget() const { return const_cast<TAuControl*>(this)->Widget()->parentWidget(); }
 QRect TAuControl::Geometry() const { return const_cast<TAuControl*>(this)->Widget()->geometry(); }
 void TAuControl::SetGeometry(const QRect& r) { Widget()->setGeometry(r); }
@@ -445,19 +425,40 @@ Qt::CursorShape CursorShapeOf(TCursor cursor) {
 namespace {
 using TCreator = TAuControl* (*)(TAuObject&, QWidget*, const TControlContext&);
 
-TCreator CreatorOf(TObjectType kind) {
-  static const TCreator creators[ObjectTypeCount] = {
-      CreatePanelControl,         CreateTabNotebookControl, CreateTabSheetControl,       CreateGroupBoxControl,
-      CreateScrollBoxControl,     CreateSplitterControl,    CreateStandardButtonControl, CreateImageButtonControl,
-      CreateSimpleTextControl,    CreateImageControl,       CreateBevelControl,          CreateFadeButtonControl,
-      CreateLabelControl,         CreateTextControl,        CreateShapeControl,          CreateBalloonControl,
-      CreateNoteControl,          CreateSlideShowControl,   CreateMemoControl,           CreateRichTextControl,
-      CreateWebBrowserControl,    CreateMediaPlayerControl, CreateFlashPlayerControl,    CreatePDFReaderControl,
-      CreateMultilineTextControl,
-  };
-  const int i = static_cast<int>(kind);
-  return i >= 0 && i < ObjectTypeCount ? creators[i] : nullptr;
-}
+struct TCreatorRow {
+  TObjectType Kind;
+  TCreator Create;
+};
+constexpr TCreatorRow Creators[] = {
+    {otPanel, CreatePanelControl},
+    {otTabNotebook, CreateTabNotebookControl},
+    {otTabSheet, CreateTabSheetControl},
+    {otGroupBox, CreateGroupBoxControl},
+    {otScrollBox, CreateScrollBoxControl},
+    {otSplitter, CreateSplitterControl},
+    {otStandardButton, CreateStandardButtonControl},
+    {otImageButton, CreateImageButtonControl},
+    {otSimpleText, CreateSimpleTextControl},
+    {otImage, CreateImageControl},
+    {otBevel, CreateBevelControl},
+    {otFadeButton, CreateFadeButtonControl},
+    {otLabel, CreateLabelControl},
+    {otText, CreateTextControl},
+    {otShape, CreateShapeControl},
+    {otBalloon, CreateBalloonControl},
+    {otNote, CreateNoteControl},
+    {otSlideShow, CreateSlideShowControl},
+    {otMemo, CreateMemoControl},
+    {otRichText, CreateRichTextControl},
+    {otWebBrowser, CreateWebBrowserControl},
+    {otMediaPlayer, CreateMediaPlayerControl},
+    {otFlashPlayer, CreateFlashPlayerControl},
+    {otPDFReader, CreatePDFReaderControl},
+    {otMultilineText, CreateMultilineTextControl},
+};
+static_assert(RowsFollowKinds(Creators), "Creators must list every kind in the order of TObjectType");
+
+TCreator CreatorOf(TObjectType kind) { return IsKnownKind(kind) ? Creators[kind].Create : nullptr; }
 }  // namespace
 
 // Docking and placing, with access to what the base keeps private.
@@ -501,7 +502,7 @@ class TAuDocking {
     // nothing needs raising afterwards. Keyboard focus follows the windowed ones' list order.
     for (bool windowed : {false, true})
       for (auto& child : object.Objects)
-        if (TAuControl::IsWindowedKind(child->ObjectType) == windowed &&
+        if (IsWindowedKind(child->ObjectType) == windowed &&
             !CreateSubtree(*child, control->ChildHost(), context, complete))
           return false;
     complete.push_back(&object);
@@ -652,7 +653,7 @@ void RestackChildren(TAuObject& container) {
   order.reserve(container.Objects.size());
   for (bool windowed : {false, true})
     for (auto& child : container.Objects) {
-      if (child->ObjectType == otTabSheet || TAuControl::IsWindowedKind(child->ObjectType) != windowed) continue;
+      if (child->ObjectType == otTabSheet || IsWindowedKind(child->ObjectType) != windowed) continue;
       TAuControl* c = ControlOf(*child);
       if (!c) continue;
       // A control without a widget of its own is a windowless one.

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "model/KindFacts.h"
 #include "model/Project.h"
 
 // Receives the events of a page's objects. The page window of the player implements it; the
@@ -117,10 +118,6 @@ class TAuControl {
   void RouteMouse(const QMouseEvent& event, QPoint pos, bool enabled);
   // Shows the record's popup menu at a global point, live; false when there is none to show.
   bool ShowPopupMenu(QPoint globalPos);
-
-  // Whether the kind has a window of its own (it paints above every windowless sibling). The
-  // windowless kinds but the splitter are TGraphicControls, painted by the widget they sit on.
-  static bool IsWindowedKind(TObjectType kind);
 
  protected:
   // The kind's own properties, from the record's payload, onto the widget. Called once after

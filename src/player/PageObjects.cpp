@@ -82,29 +82,6 @@ QString GetNewObjectName(const TAuObject& root, TObjectType kind) {
   }
 }
 
-bool IsTextTargetKind(TObjectType kind) {
-  switch (kind) {
-    case otPanel:
-    case otTabSheet:
-    case otGroupBox:
-    case otStandardButton:
-    case otImageButton:
-    case otSimpleText:
-    case otLabel:
-    case otText:
-    case otShape:
-    case otBalloon:
-    case otNote:
-    case otMemo:
-    case otMultilineText:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsImageTargetKind(TObjectType kind) { return kind == otImage || kind == otShape; }
-
 void GetTextNames(const TAuObject& root, int statusPanelCount, QStringList& names) {
   CollectNames(root, QString(), IsTextTargetKind, names);
   for (int i = 0; i < statusPanelCount; ++i) names.append(StatusPanelName(i));
@@ -125,8 +102,7 @@ bool MoveAuObject(TAuObject& parent, int index, int newIndex) {
 }
 
 void ReSetObjectsOrder(TAuObject& object) {
-  std::stable_partition(object.Objects.begin(), object.Objects.end(), [](const std::unique_ptr<TAuObject>& child) {
-    return !TAuControl::IsWindowedKind(child->ObjectType);
-  });
+  std::stable_partition(object.Objects.begin(), object.Objects.end(),
+                        [](const std::unique_ptr<TAuObject>& child) { return !IsWindowedKind(child->ObjectType); });
   RestackChildren(object);
 }

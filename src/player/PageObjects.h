@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/KindFacts.h"
 #include "model/Project.h"
 
 namespace PageObjectNames {
@@ -33,10 +34,6 @@ bool IsNewObjectName(const TAuObject& root, const QString& name);
 // The kind's display name followed by the smallest n ≥ 1 that IsNewObjectName accepts.
 QString GetNewObjectName(const TAuObject& root, TObjectType kind);
 
-// Kinds whose text the set-text action changes, and kinds whose picture the set-image action
-// changes.
-bool IsTextTargetKind(TObjectType kind);
-bool IsImageTargetKind(TObjectType kind);
 
 // Appends the full path names of every text target below root, depth first in list order with
 // each object before its children, then one name per status panel.
