@@ -99,7 +99,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ConnectState();
   CreateTemplateCommands();
 
-  MenuBarHeight = menuBar()->sizeHint().height();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
 
   for (auto& entry : RecentProjects) entry = {};

@@ -121,7 +121,6 @@ class TMainForm : public QMainWindow {
   TRecentProjects RecentProjects;
   bool UpDateValueEditOk = true;
   bool Showing = false;  // the property grid is being filled
-  int MenuBarHeight = 0;
 
   // The property grid's commit of a value being edited: false when it rejected the value. Unset
   // while there is no grid edit to commit.

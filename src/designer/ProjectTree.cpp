@@ -207,19 +207,6 @@ QTreeWidgetItem* TProjectTree::AddObjectTreeNode(QTreeWidgetItem* parent, TAuObj
   return item;
 }
 
-void TProjectTree::ReRangeTreeNode(QTreeWidgetItem* node, TAuObject& object) {
-  setUpdatesEnabled(false);
-  for (auto& child : object.Objects) {
-    for (int i = 0; i < node->childCount(); ++i)
-      if (ObjectOf(node->child(i)) == child.get()) {
-        QTreeWidgetItem* item = node->takeChild(i);
-        node->addChild(item);
-        break;
-      }
-  }
-  setUpdatesEnabled(true);
-}
-
 void TProjectTree::UpdateObjectNode(TAuObject& object) {
   if (QTreeWidgetItem* item = ObjectItem(&object)) {
     item->setText(0, object.ObjectName);

@@ -67,8 +67,6 @@ class TProjectTree : public QTreeWidget {
   void ShowAuObjectSubTreeNode(QTreeWidgetItem* node, TAuObject& object);
   // Appends a node for object and its subtree.
   QTreeWidgetItem* AddObjectTreeNode(QTreeWidgetItem* parent, TAuObject& object);
-  // Reorders node's children to the order of its object's children.
-  void ReRangeTreeNode(QTreeWidgetItem* node, TAuObject& object);
   // An object's name changed.
   void UpdateObjectNode(TAuObject& object);
 

@@ -59,7 +59,6 @@ bool SameRow(const TRowSpec& a, const TRowSpec& b) {
          static_cast<bool>(a.DynamicEntries) == static_cast<bool>(b.DynamicEntries);
 }
 
-constexpr const char* RowProperty = "menuviaRow";
 constexpr const char* StartedProperty = "menuviaStarted";
 
 }  // namespace
@@ -235,7 +234,6 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
     }
   }
   editor->setAccessibleName(spec.Name);
-  editor->setProperty(RowProperty, row);
   FGrid.BeginTyping(row);
   FGrid.View()->SetOpenEditor(editor);
   return editor;
@@ -305,10 +303,6 @@ void TValueEditView::CommitOpenEditor() {
     commitData(editor);
     if (FEditor == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
-}
-
-void TValueEditView::CancelOpenEditor() {
-  if (QWidget* editor = FEditor) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void TValueEditView::keyPressEvent(QKeyEvent* event) {

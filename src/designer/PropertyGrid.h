@@ -81,8 +81,6 @@ class TValueEditView : public QTableView {
   void SetOpenEditor(QWidget* editor) { FEditor = editor; }
   // Takes the open editor's value (it may be rejected) and closes it.
   void CommitOpenEditor();
-  // Closes the open editor without taking its value.
-  void CancelOpenEditor();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

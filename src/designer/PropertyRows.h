@@ -104,7 +104,6 @@ class TFieldValue {
   T* Mutable() {
     return std::any_cast<T>(&FValue);
   }
-  bool HasValue() const { return FValue.has_value(); }
   const std::type_info& Type() const { return FValue.type(); }
   bool operator==(const TFieldValue& o) const {
     return FValue.has_value() && o.FValue.has_value() && FValue.type() == o.FValue.type() && FEquals(FValue, o.FValue);
@@ -207,12 +206,6 @@ struct TRowSpec {
 
   bool AppliesWhileTyping() const {
     return (Style == TRowStyle::Text && !CheckedOnCommit) || Style == TRowStyle::OpenList;
-  }
-  bool CommitsOnLeave() const {
-    return Style == TRowStyle::Number || CheckedOnCommit || (TypedToo && Style == TRowStyle::Button);
-  }
-  QStringList EntriesFor(const TRowContext& context) const {
-    return DynamicEntries ? DynamicEntries(context) : Entries;
   }
 };
 

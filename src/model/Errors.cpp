@@ -77,5 +77,3 @@ void ReportError(const TError& error) {
 
 void ShowError(const QString& text) { ReportError(TError::Plain(text)); }
 void ShowStreamError(int code) { ReportError(TError::Stream(code)); }
-void ShowFileError(int code, const QString& fileName) { ReportError(TError::File(code, fileName)); }
-void ShowDataVersionError() { ReportError(TError::DataVersion()); }

@@ -46,8 +46,6 @@ void ReportError(const TError& error);
 
 void ShowError(const QString& text);
 void ShowStreamError(int code);
-void ShowFileError(int code, const QString& fileName);
-void ShowDataVersionError();
 
 namespace ErrorTexts {
 inline const QString DataVersion = QStringLiteral("Invalid data, maybe software version problem.");

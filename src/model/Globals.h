@@ -13,7 +13,6 @@ inline bool ProjectChanged = false;
 inline bool IsDesigner = false;
 inline bool IsDesignPreview = false;
 inline bool ExitRequested = false;
-inline bool FreeComLibraries = false;
 
 inline QString ExeFolder;
 inline QString SettingsFileName;

@@ -157,10 +157,6 @@ struct TAuObject : TAuObjectProps {
 
 // A new record with the common defaults, no children, empty lists and no payload.
 std::unique_ptr<TAuObject> NewAuObject();
-// Releases an object and its subtree. Ownership is RAII; this exists for the callers that hold
-// the record by owning pointer and want to say so.
-inline void FreeAuObject(std::unique_ptr<TAuObject>& object) { object.reset(); }
-
 // Object outline node: names and kinds only, mirroring a page's object tree.
 struct TObjectInfo;
 using PObjectInfo = TObjectInfo*;
@@ -169,7 +165,6 @@ struct TObjectInfo {
   TObjectType ObjectType = otPanel;
   std::vector<std::unique_ptr<TObjectInfo>> Objects;
 };
-inline void FreeObjectInfo(std::unique_ptr<TObjectInfo>& info) { info.reset(); }
 
 // One page-table entry.
 struct TFormData {

@@ -136,7 +136,6 @@ void InitProcessState(const QString& executablePath, bool canDesign) {
   ProjectFileExt = StandardProjectFileExt;
   DefaultProjectFileName = QStringLiteral("autorun.") + ProjectFileExt;
   DefaultFolder.clear();
-  FreeComLibraries = false;
   IsDesignPreview = false;
   ExitRequested = false;
   SourceFileName.clear();

@@ -67,9 +67,6 @@ class TMultilineAnimation {
 
 TMultilineAnimParams MultilineAnimParams(const TMultilineTextPayload& text);
 
-// Text drawing flags of the label: expanded tabs, the alignment, word wrap, no accelerators.
-int MultilineTextFlags(int alignment, bool wordWrap);
-
 // Paints a multi-line text. `animation` is null when it does not animate (editing, or not
 // animated), and the text then follows its layout like an ordinary word-wrapped label; `editing`
 // adds the design outline. A disabled text is drawn embossed.
