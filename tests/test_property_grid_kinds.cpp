@@ -504,3 +504,10 @@ INSTANTIATE_TEST_SUITE_P(All, InspectorKinds, ::testing::ValuesIn(AllKinds()),
                          [](const auto& info) { return GetObjectTypeName(info.param).toStdString(); });
 
 }  // namespace
+
+// A row names its field by a path; a misspelt path matches nothing and its row would silently be
+// missing from the grid.
+TEST(InspectorRowTables, EveryPathNamesAFieldOfItsRecord) {
+  const QStringList unmatched = UnmatchedRowFieldPaths();
+  EXPECT_TRUE(unmatched.isEmpty()) << unmatched.join(QStringLiteral("\n")).toStdString();
+}

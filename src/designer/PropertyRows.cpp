@@ -883,16 +883,33 @@ class TRowTable {
   TRowGroup FGroup = TRowGroup::None;
 };
 
+// While set, the paths of the tables that name no field of their record are listed here.
+QStringList* UnmatchedPaths = nullptr;
+
+void NoteUnmatched(const TTargetRecords& sample, const QString& row, const TFieldKey& key) {
+  if (!UnmatchedPaths) return;
+  const auto ignore = [](auto&) {};
+  auto fn = ignore;
+  if (!WithField(sample, key, fn))
+    UnmatchedPaths->append(
+        row + QStringLiteral(": ") + QString::fromLatin1(key.Path) +
+        (sample.Object ? QStringLiteral(" (") + GetObjectTypeName(sample.Object->ObjectType) + QStringLiteral(")")
+                       : QString()));
+}
+
 // Appends the table's rows, then a row for each field of its record that no row uses and the
 // table does not hide.
 void AppendRows(std::vector<TRowSpec>& rows, const TRowTable& table, const TTargetRecords& sample) {
   std::vector<QByteArray> used = table.Hidden;
+  for (const QByteArray& hidden : table.Hidden)
+    NoteUnmatched(sample, QStringLiteral("hidden"), {table.Domain(), hidden});
   for (const TRowDef& def : table.Defs) {
     TRowSpec row = MakeTypedRow(sample, def.Name, def.Key);
     row.Name = def.Name;
     if (row.Fields.empty()) row.Fields = {def.Key};
     if (def.Group != TRowGroup::None) row.Group = def.Group;
     if (def.Tweak) def.Tweak(row);
+    for (const TFieldKey& key : row.Fields) NoteUnmatched(sample, def.Name, key);
     for (const TFieldKey& key : row.Fields)
       if (key.Domain == table.Domain()) used.push_back(key.Path);
     if (row.Codec) rows.push_back(std::move(row));
@@ -1742,6 +1759,16 @@ const std::vector<TRowSpec>& CachedRows(const TRowTarget& target, TObjectType ki
 }  // namespace
 
 // ---- rows of a target ----
+
+QStringList UnmatchedRowFieldPaths() {
+  QStringList unmatched;
+  UnmatchedPaths = &unmatched;
+  (void)MakeProjectRows();
+  (void)MakePageRows();
+  for (int k = 0; k < ObjectTypeCount; ++k) (void)MakeObjectRows(static_cast<TObjectType>(k));
+  UnmatchedPaths = nullptr;
+  return unmatched;
+}
 
 std::vector<TRowSpec> RowsFor(const TRowTarget& target, const TTargetRecords& records) {
   const TObjectType kind = records.Object ? records.Object->ObjectType : otPanel;

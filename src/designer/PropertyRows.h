@@ -212,6 +212,9 @@ struct TRowSpec {
 // The rows of a target in grid order, for the records found: the project's, a page's or an
 // object's (its kind's rows, then the common groups its kind has).
 std::vector<TRowSpec> RowsFor(const TRowTarget& target, const TTargetRecords& records);
+// The field paths the row tables name that match no field of their record, each with its row
+// and kind: such a row would be left out of the grid without a word.
+QStringList UnmatchedRowFieldPaths();
 
 // The values a row's fields hold in records; empty when one of them is missing.
 TFieldValues ReadRowValues(const TRowSpec& row, const TTargetRecords& records);
