@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "build/Publish.h"
 #include "model/Globals.h"
 #include "model/ProjectFile.h"
+#include "publish/Publish.h"
 
 namespace {
 constexpr int Files = 2000;

@@ -18,11 +18,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "build/WebExport.h"
 #include "model/Globals.h"
 #include "model/JsonForm.h"
 #include "model/PageStream.h"
 #include "objects/PageRender.h"
+#include "publish/WebExport.h"
 #include "render/StockFonts.h"
 
 #ifndef MENUVIA_SOURCE_DIR

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <set>
 
-#include "build/PeIcon.h"
-#include "build/PlayerProgram.h"
+#include "publish/PeIcon.h"
+#include "publish/PlayerProgram.h"
 
 namespace {
 const TPeResource* Find(const std::vector<TPeResource>& list, uint16_t type, const TResourceId& name,

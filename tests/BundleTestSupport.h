@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "TestPaths.h"
-#include "build/ElfFile.h"
 #include "model/Globals.h"
 #include "model/ObjectStream.h"
 #include "model/PageStream.h"
@@ -31,6 +30,7 @@
 #include "model/ProjectFile.h"
 #include "plugins/BundleLayout.h"
 #include "plugins/PluginPaths.h"
+#include "publish/ElfFile.h"
 
 namespace BundleTest {
 

@@ -21,7 +21,7 @@
 #include <map>
 #include <vector>
 
-#include "build/DiscEngine.h"
+#include "publish/DiscEngine.h"
 
 namespace DiscTest {
 

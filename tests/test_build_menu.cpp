@@ -12,14 +12,14 @@
 #include "DisplayTestSupport.h"
 #include "PageTestSupport.h"
 #include "TestSupport.h"
-#include "build/BuildPlayer.h"
-#include "build/ElfFile.h"
-#include "build/PeIcon.h"
-#include "build/PlayerProgram.h"
 #include "model/IniFile.h"
 #include "model/PlayerSignature.h"
 #include "model/SourceFile.h"
 #include "plugins/PluginPaths.h"
+#include "publish/BuildPlayer.h"
+#include "publish/ElfFile.h"
+#include "publish/PeIcon.h"
+#include "publish/PlayerProgram.h"
 
 namespace {
 // A one-page project whose page runs actions when shown.

@@ -12,12 +12,12 @@
 #include "DisplayTestSupport.h"
 #include "PageTestSupport.h"
 #include "TestPaths.h"
-#include "build/BuildPlayer.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/ObjectStream.h"
 #include "model/PageStream.h"
 #include "model/ProjectFile.h"
+#include "publish/BuildPlayer.h"
 
 namespace {
 TAuAction RunScript(const QString& word) {

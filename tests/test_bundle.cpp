@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "BundleTestSupport.h"
-#include "build/Bundle.h"
-#include "build/IcuData.h"
 #include "player/BundleStart.h"
+#include "publish/Bundle.h"
+#include "publish/IcuData.h"
 
 using namespace BundleTest;
 

@@ -11,9 +11,9 @@
 
 #include "DiscTestSupport.h"
 #include "TestSupport.h"
-#include "build/DiscTexts.h"
 #include "designer/CDBurnerForm.h"
 #include "model/Globals.h"
+#include "publish/DiscTexts.h"
 
 using namespace DiscTest;
 

@@ -12,8 +12,8 @@
 #include "DesignerTestSupport.h"
 #include "DiscTestSupport.h"
 #include "TestSupport.h"
-#include "build/DiscTexts.h"
 #include "designer/CDInformationForm.h"
+#include "publish/DiscTexts.h"
 
 using namespace DiscTest;
 

@@ -7,10 +7,10 @@
 
 #include "BuildTestSupport.h"
 #include "PageTestSupport.h"
-#include "build/Preflight.h"
 #include "model/Actions.h"
 #include "model/PayloadsFading.h"
 #include "player/PageObjects.h"
+#include "publish/Preflight.h"
 
 namespace {
 TAuAction Message(std::vector<TAuAction> yes, std::vector<TAuAction> no) {

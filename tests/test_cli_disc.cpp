@@ -9,11 +9,11 @@
 
 #include "DiscTestSupport.h"
 #include "TestPaths.h"
-#include "build/DiscTexts.h"
 #include "model/Globals.h"
 #include "model/PageStream.h"
 #include "model/ProjectFile.h"
 #include "plugins/BundleLayout.h"
+#include "publish/DiscTexts.h"
 
 using namespace DiscTest;
 

@@ -17,9 +17,6 @@
 
 #include "BuildTestSupport.h"
 #include "DesignerTestSupport.h"
-#include "build/BuildPlayer.h"
-#include "build/Publish.h"
-#include "build/WebExport.h"
 #include "designer/CDBurnerForm.h"
 #include "designer/CheckReportDialog.h"
 #include "designer/PublishForm.h"
@@ -28,6 +25,9 @@
 #include "model/IniFile.h"
 #include "player/Shell.h"
 #include "plugins/BundleLayout.h"
+#include "publish/BuildPlayer.h"
+#include "publish/Publish.h"
+#include "publish/WebExport.h"
 
 namespace {
 // Records what the desktop was asked to open instead of opening it.

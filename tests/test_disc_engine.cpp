@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "DiscTestSupport.h"
-#include "build/DiscContent.h"
+#include "publish/DiscContent.h"
 
 using namespace DiscTest;
 

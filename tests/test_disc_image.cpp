@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "DiscTestSupport.h"
-#include "build/DiscContent.h"
-#include "build/DiscTexts.h"
+#include "publish/DiscContent.h"
+#include "publish/DiscTexts.h"
 
 using namespace DiscTest;
 

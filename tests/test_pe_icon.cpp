@@ -9,7 +9,7 @@
 
 #include "BuildTestSupport.h"
 #include "TestSupport.h"
-#include "build/PeIcon.h"
+#include "publish/PeIcon.h"
 
 namespace {
 const QString Gcc = QStringLiteral("x86_64-w64-mingw32-gcc");

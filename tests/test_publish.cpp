@@ -15,10 +15,10 @@
 
 #include "BuildTestSupport.h"
 #include "PageTestSupport.h"
-#include "build/BuildPlayer.h"
-#include "build/Publish.h"
 #include "model/IniFile.h"
 #include "plugins/BundleLayout.h"
+#include "publish/BuildPlayer.h"
+#include "publish/Publish.h"
 
 namespace {
 // A project folder with a document, an icon, an empty sub-folder and a nested one.

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "build/BuildPlayer.h"
+#include "publish/BuildPlayer.h"
 
 #ifndef Q_OS_WIN
 #include <unistd.h>

@@ -20,8 +20,6 @@
 
 #include "AllKindsFixture.h"
 #include "TestPaths.h"
-#include "build/WebExport.h"
-#include "build/WebExportSupport.h"
 #include "model/Actions.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
@@ -32,6 +30,8 @@
 #include "objects/MenuBuilder.h"
 #include "objects/Rtf.h"
 #include "plugins/BundleLayout.h"
+#include "publish/WebExport.h"
+#include "publish/WebExportSupport.h"
 #include "render/PictureDecode.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include "BundleTestSupport.h"
 #include "TestPaths.h"
-#include "build/WebExportPictures.h"
 #include "model/PayloadsFading.h"
+#include "publish/WebExportPictures.h"
 
 namespace {
 

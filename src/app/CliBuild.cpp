@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "app/CliProject.h"
-#include "build/BuildPlayer.h"
-#include "build/Bundle.h"
-#include "build/PlayerName.h"
-#include "build/Publish.h"
 #include "model/Globals.h"
 #include "plugins/PluginPaths.h"
+#include "publish/BuildPlayer.h"
+#include "publish/Bundle.h"
+#include "publish/PlayerName.h"
+#include "publish/Publish.h"
 
 namespace {
 // The program a player is a copy of: the player program beside this tool (as installed and as

@@ -6,8 +6,8 @@
 #include <QTextStream>
 
 #include "app/CliProject.h"
-#include "build/Bundle.h"
 #include "plugins/PluginPaths.h"
+#include "publish/Bundle.h"
 
 int RunBundleDesigner(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (args.size() != 1 || args[0].startsWith(u'-')) return CliUsage(QStringLiteral("bundle-designer"), err);

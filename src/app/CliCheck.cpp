@@ -5,7 +5,7 @@
 #include <QTextStream>
 
 #include "app/CliProject.h"
-#include "build/Preflight.h"
+#include "publish/Preflight.h"
 
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString project, program;

@@ -13,11 +13,11 @@
 #include <cstdio>
 
 #include "app/CliProject.h"
-#include "build/DiscContent.h"
-#include "build/DiscEngine.h"
-#include "build/DiscTexts.h"
-#include "build/PlayerName.h"
 #include "model/Globals.h"
+#include "publish/DiscContent.h"
+#include "publish/DiscEngine.h"
+#include "publish/DiscTexts.h"
+#include "publish/PlayerName.h"
 
 namespace {
 std::atomic<bool> Interrupted{false};

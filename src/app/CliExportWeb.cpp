@@ -5,8 +5,8 @@
 #include <QTextStream>
 
 #include "app/CliProject.h"
-#include "build/WebExport.h"
 #include "model/Globals.h"
+#include "publish/WebExport.h"
 #include "render/StockFonts.h"
 
 int RunExportWeb(const QStringList& args, QTextStream& out, QTextStream& err) {

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "app/CliProject.h"
-#include "build/BuildPlayer.h"
-#include "build/Bundle.h"
-#include "build/PlayerName.h"
-#include "build/Publish.h"
 #include "model/Globals.h"
+#include "publish/BuildPlayer.h"
+#include "publish/Bundle.h"
+#include "publish/PlayerName.h"
+#include "publish/Publish.h"
 
 int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString project, target, program;

@@ -4,10 +4,6 @@
 #include <QGuiApplication>
 #include <QStatusBar>
 
-#include "build/BuildPlayer.h"
-#include "build/PlayerName.h"
-#include "build/Preflight.h"
-#include "build/Publish.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/MainForm.h"
 #include "designer/PublishTargets.h"
@@ -16,6 +12,10 @@
 #include "model/Messages.h"
 #include "model/Paths.h"
 #include "player/Shell.h"
+#include "publish/BuildPlayer.h"
+#include "publish/PlayerName.h"
+#include "publish/Preflight.h"
+#include "publish/Publish.h"
 
 namespace {
 // What the player gets as its first argument from Run; it uses only the second, the window.

@@ -19,15 +19,15 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "build/BuildPlayer.h"
-#include "build/DiscTexts.h"
-#include "build/Publish.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerSettings.h"
 #include "designer/MainForm.h"
 #include "model/Globals.h"
 #include "model/Messages.h"
 #include "model/Paths.h"
+#include "publish/BuildPlayer.h"
+#include "publish/DiscTexts.h"
+#include "publish/Publish.h"
 
 namespace {
 // The dialog's image list: 0 drive, 1 folder added, 2 file added, 3 progress or information,

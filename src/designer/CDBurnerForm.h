@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "build/DiscContent.h"
-#include "build/DiscEngine.h"
 #include "designer/PublishTargets.h"
+#include "publish/DiscContent.h"
+#include "publish/DiscEngine.h"
 
 class QComboBox;
 class QLabel;

@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "build/DiscTexts.h"
 #include "designer/DesignerDialogs.h"
 #include "model/Messages.h"
+#include "publish/DiscTexts.h"
 
 TCDInformationForm::TCDInformationForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CDInformationForm"));

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "build/DiscContent.h"
+#include "publish/DiscContent.h"
 
 class QLabel;
 class QLineEdit;

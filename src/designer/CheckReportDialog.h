@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "build/Preflight.h"
+#include "publish/Preflight.h"
 
 class QLabel;
 class QPushButton;

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "build/Preflight.h"
 #include "model/PageStream.h"
 #include "model/Project.h"
 #include "model/Types.h"
+#include "publish/Preflight.h"
 
 // What the project options dialog gives back.
 struct TProjectOptions {

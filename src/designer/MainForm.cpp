@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "build/CarryFiles.h"
 #include "designer/CDBurnerForm.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
@@ -43,6 +42,7 @@
 #include "player/AutoRunForm.h"
 #include "player/Shell.h"
 #include "player/Startup.h"
+#include "publish/CarryFiles.h"
 
 using DesignerIcons::TTool;
 

@@ -7,11 +7,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "build/Publish.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
 #include "designer/PublishTargets.h"
 #include "model/Globals.h"
+#include "publish/Publish.h"
 
 TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
     : QDialog(parent), FProjectFolder(projectFolder) {

@@ -8,10 +8,6 @@
 #include <QProgressDialog>
 #include <QThread>
 
-#include "build/BuildPlayer.h"
-#include "build/Bundle.h"
-#include "build/Publish.h"
-#include "build/WebExport.h"
 #include "designer/CDBurnerForm.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerSettings.h"
@@ -21,6 +17,10 @@
 #include "model/Messages.h"
 #include "model/Paths.h"
 #include "player/Shell.h"
+#include "publish/BuildPlayer.h"
+#include "publish/Bundle.h"
+#include "publish/Publish.h"
+#include "publish/WebExport.h"
 
 namespace {
 std::vector<TPublishTarget>& Targets() {

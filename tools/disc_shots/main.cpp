@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "build/DiscContent.h"
 #include "designer/CDBurnerForm.h"
 #include "designer/CDInformationForm.h"
 #include "objects/WidgetMessages.h"
+#include "publish/DiscContent.h"
 #include "render/StockFonts.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "build/PlayerProgram.h"
+#include "publish/PlayerProgram.h"
 
 #include <QByteArrayMatcher>
 #include <QFile>

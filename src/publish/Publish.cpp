@@ -1,4 +1,4 @@
-#include "build/Publish.h"
+#include "publish/Publish.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,10 +15,10 @@
 #include <unistd.h>
 #endif
 
-#include "build/BuildPlayer.h"
-#include "build/DiscContent.h"
 #include "model/Errors.h"
 #include "plugins/BundleLayout.h"
+#include "publish/BuildPlayer.h"
+#include "publish/DiscContent.h"
 
 bool IsInsideFolder(const QString& folder, const QString& target) {
   const QString base = QDir::cleanPath(QDir(folder).absolutePath());

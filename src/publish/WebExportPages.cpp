@@ -1,4 +1,4 @@
-#include "build/WebExportPages.h"
+#include "publish/WebExportPages.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "build/WebExportSupport.h"
 #include "model/Actions.h"
 #include "model/Globals.h"
 #include "model/PayloadsFading.h"
@@ -22,6 +21,7 @@
 #include "objects/MenuBuilder.h"
 #include "objects/PageRender.h"
 #include "objects/Rtf.h"
+#include "publish/WebExportSupport.h"
 #include "render/AAControls.h"
 #include "render/PaintedMultiline.h"
 #include "render/PictureDecode.h"

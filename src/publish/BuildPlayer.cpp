@@ -1,4 +1,4 @@
-#include "build/BuildPlayer.h"
+#include "publish/BuildPlayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +14,6 @@
 #include <cstdio>
 #endif
 
-#include "build/PeIcon.h"
-#include "build/PlayerName.h"
-#include "build/PlayerProgram.h"
 #include "model/Actions.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
@@ -24,6 +21,9 @@
 #include "model/Paths.h"
 #include "model/ProjectFile.h"
 #include "plugins/PluginPaths.h"
+#include "publish/PeIcon.h"
+#include "publish/PlayerName.h"
+#include "publish/PlayerProgram.h"
 
 QString GetOutputBaseName(const QString& appOutputFileName, const QString& projectFileName) {
   QString base = appOutputFileName.trimmed();

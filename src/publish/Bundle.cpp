@@ -1,4 +1,4 @@
-#include "build/Bundle.h"
+#include "publish/Bundle.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,10 +17,10 @@
 #include <map>
 #include <optional>
 
-#include "build/ElfFile.h"
-#include "build/IcuData.h"
 #include "plugins/BundleLayout.h"
 #include "plugins/PluginPaths.h"
+#include "publish/ElfFile.h"
+#include "publish/IcuData.h"
 
 // ---- what the desktop provides ----
 

@@ -1,4 +1,4 @@
-#include "build/PeIcon.h"
+#include "publish/PeIcon.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "build/BuildPlayer.h"
+#include "publish/BuildPlayer.h"
 
 // Copies a file; the default writes beside the target and renames it over it.
 using TBundleCopy = std::function<bool(const QString& from, const QString& to, QString& message)>;

@@ -1,4 +1,4 @@
-#include "build/WebExportSupport.h"
+#include "publish/WebExportSupport.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

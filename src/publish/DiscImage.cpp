@@ -1,4 +1,4 @@
-#include "build/DiscImage.h"
+#include "publish/DiscImage.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,7 +21,7 @@
 #define LIBISOFS_WITHOUT_LIBBURN 1
 #include <libisofs/libisofs.h>
 
-#include "build/DiscTexts.h"
+#include "publish/DiscTexts.h"
 
 TImageState::~TImageState() {
   if (Image) iso_image_unref(Image);

@@ -1,4 +1,4 @@
-#include "build/DiscContent.h"
+#include "publish/DiscContent.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,15 +10,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "build/BuildPlayer.h"
-#include "build/Bundle.h"
-#include "build/DiscEngine.h"
-#include "build/DiscTexts.h"
-#include "build/Publish.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "plugins/BundleLayout.h"
 #include "plugins/PluginPaths.h"
+#include "publish/BuildPlayer.h"
+#include "publish/Bundle.h"
+#include "publish/DiscEngine.h"
+#include "publish/DiscTexts.h"
+#include "publish/Publish.h"
 
 namespace N = CDInformationNames;
 

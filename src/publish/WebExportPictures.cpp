@@ -1,4 +1,4 @@
-#include "build/WebExportPictures.h"
+#include "publish/WebExportPictures.h"
 
 #include <zlib.h>
 

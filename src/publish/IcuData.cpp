@@ -1,11 +1,11 @@
-#include "build/IcuData.h"
+#include "publish/IcuData.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "build/ElfFile.h"
+#include "publish/ElfFile.h"
 
 namespace {
 // The package's own header: its size, ICU's magic bytes, then the data info whose format is

@@ -1,4 +1,4 @@
-#include "build/CarryFiles.h"
+#include "publish/CarryFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "build/BuildPlayer.h"
-#include "build/Preflight.h"
 #include "model/Paths.h"
+#include "publish/BuildPlayer.h"
+#include "publish/Preflight.h"
 
 namespace {
 // Both files hold the same bytes; read in pieces, so a large medium is never read whole.

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "build/DiscImage.h"
+#include "publish/DiscImage.h"
 
 // libburn declares its C interface inside this namespace when compiled as C++.
 namespace burn {

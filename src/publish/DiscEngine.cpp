@@ -1,4 +1,4 @@
-#include "build/DiscEngine.h"
+#include "publish/DiscEngine.h"
 
 #include <fcntl.h>
 #include <libburn/libburn.h>
@@ -16,7 +16,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "build/DiscTexts.h"
+#include "publish/DiscTexts.h"
 
 using namespace burn;
 

@@ -1,4 +1,4 @@
-#include "build/Preflight.h"
+#include "publish/Preflight.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,7 +8,6 @@
 #include <deque>
 #include <optional>
 
-#include "build/BuildPlayer.h"
 #include "model/Actions.h"
 #include "model/Globals.h"
 #include "model/PageStream.h"
@@ -16,6 +15,7 @@
 #include "model/PayloadsFading.h"
 #include "objects/MenuBuilder.h"
 #include "plugins/PluginPaths.h"
+#include "publish/BuildPlayer.h"
 
 QString TCheckProblem::Where() const {
   QStringList parts;

@@ -1,4 +1,4 @@
-#include "build/ElfFile.h"
+#include "publish/ElfFile.h"
 
 #include <QFile>
 #include <algorithm>

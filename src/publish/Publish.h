@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "build/Bundle.h"
+#include "publish/Bundle.h"
 
 namespace PublishTexts {
 inline const QString Caption = QStringLiteral("Publish Project");

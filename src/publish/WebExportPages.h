@@ -9,9 +9,9 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "build/WebExport.h"
-#include "build/WebExportPictures.h"
 #include "model/PageStream.h"
+#include "publish/WebExport.h"
+#include "publish/WebExportPictures.h"
 
 class QImage;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "build/PlayerName.h"
+#include "publish/PlayerName.h"
 
 #include <QFileInfo>
 

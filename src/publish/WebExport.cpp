@@ -1,4 +1,4 @@
-#include "build/WebExport.h"
+#include "publish/WebExport.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -13,17 +13,17 @@
 #include <QSet>
 #include <functional>
 
-#include "build/BuildPlayer.h"
-#include "build/DiscContent.h"
-#include "build/Publish.h"
-#include "build/WebExportPages.h"
-#include "build/WebExportSupport.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/PageStream.h"
 #include "model/ProjectFile.h"
 #include "plugins/BundleLayout.h"
 #include "plugins/PluginPaths.h"
+#include "publish/BuildPlayer.h"
+#include "publish/DiscContent.h"
+#include "publish/Publish.h"
+#include "publish/WebExportPages.h"
+#include "publish/WebExportSupport.h"
 
 // A static library's resources are linked in only when asked for by name.
 static void InitWebResources() { Q_INIT_RESOURCE(web); }
