@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "build/EverySystem.h"
 #include "build/Publish.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
@@ -62,6 +63,10 @@ TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
     radio->setObjectName(QStringLiteral("RadioButton_") + t.Id);
     radio->setProperty("target", t.Id);
     radio->setEnabled(bool(t.Publish));
+    if (t.Id == PublishTargetIds::EverySystem || t.Id == PublishTargetIds::EverySystemDisc) {
+      radio->setToolTip(EverySystemTexts::Description);
+      radio->setAccessibleDescription(EverySystemTexts::Description);
+    }
     if (!first && t.Publish) first = radio;
     targetsLayout->addWidget(radio);
     RadioButtons.push_back(radio);
