@@ -77,7 +77,8 @@ TEST(BuildPlayer, BuiltPlayerRunsItsProject) {
   ResetProject(false);
   IsDesigner = false;
 
-  // autorun.inf belongs to the user too: its other keys survive the build.
+  // autorun.inf belongs to the user too: its other keys survive the build, and "open" never names a
+  // Linux player, which Windows cannot run.
   TIniFile inf;
   inf.WriteString(QStringLiteral("autorun"), QStringLiteral("label"), QStringLiteral("My Disc"));
   ASSERT_TRUE(inf.Save(outDir.filePath(QStringLiteral("autorun.inf"))));
@@ -91,7 +92,8 @@ TEST(BuildPlayer, BuiltPlayerRunsItsProject) {
   const QString player = outDir.filePath(QStringLiteral("My Menu"));
   ASSERT_TRUE(QFile::exists(player)) << output.toStdString();
   TIniFile written(outDir.filePath(QStringLiteral("autorun.inf")));
-  EXPECT_EQ(written.ReadString(QStringLiteral("autorun"), QStringLiteral("open")), QStringLiteral("My Menu"));
+  EXPECT_FALSE(written.ValueExists(QStringLiteral("autorun"), QStringLiteral("open")))
+      << written.ToText().toStdString();
   EXPECT_EQ(written.ReadString(QStringLiteral("autorun"), QStringLiteral("label")), QStringLiteral("My Disc"));
 
   // The script the actions run records its argument beside the player.

@@ -126,8 +126,8 @@ TEST_F(CliDisc, IsoReadByIndependentReadersAndTheMenuStartsFromIt) {
                          DiscTexts::LongJolietName + u'\n');
   EXPECT_EQ(Snapshot(Folder), before) << "the project folder was changed";
 
-  // What the disc should hold: the project's files, the built player and autorun.inf with its
-  // "open" entry, the disc label file, never the project file.
+  // What the disc should hold: the project's files, the built player and autorun.inf (its "open"
+  // entry never names the Linux player), the disc label file, never the project file.
   const QString built = Dir.filePath(QStringLiteral("built"));
   QDir().mkpath(built);
   ASSERT_TRUE(QFile::copy(Folder + QStringLiteral("/autorun.inf"), built + QStringLiteral("/autorun.inf")));
@@ -138,7 +138,8 @@ TEST_F(CliDisc, IsoReadByIndependentReadersAndTheMenuStartsFromIt) {
   files[QStringLiteral("record.sh")] = Bytes(Folder + QStringLiteral("/record.sh"));
   // The label and icon of autorun.inf for Linux desktops, made for the disc.
   files[QStringLiteral(".xdg-volume-info")] = "[Volume Info]\nName=My Disc\nIconFile=autorun.ico\n";
-  ASSERT_TRUE(files[QStringLiteral("autorun.inf")].contains("open=autorun"));
+  ASSERT_FALSE(files[QStringLiteral("autorun.inf")].contains("open="));
+  ASSERT_TRUE(files[QStringLiteral("autorun.inf")].contains("label=My Disc"));
   const QStringList folders = ProjectFolders();
 
   // Rock Ridge, as xorriso reads it: names whole, sizes, and the execute bits.

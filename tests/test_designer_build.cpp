@@ -133,9 +133,10 @@ TEST_F(DesignerBuild, BuildTakesTheEditsAndPutsTheModelBack) {
       }
       const TProgramRun dump = RunCliTool({QStringLiteral("dump"), QStringLiteral("--json"), player});
       EXPECT_TRUE(dump.Out.contains(QLatin1String("\"Edited\""))) << dump.Err.toStdString();
-      EXPECT_EQ(TIniFile(QFileInfo(file).absolutePath() + QStringLiteral("/autorun.inf"))
-                    .ReadString(QStringLiteral("autorun"), QStringLiteral("open")),
-                QStringLiteral("autorun"));
+      // A Linux player is no program for Windows' autorun.
+      EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).absolutePath() + QStringLiteral("/autorun.inf")));
+      EXPECT_FALSE(TIniFile(QFileInfo(file).absolutePath() + QStringLiteral("/autorun.inf"))
+                       .ValueExists(QStringLiteral("autorun"), QStringLiteral("open")));
       std::vector<std::pair<int32_t, int32_t>> after;
       for (const auto& f : Project.Forms) after.emplace_back(f->Position, f->Length);
       EXPECT_EQ(after, ranges);
@@ -235,8 +236,9 @@ TEST_F(DesignerBuild, ThePublishDialog) {
     EXPECT_EQ(form.RadioButtons[i]->text(), PublishTargets()[i].Caption);
     EXPECT_EQ(form.RadioButtons[i]->isEnabled(), bool(PublishTargets()[i].Publish));
   }
-  // The first row that can be chosen is the default: the disc.
-  EXPECT_EQ(form.Target(), PublishTargetIds::Disc);
+  // A medium for every system comes first and is the default.
+  EXPECT_EQ(form.RadioButtons[0]->property("target").toString(), PublishTargetIds::EverySystem);
+  EXPECT_EQ(form.Target(), PublishTargetIds::EverySystem);
   QString seen;
   Dialogs->OnCDInformation = [&](const QString& f) {
     seen = f;
@@ -332,6 +334,52 @@ TEST_F(DesignerBuild, PublishToAFolder) {
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text, said.Text) << "published again, over the same files";
   EXPECT_EQ(Opened, QList<QUrl>{QUrl::fromLocalFile(target)});
+}
+
+// Publishing for every system, the dialog's first row: the folder gets the player, the web menu,
+// START HERE.html and an autorun.inf that asks Windows to open the web menu; a report then says what
+// each system does with the medium, what the web menu does differently and what was published.
+TEST_F(DesignerBuild, PublishForEverySystem) {
+  const QString file = TwoPages(QStringLiteral("Menu"));
+  const QString folder = QFileInfo(file).absolutePath();
+  WriteAll(folder + QStringLiteral("/docs/manual.txt"), "manual");
+  TIniFile inf;
+  inf.WriteString(QStringLiteral("autorun"), QStringLiteral("label"), QStringLiteral("MENU DISC"));
+  ASSERT_TRUE(inf.Save(folder + QStringLiteral("/autorun.inf")));
+  TMainForm& form = StartOn(file);
+  DesignSettings.SelfContained = false;  // the runtime has tests of its own
+  const struct TRestore {
+    ~TRestore() { DesignSettings = {}; }
+  } restore;
+  Dialogs->OnPublishTarget = [](const QString&, QString& target) {
+    target = PublishTargetIds::EverySystem;
+    return true;
+  };
+  const QString target = Folder(QStringLiteral("Stick"));
+  QDir().mkpath(target);
+  Dialogs->Folders = {target};
+  form.BurnCDDVD1->trigger();
+  EXPECT_EQ(Captions(), QStringList());
+  for (const char* name : {"autorun", "index.html", "START HERE.html", "menu/menuvia.js", "docs/manual.txt"})
+    EXPECT_TRUE(QFileInfo::exists(target + u'/' + QLatin1String(name))) << name;
+  const TIniFile written(target + QStringLiteral("/autorun.inf"));
+  EXPECT_FALSE(written.ValueExists(QStringLiteral("autorun"), QStringLiteral("open")))
+      << written.ToText().toStdString();
+  EXPECT_EQ(written.ReadString(QStringLiteral("autorun"), QStringLiteral("shellexecute")),
+            QStringLiteral("index.html"));
+  EXPECT_EQ(written.ReadString(QStringLiteral("autorun"), QStringLiteral("label")), QStringLiteral("MENU DISC"));
+
+  ASSERT_EQ(Dialogs->Reports.size(), 1u);
+  EXPECT_EQ(Dialogs->Reports[0].Caption, PublishTexts::Caption);
+  const QStringList lines = Dialogs->Reports[0].Text.split(u'\n');
+  EXPECT_TRUE(lines.value(0).startsWith(QLatin1String("note: Windows: offers to open the web menu (index.html)")))
+      << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(
+      QStringLiteral("note: Linux desktops: offer to run the player \"autorun\" when the medium is inserted")));
+  qint64 bytes = 0;
+  const std::map<QString, qint64> files = PublishedFiles(target);
+  for (const auto& [name, size] : files) bytes += size;
+  EXPECT_EQ(lines.back(), PublishedSummary(int(files.size()), bytes, target));
 }
 
 // What is published carries the libraries a desktop without Qt lacks unless the settings say

@@ -91,9 +91,10 @@ TEST(Publish, CopiesTheFolderButNotTheProjectFile) {
   EXPECT_TRUE(QFileInfo(QDir(target).filePath(QStringLiteral("empty"))).isDir());
   EXPECT_EQ(ReadAll(QDir(target).filePath(QStringLiteral("docs/manual.txt"))), QByteArray("the new manual"));
   EXPECT_TRUE(QFileInfo(QDir(target).filePath(QStringLiteral("My Menu"))).isExecutable());
-  EXPECT_EQ(TIniFile(QDir(target).filePath(QStringLiteral("autorun.inf")))
-                .ReadString(QStringLiteral("autorun"), QStringLiteral("open")),
-            QStringLiteral("My Menu"));
+  // The Linux player is not named for Windows; the label is kept.
+  const TIniFile inf(QDir(target).filePath(QStringLiteral("autorun.inf")));
+  EXPECT_FALSE(inf.ValueExists(QStringLiteral("autorun"), QStringLiteral("open")));
+  EXPECT_EQ(inf.ReadString(QStringLiteral("autorun"), QStringLiteral("label")), QStringLiteral("MY DISC"));
   // The published menu runs from there.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

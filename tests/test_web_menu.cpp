@@ -551,13 +551,13 @@ TEST_F(WebExport, AutorunStartsTheWebMenuUnlessAPlayerIsPublishedBesideIt) {
       << run.Out.toStdString();
   EXPECT_TRUE(run.Out.contains(QStringLiteral("\"setup.exe\" is not in the project folder"))) << run.Out.toStdString();
 
-  // A player published into the same folder stays the one Windows starts.
+  // A Windows player published into the same folder stays the one Windows starts.
   const QString other = Dir.filePath(QStringLiteral("web2"));
   QDir().mkpath(other);
   {
     QFile player(QDir(other).filePath(QStringLiteral("autorun")));
     ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-    player.write("player");
+    player.write("MZ player");
     TIniFile ini;
     ini.WriteString(QStringLiteral("autorun"), QStringLiteral("open"), QStringLiteral("autorun"));
     ASSERT_TRUE(ini.Save(QDir(other).filePath(QStringLiteral("autorun.inf"))));

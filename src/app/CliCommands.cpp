@@ -39,40 +39,49 @@ const std::vector<TCliCommand>& CliCommands() {
        QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico] "
                       "[--self-contained | --system-libraries]"),
        QStringLiteral("Build the finished menu: the player executable (named by the project's output file name) and "
-                      "the \"open\" entry of autorun.inf in OUTPUT_FOLDER (default: the project's folder; made when "
-                      "missing, but not its missing parents). A PE "
+                      "its entry in autorun.inf in OUTPUT_FOLDER (default: the project's folder; made when "
+                      "missing, but not its missing parents): \"open\" names a PE (Windows) player, and never a "
+                      "program Windows cannot run. A PE "
                       "(Windows) player gets the icon of --icon, else the one autorun.inf names. --self-contained "
                       "adds the libraries and Qt parts a desktop without Qt lacks (a menu that runs anywhere); "
                       "--system-libraries, the default for a build, uses this machine's."),
        RunBuild, false},
-      {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE]"),
+      {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE] [--every-system]"),
        QStringLiteral("List every problem the finished menu would meet, one line each: missing files and folders, "
                       "names found only in another letter case, files outside the project folder, pages and objects "
                       "that do not exist, Flash without its runtime, names a disc cannot hold. Exits with 1 when "
-                      "any is an error."),
+                      "any is an error. --every-system adds notes on what Windows, Linux desktops, macOS, tablets "
+                      "and phones do with a medium made for every system, and what its web menu does differently."),
        RunCheck, false},
       {QStringLiteral("publish"),
-       QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE] [--self-contained | --system-libraries]"),
+       QStringLiteral("PROJECT -o FOLDER [--every-system] [--player MENUVIA_EXECUTABLE] [--self-contained | "
+                      "--system-libraries]"),
        QStringLiteral("Build the menu into the project's folder, then copy that folder (all but the project file) "
                       "into FOLDER, which must lie outside the project folder (made when missing, but not its "
                       "missing parents). The runtime of a self-contained menu and the disc label for Linux "
                       "desktops are made in FOLDER, never in the project's folder. The menu is self-contained "
-                      "(see build) unless --system-libraries is given."),
+                      "(see build) unless --system-libraries is given. --every-system makes a medium for every "
+                      "system: the player (which Linux desktops offer to start when it is named autorun), the web "
+                      "menu for Windows, macOS, tablets and phones (index.html, see export-web), an autorun.inf "
+                      "that makes Windows offer the web menu, and START HERE.html saying what to run where. "
+                      "Without it only the player and the project's files are published."),
        RunPublish, false},
       {QStringLiteral("iso"),
-       QStringLiteral("PROJECT -o IMAGE.iso [--label TEXT] [--player MENUVIA_EXECUTABLE] [--self-contained | "
-                      "--system-libraries]"),
+       QStringLiteral("PROJECT -o IMAGE.iso [--every-system] [--label TEXT] [--player MENUVIA_EXECUTABLE] "
+                      "[--self-contained | --system-libraries]"),
        QStringLiteral("Build the finished menu and write the project folder's content (without the project file) as "
                       "an ISO 9660 image with Rock Ridge and Joliet names. The label defaults to autorun.inf's. The "
-                      "menu is self-contained (see build) unless --system-libraries is given."),
+                      "menu is self-contained (see build) unless --system-libraries is given. --every-system adds "
+                      "what publish --every-system adds."),
        RunIso, false},
       {QStringLiteral("burn"),
-       QStringLiteral("PROJECT --drive DEVICE [--speed N] [--dummy] [--label TEXT] [--player MENUVIA_EXECUTABLE] "
-                      "[--self-contained | --system-libraries]"),
+       QStringLiteral("PROJECT --drive DEVICE [--every-system] [--speed N] [--dummy] [--label TEXT] [--player "
+                      "MENUVIA_EXECUTABLE] [--self-contained | --system-libraries]"),
        QStringLiteral("Build the finished menu and write it to the disc in DEVICE (/dev/sr0, or stdio:FILE for a file "
                       "standing in for a disc), then read it back to verify. --speed N asks for N times single "
                       "speed; --dummy simulates the write with the laser off. The menu is self-contained (see "
-                      "build) unless --system-libraries is given."),
+                      "build) unless --system-libraries is given. --every-system adds what publish --every-system "
+                      "adds."),
        RunBurn, false},
       {QStringLiteral("export-web"), QStringLiteral("PROJECT -o FOLDER [--quiet]"),
        QStringLiteral("Export the web menu: the same menu as a folder any browser opens from the medium (index.html, "

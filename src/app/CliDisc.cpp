@@ -17,7 +17,9 @@
 #include "publish/DiscContent.h"
 #include "publish/DiscEngine.h"
 #include "publish/DiscTexts.h"
+#include "publish/EverySystem.h"
 #include "publish/PlayerName.h"
+#include "render/StockFonts.h"
 
 namespace {
 std::atomic<bool> Interrupted{false};
@@ -56,11 +58,12 @@ struct TDiscArguments {
   double Speed = 0;
   bool Dummy = false;
   bool SelfContained = true;  // what goes to people carries its libraries unless told otherwise
+  bool EverySystem = false;   // the web menu and START HERE.html beside the player
 };
 
 // Loads and builds the project and lays its disc out; warnings go to err as they come.
 bool PrepareImage(const TDiscArguments& a, TDiscEngine& engine, TDiscContent& content,
-                  std::unique_ptr<TDataImage>& image, QTextStream& err) {
+                  std::unique_ptr<TDataImage>& image, QTextStream& out, QTextStream& err) {
   const QString program = ProgramFile(a.Program);
   if (!QFileInfo(program).isFile()) {
     err << "menuvia-cli: the program to copy, \"" << program << "\", does not exist (name it with --player)\n";
@@ -76,9 +79,13 @@ bool PrepareImage(const TDiscArguments& a, TDiscEngine& engine, TDiscContent& co
                   [](const auto& f) { return f->FormInfoData.has_value(); }))
     SourceFileName.clear();
   QStringList warnings;
-  const bool prepared =
-      PrepareDiscContent(QFileInfo(a.Project).absoluteFilePath(), program, content, error, a.SelfContained, &warnings);
+  if (a.EverySystem) RegisterStockFonts();
+  TWebExportReport report;
+  const bool prepared = PrepareDiscContent(QFileInfo(a.Project).absoluteFilePath(), program, content, error,
+                                           a.SelfContained, &warnings, a.EverySystem, &report);
   for (const QString& warning : warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  // What the web menu does differently, as export-web says it.
+  for (const QString& line : report.Lines()) out << line << '\n';
   if (!prepared) {
     err << "menuvia-cli: " << error << '\n';
     return false;
@@ -168,6 +175,8 @@ bool ParseArguments(const QStringList& args, bool burn, TDiscArguments& a) {
       a.SelfContained = true;
     } else if (arg == QLatin1String("--system-libraries")) {
       a.SelfContained = false;
+    } else if (arg == EverySystemTexts::Option) {
+      a.EverySystem = true;
     } else if (arg.startsWith(u'-') || !a.Project.isEmpty()) {
       return false;
     } else {
@@ -187,7 +196,7 @@ int RunIso(const QStringList& args, QTextStream& out, QTextStream& err) {
   TDiscEngine engine;
   TDiscContent content;
   std::unique_ptr<TDataImage> image;
-  if (!PrepareImage(a, engine, content, image, err)) return 1;
+  if (!PrepareImage(a, engine, content, image, out, err)) return 1;
   const QString output = QFileInfo(a.Output).absoluteFilePath();
   if (!engine.StartSaveIso(*image, output)) {
     err << "menuvia-cli: " << DiscTexts::IsoNotStarted << '\n';
@@ -207,7 +216,7 @@ int RunBurn(const QStringList& args, QTextStream& out, QTextStream& err) {
   TDiscEngine engine;
   TDiscContent content;
   std::unique_ptr<TDataImage> image;
-  if (!PrepareImage(a, engine, content, image, err)) return 1;
+  if (!PrepareImage(a, engine, content, image, out, err)) return 1;
   if (!engine.Initialize(false)) {
     err << "menuvia-cli: " << DiscTexts::DevicesCannotBeInitialized << '\n';
     return 1;

@@ -11,12 +11,35 @@
 #include "model/Globals.h"
 #include "publish/BuildPlayer.h"
 #include "publish/Bundle.h"
+#include "publish/EverySystem.h"
 #include "publish/PlayerName.h"
 #include "publish/Publish.h"
+#include "render/StockFonts.h"
+
+namespace {
+// The web menu and START HERE.html beside what was published, and what the web menu does
+// differently, as export-web says it; what they add counts in the summary.
+bool PublishEverySystemFiles(const QString& project, const QString& target, const QString& player,
+                             TPublishResult& published, QTextStream& out, QTextStream& err) {
+  RegisterStockFonts();
+  TWebExportReport report;
+  QString error;
+  if (!AddEverySystemFiles(project, target, player, {}, report, error)) {
+    err << "menuvia-cli: " << error << '\n';
+    return false;
+  }
+  for (const QString& line : report.Lines()) out << line << '\n';
+  const auto [files, bytes] = EverySystemFilesIn(target);
+  published.Runtime.Files += files;
+  published.Runtime.Bytes += bytes;
+  return true;
+}
+}  // namespace
 
 int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString project, target, program;
   bool selfContained = true;  // what goes to people carries its libraries unless told otherwise
+  bool everySystem = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if ((a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < args.size())
@@ -27,6 +50,8 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
       selfContained = true;
     else if (a == QLatin1String("--system-libraries"))
       selfContained = false;
+    else if (a == EverySystemTexts::Option)
+      everySystem = true;
     else if (a.startsWith(u'-') || !project.isEmpty()) {
       return CliUsage(QStringLiteral("publish"), err);
     } else {
@@ -87,6 +112,9 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   for (const QString& warning : published.Runtime.Warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  if (everySystem &&
+      !PublishEverySystemFiles(project, target, QFileInfo(bundle.PlayerFile).fileName(), published, out, err))
+    return 1;
   out << PublishedSummary(published.Files(), published.Bytes(), QDir(target).absolutePath()) << '\n';
   return 0;
 }

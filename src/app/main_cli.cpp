@@ -34,6 +34,9 @@ int main(int argc, char* argv[]) {
   bool draws = true;
   for (const auto& c : CliCommands())
     if (argc > 1 && c.Name == QLatin1String(argv[1])) draws = c.Draws;
+  // A medium for every system carries the web menu, whose pages are drawn.
+  for (int i = 2; i < argc; ++i)
+    if (QLatin1String(argv[i]) == QLatin1String("--every-system")) draws = true;
   std::unique_ptr<QCoreApplication> application =
       draws ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
   InitPictureDecoding();

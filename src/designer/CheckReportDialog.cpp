@@ -28,13 +28,17 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
                          QStringLiteral("Object"), QStringLiteral("Event"), QStringLiteral("Action")});
   const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
   const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  const QIcon note = style()->standardIcon(QStyle::SP_MessageBoxInformation);
   int errors = 0;
   for (const TCheckProblem& p : problems) {
     const bool isError = p.Severity == TCheckSeverity::Error;
+    const bool isNote = p.Severity == TCheckSeverity::Note;
     errors += isError ? 1 : 0;
-    auto* item = new QTreeWidgetItem(List, {isError ? QStringLiteral("Error") : QStringLiteral("Warning"), p.Text,
-                                            p.Page, p.Object, p.Event, p.Action});
-    item->setIcon(0, isError ? error : warning);
+    auto* item = new QTreeWidgetItem(List, {isError  ? QStringLiteral("Error")
+                                            : isNote ? QStringLiteral("Note")
+                                                     : QStringLiteral("Warning"),
+                                            p.Text, p.Page, p.Object, p.Event, p.Action});
+    item->setIcon(0, isError ? error : isNote ? note : warning);
     for (int c = 1; c < 6; ++c) item->setToolTip(c, item->text(c));
   }
   // Every column in sight on the screen the dialog opens on: the where-columns up to a cap, the

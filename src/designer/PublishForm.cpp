@@ -11,6 +11,7 @@
 #include "designer/DesignerIcons.h"
 #include "designer/PublishTargets.h"
 #include "model/Globals.h"
+#include "publish/EverySystem.h"
 #include "publish/Publish.h"
 
 TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
@@ -62,6 +63,10 @@ TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
     radio->setObjectName(QStringLiteral("RadioButton_") + t.Id);
     radio->setProperty("target", t.Id);
     radio->setEnabled(bool(t.Publish));
+    if (t.Id == PublishTargetIds::EverySystem || t.Id == PublishTargetIds::EverySystemDisc) {
+      radio->setToolTip(EverySystemTexts::Description);
+      radio->setAccessibleDescription(EverySystemTexts::Description);
+    }
     if (!first && t.Publish) first = radio;
     targetsLayout->addWidget(radio);
     RadioButtons.push_back(radio);

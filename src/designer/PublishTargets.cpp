@@ -19,12 +19,15 @@
 #include "player/Shell.h"
 #include "publish/BuildPlayer.h"
 #include "publish/Bundle.h"
+#include "publish/EverySystem.h"
 #include "publish/Publish.h"
 #include "publish/WebExport.h"
 
 namespace {
 std::vector<TPublishTarget>& Targets() {
   static std::vector<TPublishTarget> targets{
+      {PublishTargetIds::EverySystem, EverySystemTexts::TargetName, PublishToEverySystemTarget},
+      {PublishTargetIds::EverySystemDisc, EverySystemTexts::DiscTargetName, PublishEverySystemToDiscTarget},
       {PublishTargetIds::Disc, QStringLiteral("Burn CD-R/CD-RW or Create ISO Image File"), PublishToDiscTarget},
       {PublishTargetIds::Folder, QStringLiteral("USB Flash Drive or Hard Drive"), PublishToFolderTarget},
       {PublishTargetIds::Web, WebExportTexts::TargetName, PublishToWebTarget},
@@ -122,7 +125,7 @@ void PublishToFolderTarget(const TPublishContext& context) {
   PublishToFolder(context.Form, context.ProjectFolder, chosen);
 }
 
-bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QString& folder) {
+bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QString& folder, TPublishResult* done) {
   if (!QFileInfo(folder).isDir() || projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir()) return false;
   QWidget* parent = &form;
   TFolderCopy copy(projectFolder, folder, SourceFileName);
@@ -172,6 +175,10 @@ bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QStrin
     return false;
   }
   if (!MakeMedium(form, folder, published.Runtime)) return false;
+  if (done) {
+    *done = published;
+    return true;
+  }
   // Said as menuvia-cli says it, with a button that shows the folder.
   if (ShowMessageBox(PublishTexts::Caption, PublishedSummary(published.Files(), published.Bytes(), folder),
                      TMsgIcon::Information, mbOK | mbOpen, mbOK) == mbOpen)

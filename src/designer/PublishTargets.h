@@ -12,6 +12,8 @@ class QWidget;
 class TMainForm;
 
 namespace PublishTargetIds {
+inline const QString EverySystem = QStringLiteral("every-system");
+inline const QString EverySystemDisc = QStringLiteral("every-system-disc");
 inline const QString Disc = QStringLiteral("disc");
 inline const QString Folder = QStringLiteral("folder");
 inline const QString Web = QStringLiteral("web");
@@ -28,7 +30,8 @@ struct TPublishTarget {
   std::function<void(const TPublishContext&)> Publish;  // after the build; null: not available here
 };
 
-// The rows in dialog order: the disc (or ISO image) first, then the folder.
+// The rows in dialog order: a medium for every system first (a folder, then a disc), then the
+// narrower ones: the disc (or ISO image) with the player, the folder with the player, the web menu.
 const std::vector<TPublishTarget>& PublishTargets();
 // Replaces the row with target's id, or adds it at the end.
 void SetPublishTarget(TPublishTarget target);
@@ -46,6 +49,17 @@ void PublishToFolderTarget(const TPublishContext& context);
 void PublishToWebTarget(const TPublishContext& context);
 // Copies the project folder into folder, with a progress window and Cancel when it is large, then
 // makes the medium's own files there (MakeMediumFiles), and says what it published with a button
-// that opens the folder. Does nothing unless both folders exist. False when it failed (the error
-// was shown) or was cancelled.
-bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QString& folder);
+// that opens the folder (or, when done is given, leaves the saying to the caller and tells it what
+// was published). Does nothing unless both folders exist. False when it failed (the error was
+// shown) or was cancelled.
+struct TPublishResult;
+bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QString& folder,
+                     TPublishResult* done = nullptr);
+
+// A medium for every system in a folder (a USB flash drive or a folder of a hard drive): asks for
+// the folder as the folder target does, publishes the player there, adds the web menu and START
+// HERE.html with a progress window and Cancel, and shows in a report what each system does with
+// the medium, what the web menu does differently and what was published.
+void PublishToEverySystemTarget(const TPublishContext& context);
+// The same on a disc or in an ISO image file: the burn dialog on content that carries it all.
+void PublishEverySystemToDiscTarget(const TPublishContext& context);

@@ -21,6 +21,7 @@
 #include "model/Paths.h"
 #include "model/ProjectFile.h"
 #include "plugins/PluginPaths.h"
+#include "publish/AutorunInf.h"
 #include "publish/PeIcon.h"
 #include "publish/PlayerName.h"
 #include "publish/PlayerProgram.h"
@@ -231,7 +232,9 @@ bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* w
   if (!WritePlayer(files, SourceFileName, error, notes)) return false;
   const QString inf = AutorunInfPath(request.AutorunFolder);
   TIniFile ini(inf);
-  ini.WriteString(BuildTexts::AutorunSection, BuildTexts::OpenKey, QFileInfo(request.OutputFile).fileName());
+  // "open" names the player only where Windows can run it; the other keys are the author's.
+  FitAutorunToWindows(ini, request.AutorunFolder, QFileInfo(request.OutputFile).fileName(),
+                      ExecutableFormatOfFile(request.OutputFile), request.ProjectFolder);
   // Replaced as the player is, in one step: a killed build leaves the old file or the new one.
   const QString partial = PartialFileName(inf);
   QString reason;

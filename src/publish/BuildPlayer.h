@@ -1,5 +1,5 @@
 // Building the finished menu: a copy of the program's executable with the project appended, the
-// engine files its pages need beside it, and the "open" entry of autorun.inf that starts it. The
+// engine files its pages need beside it, and the autorun.inf entry that starts it on Windows. The
 // designer's Build, Run and Publish and menuvia-cli's build and publish all go through
 // BuildExecutable.
 #pragma once
@@ -88,10 +88,11 @@ struct TBuildRequest {
   QString ProgramFile;    // the program to copy
   QString OutputFile;     // the player's full name
   QString ProjectFolder;  // where the "icon" of autorun.inf is looked up
-  QString AutorunFolder;  // whose autorun.inf gets the "open" entry (the output's folder)
+  QString AutorunFolder;  // whose autorun.inf gets the player's entry (the output's folder)
   QString IconFile;       // used instead of the "icon" entry when set
 };
-// The build: WritePlayer for Project, then the "open" key of autorun.inf (its other keys kept).
+// The build: WritePlayer for Project, then autorun.inf (its other keys kept): "open" names a PE
+// player; for any other player it names nothing Windows cannot run (FitAutorunToWindows).
 // The project model is left as it was found (ProjectChanged and the page positions); the project
 // file is never written. Errors: the "Build Application" box when the player cannot be written,
 // the file error of code 100 when the project cannot be appended.

@@ -18,6 +18,7 @@
 #include "publish/Bundle.h"
 #include "publish/DiscEngine.h"
 #include "publish/DiscTexts.h"
+#include "publish/EverySystem.h"
 #include "publish/Publish.h"
 
 namespace N = CDInformationNames;
@@ -56,7 +57,7 @@ QString FolderTreePattern(const QString& folder) {
 }
 
 bool PrepareDiscContent(const QString& projectFile, const QString& programFile, TDiscContent& content, QString& message,
-                        bool selfContained, QStringList* warnings) {
+                        bool selfContained, QStringList* warnings, bool everySystem, TWebExportReport* webReport) {
   const QString folder = QFileInfo(projectFile).absolutePath();
   content.Staging = std::make_unique<QTemporaryDir>();
   if (!content.Staging->isValid()) {
@@ -96,6 +97,11 @@ bool PrepareDiscContent(const QString& projectFile, const QString& programFile, 
   TBundleResult made;
   if (!MakeMediumFiles(bundle, made, message)) return false;
   if (warnings) *warnings << made.Warnings;
+  if (everySystem) {
+    TWebExportReport report;
+    if (!AddEverySystemFiles(projectFile, staging, QFileInfo(player).fileName(), {}, report, message)) return false;
+    if (webReport) *webReport = std::move(report);
+  }
 
   const std::vector<TDiscRootEntry> built = DiscRootEntries(staging, {});
   const auto isBuilt = [&built](const TDiscRootEntry& e) {

@@ -11,6 +11,7 @@
 
 class TDataImage;
 class TDiscDevice;
+struct TWebExportReport;
 
 // One entry at the root of a disc: a folder (added with everything below it) or a file.
 struct TDiscRootEntry {
@@ -38,8 +39,11 @@ struct TDiscContent {
 // Builds the menu of Project (loaded from projectFile) with programFile as the program to copy,
 // self-contained (with the libraries a desktop without Qt lacks) unless told otherwise; warnings of
 // the runtime go to warnings. False with message when the build fails.
+// With everySystem the disc also carries the web menu and START HERE.html (AddEverySystemFiles),
+// whose report goes to webReport when given.
 bool PrepareDiscContent(const QString& projectFile, const QString& programFile, TDiscContent& content, QString& message,
-                        bool selfContained = true, QStringList* warnings = nullptr);
+                        bool selfContained = true, QStringList* warnings = nullptr, bool everySystem = false,
+                        TWebExportReport* webReport = nullptr);
 
 // ---- free space ----
 

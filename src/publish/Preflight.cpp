@@ -16,6 +16,7 @@
 #include "objects/MenuBuilder.h"
 #include "plugins/PluginPaths.h"
 #include "publish/BuildPlayer.h"
+#include "publish/MediumSystems.h"
 
 QString TCheckProblem::Where() const {
   QStringList parts;
@@ -27,8 +28,10 @@ QString TCheckProblem::Where() const {
 }
 
 QString TCheckProblem::Line() const {
-  return (Severity == TCheckSeverity::Error ? CheckTexts::Error : CheckTexts::Warning) + QStringLiteral(": ") +
-         Where() + QStringLiteral(": ") + Text;
+  return (Severity == TCheckSeverity::Error     ? CheckTexts::Error
+          : Severity == TCheckSeverity::Warning ? CheckTexts::Warning
+                                                : CheckTexts::Note) +
+         QStringLiteral(": ") + Where() + QStringLiteral(": ") + Text;
 }
 
 bool HasErrors(const std::vector<TCheckProblem>& problems) {
@@ -468,6 +471,7 @@ class TChecker {
 std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   std::vector<TCheckProblem> problems;
   TChecker(input, problems).Run();
+  if (input.EverySystem) AppendMediumSystemNotes(input, problems);
   return problems;
 }
 

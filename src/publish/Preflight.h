@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
-enum class TCheckSeverity { Warning, Error };
+// A note is no problem: it says what the menu will do somewhere (on each system, for a medium
+// made for every system).
+enum class TCheckSeverity { Warning, Error, Note };
 
 struct TCheckProblem {
   TCheckSeverity Severity = TCheckSeverity::Error;
@@ -20,7 +22,7 @@ struct TCheckProblem {
 
   // "page "Main", object "Panel1 - Button1", OnClick, action 2 (OpenRunFile)".
   QString Where() const;
-  // "error: " or "warning: ", Where, ": ", Text: one line of menuvia-cli check.
+  // "error: ", "warning: " or "note: ", Where, ": ", Text: one line of menuvia-cli check.
   QString Line() const;
 };
 
@@ -32,6 +34,7 @@ inline const QString Intro = QStringLiteral(
 inline const QString BuildAnyway = QStringLiteral("Build anyway");
 inline const QString Error = QStringLiteral("error");
 inline const QString Warning = QStringLiteral("warning");
+inline const QString Note = QStringLiteral("note");
 // Where a problem with a name in the project folder itself is.
 inline const QString ProjectFolder = QStringLiteral("project folder");
 // Joliet, the disc file system for long names, holds at most this many characters in a name.
@@ -43,6 +46,9 @@ struct TCheckInput {
   QString ProjectFile;              // left out of the folder's names (it is not published)
   QString ProgramFolder;            // where the program (and so the Flash runtime) is
   QStringList FlashRuntimeFolders;  // where the runtime is looked for; empty: those of the program
+  // For a medium made for every system: notes on what each system does with it (MediumSystems.h).
+  bool EverySystem = false;
+  QString ProgramFile;  // the program the player is a copy of; empty: this platform's kind
 };
 
 // Checks Project (its pages read from SourceFileName or memory) and the project folder.

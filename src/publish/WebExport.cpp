@@ -19,6 +19,7 @@
 #include "model/ProjectFile.h"
 #include "plugins/BundleLayout.h"
 #include "plugins/PluginPaths.h"
+#include "publish/AutorunInf.h"
 #include "publish/BuildPlayer.h"
 #include "publish/DiscContent.h"
 #include "publish/Publish.h"
@@ -88,6 +89,19 @@ bool SameFolder(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == cb;
 }
 
+// A name of the project folder that the web menu's own files take.
+void WarnAboutReplacedName(const QString& name, TWebExportReport& report) {
+  if (name == WebExportFiles::Index || name == WebExportFiles::Folder)
+    report.Issues.push_back({TWebExportIssue::Warning, QString(),
+                             QStringLiteral("The project's own \"%1\" is replaced by the web menu's.").arg(name)});
+}
+
+void WarnAboutReplacedNames(const QString& projectFolder, TWebExportReport& report) {
+  for (const QString& name :
+       QDir(projectFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+    WarnAboutReplacedName(name, report);
+}
+
 // The project folder's files, as publishing copies them: the author's files only. Left out are the
 // project file itself, a built player (by any name: one an older build left is no less a player)
 // with its engine folder, a runtime a self-contained build left with its qt.conf (a browser runs
@@ -130,10 +144,7 @@ class TProjectCopy {
       if (FSkip.contains(canonical) || SameFolder(entry.absoluteFilePath(), FTarget)) continue;
       if (IsPartialFileName(entry.fileName())) continue;
       const QString target = QDir(to).filePath(entry.fileName());
-      if (from == FSource && (entry.fileName() == WebExportFiles::Index || entry.fileName() == WebExportFiles::Folder))
-        FReport.Issues.push_back(
-            {TWebExportIssue::Warning, QString(),
-             QStringLiteral("The project's own \"%1\" is replaced by the web menu's.").arg(entry.fileName())});
+      if (from == FSource) WarnAboutReplacedName(entry.fileName(), FReport);
       if (entry.isDir()) {
         if (entry.isSymLink()) continue;  // a link may lead anywhere, also back into the project
         if (!QDir().mkpath(target)) {
@@ -209,21 +220,22 @@ QStringList StockFontFiles() {
 }
 
 // Makes sure the web menu opens when Windows is asked to run the medium: shellexecute names
-// index.html unless a player published beside it is started by "open".
-void UpdateAutorunInf(const QString& folder, TWebExportReport& report, QString& error) {
-  const QString inf = QDir(folder).filePath(QStringLiteral("autorun.inf"));
+// index.html unless "open" names a program Windows runs (a Windows player published beside it).
+// Files of the project folder that are not copied count only when they go beside the menu (alsoIn).
+void UpdateAutorunInf(const QString& folder, const QString& alsoIn, TWebExportReport& report, QString& error) {
+  const QString inf = AutorunInfPath(folder);
   TIniFile ini(inf);
-  const QString section = QStringLiteral("autorun");
-  const QString open = ini.ReadString(section, QStringLiteral("open"));
-  if (!open.isEmpty() && QFileInfo(QDir(folder).filePath(QString(open).replace(u'\\', u'/'))).isFile()) {
+  const TAutorunFit fit = FitAutorunToWindows(ini, folder, {}, TExecutableFormat::Unknown, alsoIn);
+  if (!fit.OpenKept.isEmpty())
     report.Issues.push_back({TWebExportIssue::Note, QStringLiteral("autorun.inf"),
                              QStringLiteral("The player \"%1\" is published beside the web menu and stays the one "
                                             "Windows starts; the web menu opens from index.html.")
-                                 .arg(open)});
-    return;
-  }
-  if (!open.isEmpty()) ini.DeleteKey(section, QStringLiteral("open"));
-  ini.WriteString(section, QStringLiteral("shellexecute"), WebExportFiles::Index);
+                                 .arg(fit.OpenKept)});
+  else if (!fit.OpenRemoved.isEmpty())
+    report.Issues.push_back({TWebExportIssue::Note, QStringLiteral("autorun.inf"),
+                             QStringLiteral("\"%1\" is not a program Windows runs: autorun.inf no longer starts it, "
+                                            "and Windows offers to open index.html instead.")
+                                 .arg(fit.OpenRemoved)});
   if (!ini.Save(inf)) error = QStringLiteral("Unable to write \"%1\".").arg(QDir::toNativeSeparators(inf));
 }
 
@@ -273,7 +285,10 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
 
   // The project's own files first: the menu's files are written over them where names meet.
   if (!step(QStringLiteral("Copying the project's files"))) return false;
-  if (!TProjectCopy(projectFolder, out, report).Run(options.Cancelled, message)) return false;
+  if (options.ProjectFilesInPlace)
+    WarnAboutReplacedNames(projectFolder, report);
+  else if (!TProjectCopy(projectFolder, out, report).Run(options.Cancelled, message))
+    return false;
 
   TWebPageWriter pages(out, projectFolder, report);
   QJsonArray pageList;
@@ -361,7 +376,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
 
   if (!step(QStringLiteral("Finishing"))) return false;
   QString infError;
-  UpdateAutorunInf(out, report, infError);
+  UpdateAutorunInf(out, options.ProjectFilesInPlace ? projectFolder : QString(), report, infError);
   if (!infError.isEmpty()) {
     message = infError;
     return false;

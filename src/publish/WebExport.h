@@ -48,6 +48,9 @@ struct TWebExportOptions {
   std::function<void(int done, int total, const QString& what)> OnProgress;
   // Asked between steps; true stops the export (it then fails with "Cancelled.").
   std::function<bool()> Cancelled;
+  // The project folder's files are already in the output folder (a publish copied them there, or
+  // they go beside it on a disc): only the menu's own files are written.
+  bool ProjectFilesInPlace = false;
 };
 
 // Writes the web menu of Project into options.OutputFolder. False with message when the menu could
