@@ -9,10 +9,13 @@
 
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString project, program;
+  bool accessibility = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == QLatin1String("--player") && i + 1 < args.size()) {
       program = args[++i];
+    } else if (a == QLatin1String("--accessibility")) {
+      accessibility = true;
     } else if (a.startsWith(u'-') || !project.isEmpty()) {
       return CliUsage(QStringLiteral("check"), err);
     } else {
@@ -32,7 +35,9 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   input.ProjectFile = QFileInfo(project).absoluteFilePath();
   // The Flash runtime travels from beside the program the menu is built from.
   input.ProgramFolder = program.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(program).absolutePath();
-  const std::vector<TCheckProblem> problems = CheckProject(input);
+  std::vector<TCheckProblem> problems = CheckProject(input);
+  if (accessibility)
+    std::erase_if(problems, [](const TCheckProblem& p) { return p.Section != TCheckSection::Accessibility; });
   for (const TCheckProblem& p : problems) out << p.Line() << '\n';
   return HasErrors(problems) ? 1 : 0;
 }

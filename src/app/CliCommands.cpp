@@ -45,11 +45,13 @@ const std::vector<TCliCommand>& CliCommands() {
                       "adds the libraries and Qt parts a desktop without Qt lacks (a menu that runs anywhere); "
                       "--system-libraries, the default for a build, uses this machine's."),
        RunBuild, false},
-      {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE]"),
+      {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE] [--accessibility]"),
        QStringLiteral("List every problem the finished menu would meet, one line each: missing files and folders, "
                       "names found only in another letter case, files outside the project folder, pages and objects "
-                      "that do not exist, Flash without its runtime, names a disc cannot hold. Exits with 1 when "
-                      "any is an error."),
+                      "that do not exist, Flash without its runtime, names a disc cannot hold; then, as warnings, "
+                      "what keeps a screen reader or a weak eye from the menu (clickable objects without a name, "
+                      "text of too little contrast), which --accessibility lists alone. Exits with 1 when any is an "
+                      "error."),
        RunCheck, false},
       {QStringLiteral("publish"),
        QStringLiteral("PROJECT -o FOLDER [--player MENUVIA_EXECUTABLE] [--self-contained | --system-libraries]"),

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 
+#include "build/AccessibilityCheck.h"
 #include "build/BuildPlayer.h"
 #include "model/Actions.h"
 #include "model/Globals.h"
@@ -103,6 +104,7 @@ class TChecker {
     if (FReferences) return;
     CheckGoToFrames();
     CheckFolderNames();
+    FProblems.insert(FProblems.end(), FAccessibility.begin(), FAccessibility.end());
   }
 
  private:
@@ -161,6 +163,7 @@ class TChecker {
     if (page.PanelObject)
       for (const auto& child : page.PanelObject->Objects) CheckObject(*child, place, QString());
     CheckSameNames(place, order);
+    if (!FReferences) CheckPageAccessibility(page, form.FormName, FAccessibility);
   }
 
   // Objects of one full name: an action that names it reaches the first of them only.
@@ -462,6 +465,9 @@ class TChecker {
   QSet<QString> FNamedObjects;  // object names the actions of the page being walked name
   QString FFolder;
   bool FRuntimeChecked = false, FRuntime = false;
+
+  // The accessibility findings: a section of their own, after the others.
+  std::vector<TCheckProblem> FAccessibility;
 };
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 enum class TCheckSeverity { Warning, Error };
+// The accessibility findings form a section of their own, listed after the others.
+enum class TCheckSection { General, Accessibility };
 
 struct TCheckProblem {
   TCheckSeverity Severity = TCheckSeverity::Error;
@@ -17,6 +19,7 @@ struct TCheckProblem {
   QString Event;   // the action list ("OnClick"), the menu item or the setting the problem is in
   QString Action;  // "action 2 (OpenRunFile)", with the path through nested lists
   QString Text;    // what is wrong
+  TCheckSection Section = TCheckSection::General;
 
   // "page "Main", object "Panel1 - Button1", OnClick, action 2 (OpenRunFile)".
   QString Where() const;

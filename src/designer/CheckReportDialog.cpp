@@ -32,8 +32,10 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
   for (const TCheckProblem& p : problems) {
     const bool isError = p.Severity == TCheckSeverity::Error;
     errors += isError ? 1 : 0;
-    auto* item = new QTreeWidgetItem(List, {isError ? QStringLiteral("Error") : QStringLiteral("Warning"), p.Text,
-                                            p.Page, p.Object, p.Event, p.Action});
+    const QString kind = isError                                     ? QStringLiteral("Error")
+                         : p.Section == TCheckSection::Accessibility ? QStringLiteral("Accessibility")
+                                                                     : QStringLiteral("Warning");
+    auto* item = new QTreeWidgetItem(List, {kind, p.Text, p.Page, p.Object, p.Event, p.Action});
     item->setIcon(0, isError ? error : warning);
     for (int c = 1; c < 6; ++c) item->setToolTip(c, item->text(c));
   }
