@@ -197,6 +197,14 @@ TEST(AccessibilityCheck, FindingsOnASmallPage) {
          PayloadOf<TSimpleTextPayload>(o).Transparent = true;
        },
        {}},
+      {"text inside a bevel's frame is compared with the page",
+       [](TPageData& page) {
+         AddObject(*page.PanelObject, otBevel, QStringLiteral("Frame"), {0, 0, 300, 200});
+         TAuObject& o = BoxedText(*page.PanelObject, QStringLiteral("T"), clWhite, clWhite);
+         PayloadOf<TSimpleTextPayload>(o).Transparent = true;
+         PayloadOf<TPanelPayload>(*page.PanelObject).Color = 0xEEEEEE;
+       },
+       {where + "\"T\": white text on #EEEEEE has contrast 1.2:1, needs 4.5:1"}},
       {"a faded balloon mixes with the page",
        [](TPageData& page) {
          PayloadOf<TPanelPayload>(*page.PanelObject).Color = clWhite;

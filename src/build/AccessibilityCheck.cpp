@@ -168,7 +168,8 @@ bool Covered(const TAuObject& parent, size_t index) {
   const bool windowless = !TAuControl::IsWindowedKind(o.ObjectType);
   for (size_t i = 0; i < parent.Objects.size(); ++i) {
     const TAuObject& other = *parent.Objects[i];
-    if (i == index || !Bounds(other).intersects(Bounds(o))) continue;
+    // A bevel draws lines only: what is beneath shows through it.
+    if (i == index || other.ObjectType == otBevel || !Bounds(other).intersects(Bounds(o))) continue;
     if (i < index || (windowless && TAuControl::IsWindowedKind(other.ObjectType))) return true;
   }
   return false;
