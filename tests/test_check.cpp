@@ -66,9 +66,11 @@ struct ProblemProject {
   }
 };
 
+// The lines of every section but accessibility, which has tests of its own.
 QStringList Lines(const std::vector<TCheckProblem>& problems) {
   QStringList lines;
-  for (const auto& p : problems) lines << p.Line();
+  for (const auto& p : problems)
+    if (p.Section == TCheckSection::General) lines << p.Line();
   return lines;
 }
 }  // namespace
@@ -302,7 +304,9 @@ TEST(Check, TheCommandLineFailsOnTheNewErrorsAndNotOnTheWindowWarning) {
     QStringList names = {"Main", "Second", "Third"};
     for (const QString& name : names) {
       pages.push_back(MakePage(name));
-      AddObject(*pages.back().PanelObject, otStandardButton, QStringLiteral("Button1"));
+      // Captioned, so that a screen reader can name it: the one line is the case's.
+      AddObject(*pages.back().PanelObject, otStandardButton, QStringLiteral("Button1"))
+          .Payload->SetFirstText(QStringLiteral("Go"));
     }
     r.Case->Make(pages, names);
     std::vector<std::pair<QString, const TPageData*>> list;

@@ -44,12 +44,15 @@ bool AppendWebMenuProblems(const QString& projectFile, std::vector<TCheckProblem
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString project, program;
   bool everySystem = false;
+  bool accessibility = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == QLatin1String("--player") && i + 1 < args.size()) {
       program = args[++i];
     } else if (a == EverySystemTexts::Option) {
       everySystem = true;
+    } else if (a == QLatin1String("--accessibility")) {
+      accessibility = true;
     } else if (a.startsWith(u'-') || !project.isEmpty()) {
       return CliUsage(QStringLiteral("check"), err);
     } else {
@@ -73,6 +76,8 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   input.ProgramFile = program.isEmpty() ? DefaultPlayerProgram(QCoreApplication::applicationDirPath()) : program;
   std::vector<TCheckProblem> problems = CheckProject(input);
   if (everySystem && !AppendWebMenuProblems(input.ProjectFile, problems, err)) return 2;
+  if (accessibility)
+    std::erase_if(problems, [](const TCheckProblem& p) { return p.Section != TCheckSection::Accessibility; });
   for (const TCheckProblem& p : problems) out << p.Line() << '\n';
   return HasErrors(problems) ? 1 : 0;
 }

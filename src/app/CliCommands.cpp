@@ -46,12 +46,15 @@ const std::vector<TCliCommand>& CliCommands() {
                       "adds the libraries and Qt parts a desktop without Qt lacks (a menu that runs anywhere); "
                       "--system-libraries, the default for a build, uses this machine's."),
        RunBuild, false},
-      {QStringLiteral("check"), QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE] [--every-system]"),
+      {QStringLiteral("check"),
+       QStringLiteral("PROJECT [--player MENUVIA_EXECUTABLE] [--accessibility] [--every-system]"),
        QStringLiteral("List every problem the finished menu would meet, one line each: missing files and folders, "
                       "names found only in another letter case, files outside the project folder, pages and objects "
-                      "that do not exist, Flash without its runtime, names a disc cannot hold. Exits with 1 when "
-                      "any is an error. --every-system adds notes on what Windows, Linux desktops, macOS, tablets "
-                      "and phones do with a medium made for every system, and what its web menu does differently."),
+                      "that do not exist, Flash without its runtime, names a disc cannot hold; then, as warnings, "
+                      "what keeps a screen reader or a weak eye from the menu (clickable objects without a name, "
+                      "text of too little contrast), which --accessibility lists alone. Exits with 1 when any is an "
+                      "error. --every-system adds notes on what Windows, Linux desktops, macOS, tablets and phones "
+                      "do with a medium made for every system, and what its web menu does differently."),
        RunCheck, false},
       {QStringLiteral("publish"),
        QStringLiteral("PROJECT -o FOLDER [--every-system] [--player MENUVIA_EXECUTABLE] [--self-contained | "

@@ -34,10 +34,11 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
     const bool isError = p.Severity == TCheckSeverity::Error;
     const bool isNote = p.Severity == TCheckSeverity::Note;
     errors += isError ? 1 : 0;
-    auto* item = new QTreeWidgetItem(List, {isError  ? QStringLiteral("Error")
-                                            : isNote ? QStringLiteral("Note")
-                                                     : QStringLiteral("Warning"),
-                                            p.Text, p.Page, p.Object, p.Event, p.Action});
+    const QString kind = isError                                     ? QStringLiteral("Error")
+                         : isNote                                    ? QStringLiteral("Note")
+                         : p.Section == TCheckSection::Accessibility ? QStringLiteral("Accessibility")
+                                                                     : QStringLiteral("Warning");
+    auto* item = new QTreeWidgetItem(List, {kind, p.Text, p.Page, p.Object, p.Event, p.Action});
     item->setIcon(0, isError ? error : isNote ? note : warning);
     for (int c = 1; c < 6; ++c) item->setToolTip(c, item->text(c));
   }

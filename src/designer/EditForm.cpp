@@ -551,6 +551,8 @@ void TEditForm::DoSelect() {
 
 TDesignArea::TDesignArea(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("ScrollBox6"));
+  // A Tab stop of its own: the arrow keys scroll a page larger than the area.
+  setAccessibleName(QStringLiteral("Design area"));
   setWidgetResizable(false);
   FHost = new QWidget;
   FHost->setAutoFillBackground(true);

@@ -27,6 +27,7 @@
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
 #include "designer/PageCommands.h"
+#include "designer/PaletteMenu.h"
 #include "designer/ProjectTree.h"
 #include "designer/PropertyGrid.h"
 #include "model/ClipboardBlock.h"
@@ -261,6 +262,8 @@ void TMainForm::CreateMenus() {
   edit->addSeparator();
   edit->addAction(BringToFront1);
   edit->addAction(SendToBack1);
+  edit->addSeparator();
+  AddInsertObjectMenu(*this, edit);
   connect(edit, &QMenu::aboutToShow, this, &TMainForm::UpdateEditCommands);
 
   QMenu* form = bar->addMenu(QStringLiteral("F&orm"));
@@ -359,6 +362,7 @@ void TMainForm::CreateLayout() {
   ListView1 = new TTemplateList(this);  // moves onto the active template tab when there is one
   ListView1->hide();
   ListView1->setObjectName(QStringLiteral("ListView1"));
+  InstallTemplateKeys(*this);
 
   auto* right = new QSplitter(Qt::Vertical, this);
   right->addWidget(ScrollBox6);
@@ -386,6 +390,9 @@ void TMainForm::CreateLayout() {
   Edit2->setMaxLength(1);
   Edit2->setGeometry(-200, -200, 20, 20);
   Edit2->installEventFilter(this);
+  // What Tab reaches for the page being designed: named for what it does.
+  Edit2->setAccessibleName(QStringLiteral("Design surface"));
+  Edit2->setAccessibleDescription(QStringLiteral("Ctrl+arrows move the selected objects, Shift+arrows size them"));
 
   StatusPanel = new QLabel(this);
   StatusPanel->setObjectName(QStringLiteral("StatusPanel"));

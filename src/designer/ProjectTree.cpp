@@ -19,6 +19,8 @@ void SaveExpanded(QTreeWidgetItem* item, std::vector<std::pair<std::vector<int>,
 
 TProjectTree::TProjectTree(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("TreeView1"));
+  // Its header, which would name it, is hidden.
+  setAccessibleName(QStringLiteral("Project"));
   setHeaderHidden(true);
   setColumnCount(1);
   setSelectionMode(QAbstractItemView::SingleSelection);

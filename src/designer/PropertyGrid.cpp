@@ -306,6 +306,15 @@ void TValueEditView::CommitOpenEditor() {
 }
 
 void TValueEditView::keyPressEvent(QKeyEvent* event) {
+  // Tab goes from cell to cell here; Ctrl+Tab (Ctrl+Shift+Tab) leaves the grid, as it leaves any
+  // control that keeps Tab, so the keyboard is never caught in it.
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+      event->modifiers().testFlag(Qt::ControlModifier)) {
+    // The view's own focusNextPrevChild would move to the next cell.
+    QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
+    event->accept();
+    return;
+  }
   const QModelIndex current = currentIndex();
   if (current.isValid() && current.row() < FGrid.RowCount() && state() != EditingState) {
     const int row = current.row();

@@ -15,6 +15,7 @@
 #include "model/PayloadsFading.h"
 #include "objects/MenuBuilder.h"
 #include "plugins/PluginPaths.h"
+#include "publish/AccessibilityCheck.h"
 #include "publish/BuildPlayer.h"
 #include "publish/MediumSystems.h"
 
@@ -106,6 +107,7 @@ class TChecker {
     if (FReferences) return;
     CheckGoToFrames();
     CheckFolderNames();
+    FProblems.insert(FProblems.end(), FAccessibility.begin(), FAccessibility.end());
   }
 
  private:
@@ -164,6 +166,7 @@ class TChecker {
     if (page.PanelObject)
       for (const auto& child : page.PanelObject->Objects) CheckObject(*child, place, QString());
     CheckSameNames(place, order);
+    if (!FReferences) CheckPageAccessibility(page, form.FormName, FAccessibility);
   }
 
   // Objects of one full name: an action that names it reaches the first of them only.
@@ -465,6 +468,9 @@ class TChecker {
   QSet<QString> FNamedObjects;  // object names the actions of the page being walked name
   QString FFolder;
   bool FRuntimeChecked = false, FRuntime = false;
+
+  // The accessibility findings: a section of their own, after the others.
+  std::vector<TCheckProblem> FAccessibility;
 };
 }  // namespace
 

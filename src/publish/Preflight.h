@@ -11,6 +11,8 @@
 // A note is no problem: it says what the menu will do somewhere (on each system, for a medium
 // made for every system).
 enum class TCheckSeverity { Warning, Error, Note };
+// The accessibility findings form a section of their own, listed after the others.
+enum class TCheckSection { General, Accessibility };
 
 struct TCheckProblem {
   TCheckSeverity Severity = TCheckSeverity::Error;
@@ -19,6 +21,7 @@ struct TCheckProblem {
   QString Event;   // the action list ("OnClick"), the menu item or the setting the problem is in
   QString Action;  // "action 2 (OpenRunFile)", with the path through nested lists
   QString Text;    // what is wrong
+  TCheckSection Section = TCheckSection::General;
 
   // "page "Main", object "Panel1 - Button1", OnClick, action 2 (OpenRunFile)".
   QString Where() const;
