@@ -344,6 +344,29 @@ TEST_F(PageAccess, TabPassesAWebPageWithNothingToFocus) {
       << FocusedObject().toStdString();
 }
 
+TEST_F(PageAccess, TabSkipsTheSheetsANotebookDoesNotShow) {
+  TPageData page = MakePage(QStringLiteral("Sheets"));
+  page.Width = 400;
+  page.Height = 300;
+  TAuObject& panel = *page.PanelObject;
+  TAuObject& notebook = AddObject(panel, otTabNotebook, QStringLiteral("Tabs"), {10, 10, 300, 200});
+  TAuObject& shown = AddObject(notebook, otTabSheet, QStringLiteral("Shown"), {0, 0, 290, 170});
+  TAuObject& hidden = AddObject(notebook, otTabSheet, QStringLiteral("Hidden"), {0, 0, 290, 170});
+  AddObject(shown, otStandardButton, QStringLiteral("OnShown"), {10, 10, 100, 30});
+  AddObject(hidden, otStandardButton, QStringLiteral("OnHidden"), {10, 10, 100, 30});
+  AddObject(panel, otFadeButton, QStringLiteral("After"), {10, 250, 100, 30}).OnClickActions = List({Say("after")});
+  auto form = ShowActive(page);
+  QStringList visited;
+  ASSERT_TRUE(form->MoveFocus(true));
+  for (int i = 0; i < 6; ++i) {
+    visited << FocusedObject();
+    Key(Qt::Key_Tab);
+  }
+  EXPECT_FALSE(visited.contains(QStringLiteral("OnHidden"))) << visited.join(u' ').toStdString();
+  EXPECT_TRUE(visited.contains(QStringLiteral("OnShown"))) << visited.join(u' ').toStdString();
+  EXPECT_TRUE(visited.contains(QStringLiteral("After"))) << visited.join(u' ').toStdString();
+}
+
 TEST_F(PageAccess, EnterAndSpaceClickAsTheMouseDoesAndEscapeClosesAModalPage) {
   TPageData page = MakePage(QStringLiteral("Keys"));
   TAuObject& b = AddObject(*page.PanelObject, otFadeButton, QStringLiteral("Button"), {10, 10, 100, 30});
