@@ -309,41 +309,6 @@ TEST_F(PageAccess, TabVisitsClickableObjectsAndControlsInReadingOrderThroughTheW
   EXPECT_EQ(shot.pixelColor(r.left() + r.width() / 2, r.top() + TGraphicHost::FocusRingWidth), QColor(Qt::white));
 }
 
-TEST_F(PageAccess, TabPassesAWebPageWithNothingToFocus) {
-  TPageData page = MakePage(QStringLiteral("Plain web page"));
-  page.Width = 400;
-  page.Height = 300;
-  TAuObject& panel = *page.PanelObject;
-  AddObject(panel, otFadeButton, QStringLiteral("Above"), {10, 10, 100, 30}).OnClickActions = List({Say("above")});
-  TAuObject& web = AddObject(panel, otWebBrowser, QStringLiteral("Web"), {10, 50, 300, 120});
-  AddObject(panel, otFadeButton, QStringLiteral("Below"), {10, 200, 100, 30}).OnClickActions = List({Say("below")});
-  {
-    QFile f(Folder.filePath(QStringLiteral("plain.htm")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<html><head><title>Plain</title></head><body><h1>News</h1><p>Nothing to click.</p></body></html>");
-  }
-  auto& w = PayloadOf<TWebBrowserPayload>(web);
-  w.BrowserType = 0;
-  w.URL = QUrl::fromLocalFile(Folder.filePath(QStringLiteral("plain.htm"))).toString();
-  auto form = ShowActive(page);
-  auto* shell = dynamic_cast<TAuMediaShell*>(ControlObjectOf(*form, QStringLiteral("Web")));
-  ASSERT_TRUE(shell && shell->Engine()) << "the web plugin of this build did not load";
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return shell->EngineView() && shell->EngineView()->property("title").toString() == "Plain"; }, 30000));
-  ASSERT_TRUE(form->MoveFocus(true));
-  ASSERT_EQ(FocusedObject(), QStringLiteral("Above"));
-  Key(Qt::Key_Tab);
-  ASSERT_EQ(FocusedObject(), QStringLiteral("Web"));
-  Key(Qt::Key_Tab);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedObject() == QStringLiteral("Below"); }, 20000))
-      << FocusedObject().toStdString();
-  Key(Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_EQ(FocusedObject(), QStringLiteral("Web"));
-  Key(Qt::Key_Tab, Qt::ShiftModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedObject() == QStringLiteral("Above"); }, 20000))
-      << FocusedObject().toStdString();
-}
-
 TEST_F(PageAccess, TabSkipsTheSheetsANotebookDoesNotShow) {
   TPageData page = MakePage(QStringLiteral("Sheets"));
   page.Width = 400;

@@ -6,19 +6,15 @@
 #include <unistd.h>
 #endif
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QKeyEvent>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -62,62 +58,9 @@ QUrl AddressUrl(const QString& address) {
   return QUrl::fromUserInput(address);
 }
 
-// Tab past a page's last element (Shift+Tab before its first) belongs to the menu: the engine
-// passes it on only after a page that has an element to leave, and a page with none (a plain
-// text) would keep the keyboard for good. The page says when Tab has nowhere left to go in it.
-const char* const KeyboardExitScript = R"((function () {
-  const focusable = 'a[href],area[href],button,input,select,textarea,iframe,summary,[tabindex],[contenteditable]';
-  function stops() {
-    const all = Array.from(document.querySelectorAll(focusable)).filter(function (e) {
-      return e.tabIndex >= 0 && !e.disabled && e.getClientRects().length > 0 &&
-        getComputedStyle(e).visibility !== 'hidden';
-    });
-    const ranked = all.filter(function (e) { return e.tabIndex > 0; }).sort(function (a, b) { return a.tabIndex - b.tabIndex; });
-    return ranked.concat(all.filter(function (e) { return e.tabIndex === 0; }));
-  }
-  document.addEventListener('keydown', function (e) {
-    if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || e.defaultPrevented) return;
-    const s = stops();
-    const at = s.indexOf(document.activeElement);
-    const out = s.length === 0 || (e.shiftKey ? at === 0 : at === s.length - 1);
-    if (!out) return;
-    e.preventDefault();
-    console.info(e.shiftKey ? 'menuvia:keyboard-out:back' : 'menuvia:keyboard-out:next');
-  }, true);
-})();)";
-
-class TKeyboardPage : public QWebEnginePage {
- public:
-  using QWebEnginePage::QWebEnginePage;
-  QWidget* View = nullptr;
-
- protected:
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
-                                const QString& source) override {
-    const bool next = message == QLatin1String("menuvia:keyboard-out:next");
-    if ((next || message == QLatin1String("menuvia:keyboard-out:back")) && View && View->window()) {
-      // As the engine passes the focus on: a Tab of the window's own moves to the next object.
-      QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
-      QCoreApplication::sendEvent(View->window(), &tab);
-      return;
-    }
-    QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
-  }
-};
-
 class TQtWebView : public TWebView {
  public:
   explicit TQtWebView(QWidget* parent) : FView(new QWebEngineView(parent)) {
-    auto* page = new TKeyboardPage(FView);
-    page->View = FView;
-    QWebEngineScript exit;
-    exit.setName(QStringLiteral("menuvia-keyboard-out"));
-    exit.setSourceCode(QString::fromLatin1(KeyboardExitScript));
-    exit.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    exit.setWorldId(QWebEngineScript::MainWorld);
-    exit.setRunsOnSubFrames(false);
-    page->scripts().insert(exit);
-    FView->setPage(page);
     QObject::connect(FView, &QWebEngineView::loadFinished, FView, [this](bool ok) {
       if (OnLoaded) OnLoaded(ok);
     });
