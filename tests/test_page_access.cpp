@@ -7,9 +7,12 @@
 #include <QAccessibleInterface>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "MediaTestSupport.h"
 #include "PageTestSupport.h"
@@ -216,7 +219,7 @@ TEST_F(PageAccess, TheDesignersCanvasIsLeftAsItIs) {
 
 // ---- the keyboard ----
 
-TEST_F(PageAccess, TabVisitsClickableObjectsAndControlsInReadingOrderAndLeavesTheWebObject) {
+TEST_F(PageAccess, TabVisitsClickableObjectsAndControlsInReadingOrderThroughTheWebObject) {
   TPageData page = MakePage(QStringLiteral("Keys"));
   page.Width = 480;
   page.Height = 400;
@@ -238,7 +241,11 @@ TEST_F(PageAccess, TabVisitsClickableObjectsAndControlsInReadingOrderAndLeavesTh
     QDir(Folder.path()).mkpath(QStringLiteral("doc"));
     QFile f(Folder.filePath(QStringLiteral("doc/index.htm")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<html><head><title>Links</title></head><body><a href='#a'>one</a> <a href='#b'>two</a></body></html>");
+    // The page's title tells which of its links has the focus.
+    f.write(
+        "<html><head><title>Links</title></head><body><a id='one' href='#a'>one</a> <a id='two' href='#b'>two</a>"
+        "<script>document.addEventListener('focusin', (e) => { document.title = e.target.id || 'page'; });"
+        "</script></body></html>");
   }
   auto& w = PayloadOf<TWebBrowserPayload>(web);
   w.BrowserType = 0;
@@ -261,16 +268,35 @@ TEST_F(PageAccess, TabVisitsClickableObjectsAndControlsInReadingOrderAndLeavesTh
     visited << FocusedObject();
   }
   EXPECT_EQ(visited, forward);
-  // The web page keeps Tab for its links; Ctrl+Tab moves on to the next object, and on round.
-  Key(Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(FocusedObject(), QStringLiteral("Last"));
+  // Tab goes through the web page's links, from its first, and past its last on to the next object.
+  QWidget* view = shell->EngineView();
+  auto webFocus = [&] { return view->property("title").toString(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return webFocus() == QStringLiteral("one"); }, 20000)) << webFocus().toStdString();
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return webFocus() == QStringLiteral("two"); }, 20000)) << webFocus().toStdString();
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedObject() == QStringLiteral("Last"); }, 20000))
+      << FocusedObject().toStdString();
   Key(Qt::Key_Tab);
   EXPECT_EQ(FocusedObject(), QStringLiteral("Left"));
-  // And back.
+  // And back: Shift+Tab comes in at the page's last link and leaves past its first.
   Key(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(FocusedObject(), QStringLiteral("Last"));
   Key(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(FocusedObject(), QStringLiteral("Web"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return webFocus() == QStringLiteral("two"); }, 20000)) << webFocus().toStdString();
+  // (Shift+Tab as the engine reads it from a keyboard: the Tab key with Shift.)
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return webFocus() == QStringLiteral("one"); }, 20000)) << webFocus().toStdString();
+  Key(Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(FocusedObject(), QStringLiteral("InBoxRight"));
+  // Ctrl+Tab leaves the web page at once, either way.
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusedObject(), QStringLiteral("Web"));
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(FocusedObject(), QStringLiteral("Last"));
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(FocusedObject(), QStringLiteral("Web"));
   Key(Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(FocusedObject(), QStringLiteral("InBoxRight"));
   // The focused painted object shows it: a dark and a light ring at its edge.
@@ -281,6 +307,29 @@ TEST_F(PageAccess, TabVisitsClickableObjectsAndControlsInReadingOrderAndLeavesTh
   const QRect r = note->Geometry();
   EXPECT_EQ(shot.pixelColor(r.left() + r.width() / 2, r.top()), QColor(Qt::black));
   EXPECT_EQ(shot.pixelColor(r.left() + r.width() / 2, r.top() + TGraphicHost::FocusRingWidth), QColor(Qt::white));
+}
+
+TEST_F(PageAccess, TabSkipsTheSheetsANotebookDoesNotShow) {
+  TPageData page = MakePage(QStringLiteral("Sheets"));
+  page.Width = 400;
+  page.Height = 300;
+  TAuObject& panel = *page.PanelObject;
+  TAuObject& notebook = AddObject(panel, otTabNotebook, QStringLiteral("Tabs"), {10, 10, 300, 200});
+  TAuObject& shown = AddObject(notebook, otTabSheet, QStringLiteral("Shown"), {0, 0, 290, 170});
+  TAuObject& hidden = AddObject(notebook, otTabSheet, QStringLiteral("Hidden"), {0, 0, 290, 170});
+  AddObject(shown, otStandardButton, QStringLiteral("OnShown"), {10, 10, 100, 30});
+  AddObject(hidden, otStandardButton, QStringLiteral("OnHidden"), {10, 10, 100, 30});
+  AddObject(panel, otFadeButton, QStringLiteral("After"), {10, 250, 100, 30}).OnClickActions = List({Say("after")});
+  auto form = ShowActive(page);
+  QStringList visited;
+  ASSERT_TRUE(form->MoveFocus(true));
+  for (int i = 0; i < 6; ++i) {
+    visited << FocusedObject();
+    Key(Qt::Key_Tab);
+  }
+  EXPECT_FALSE(visited.contains(QStringLiteral("OnHidden"))) << visited.join(u' ').toStdString();
+  EXPECT_TRUE(visited.contains(QStringLiteral("OnShown"))) << visited.join(u' ').toStdString();
+  EXPECT_TRUE(visited.contains(QStringLiteral("After"))) << visited.join(u' ').toStdString();
 }
 
 TEST_F(PageAccess, EnterAndSpaceClickAsTheMouseDoesAndEscapeClosesAModalPage) {
@@ -354,6 +403,86 @@ TEST_F(PageAccess, TextChangesAreAnnounced) {
       QAccessible::queryAccessibleInterface(ControlObjectOf(*form, QStringLiteral("Status")));
   ASSERT_TRUE(status);
   EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Copying"));
+}
+
+TEST_F(PageAccess, AnotherPageInTheSameWindowIsAnnounced) {
+  TPageData first = MakePage(QStringLiteral("First page"));
+  AddObject(*first.PanelObject, otFadeButton, QStringLiteral("Go"), {10, 10, 100, 30});
+  const int firstIndex = AddPage(QStringLiteral("First"), first);
+  TPageData second = MakePage(QStringLiteral("Second page"));
+  AddObject(*second.PanelObject, otFadeButton, QStringLiteral("Back"), {10, 10, 100, 30});
+  AddPage(QStringLiteral("Second"), second);
+  auto form = ShowPage(firstIndex);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("First page"));
+
+  Heard().clear();
+  const auto old = SetAccessibleListener([](QAccessibleEvent* e) { Heard().emplace_back(e->object(), e->type()); });
+  form->GoToPage(1);
+  const bool switched = QTest::qWaitFor([&] { return form->FormIndex == 1; });
+  SetAccessibleListener(old);
+  ASSERT_TRUE(switched);
+  // The window keeps its place and takes the new page's caption as its name, and says so.
+  EXPECT_NE(std::find(Heard().begin(), Heard().end(),
+                      std::pair<QObject*, QAccessible::Event>(form.get(), QAccessible::NameChanged)),
+            Heard().end());
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Second page"));
+}
+
+TEST_F(PageAccess, F10AndAltReachTheMenuBar) {
+  TPageData page = MakePage(QStringLiteral("Menus"));
+  TMenuItem file;
+  file.Caption = QStringLiteral("&File");
+  TMenuItem exit;
+  exit.Caption = QStringLiteral("E&xit");
+  file.Items = {exit};
+  TMenuItem help;
+  help.Caption = QStringLiteral("&Help");
+  page.MainMenu = {file, help};
+  TAuObject& b = AddObject(*page.PanelObject, otFadeButton, QStringLiteral("Button"), {10, 10, 100, 30});
+  b.OnClickActions = List({Say(QStringLiteral("click"))});
+  auto form = ShowActive(page);
+  auto* bar = qobject_cast<QMenuBar*>(form->menuWidget());
+  ASSERT_TRUE(bar);
+  struct TCase {
+    const char* What;
+    std::function<void()> Press;
+  };
+  const TCase cases[] = {
+      {"F10", [] { Key(Qt::Key_F10); }},
+      {"Alt alone",
+       [] {
+         QWidget* focus = QApplication::focusWidget();
+         QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+         QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    // (A menu that opened takes the activation with it on this platform; the window gets it back.)
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->MoveFocus(true));
+    ASSERT_EQ(FocusedObject(), QStringLiteral("Button"));
+    c.Press();
+    // The menu bar has the keyboard, its first menu lit (or open).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == bar->actions().constFirst(); }));
+    EXPECT_TRUE(bar->hasFocus() || QApplication::activePopupWidget() == bar->actions().constFirst()->menu());
+    // Escape leaves the menus and does not close the page.
+    for (int i = 0; i < 3 && bar->activeAction(); ++i)
+      QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar, Qt::Key_Escape);
+    EXPECT_FALSE(form->Closed);
+  }
+  // Alt with a menu's letter opens that menu.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(form->MoveFocus(true));
+  Key(Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return bar->activeAction() && bar->activeAction()->menu() && bar->activeAction()->menu()->isVisible(); }));
+  EXPECT_EQ(bar->activeAction(), bar->actions().constFirst());
+  bar->activeAction()->menu()->close();
 }
 
 // ---- the media player ----

@@ -314,6 +314,12 @@ void Send(QAccessibleEvent& event) {
 
 TAccessibleListener SetAccessibleListener(TAccessibleListener listener) { return std::exchange(Listener(), listener); }
 
+void AnnouncePageShown(QWidget& window) {
+  if (!QAccessible::isActive() && !Listener()) return;
+  QAccessibleEvent shown(&window, QAccessible::NameChanged);
+  Send(shown);
+}
+
 void AnnounceObjectText(const TAuObject& o) {
   if ((!QAccessible::isActive() && !Listener()) || !o.Control) return;
   QObject* c = o.Control;

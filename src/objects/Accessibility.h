@@ -39,6 +39,9 @@ bool HasClickActions(const TAuObject& object);
 // when none listens.
 void AnnounceObjectText(const TAuObject& object);
 
+// Tells an assistive technology that window shows another page now (its name is the new caption).
+void AnnouncePageShown(QWidget& window);
+
 // Also hands the announcements to listener (null: none), as if an assistive technology were there:
 // a platform without an accessibility bridge (offscreen) has nobody to hear them. Returns the one
 // before.

@@ -1,6 +1,5 @@
 #include "player/AutoRunForm.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -484,10 +483,7 @@ void TAutoRunForm::Timer2Timer() {
   if (!LoadFormData(*Project.Forms[index], true)) return;
   FormIndex = index;
   // A screen reader hears of the new page; a keyboard user finds the focus on its first object.
-  if (QAccessible::isActive()) {
-    QAccessibleEvent shown(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&shown);
-  }
+  AnnouncePageShown(*this);
   if (FLive && FKeyboardUsed) MoveFocus(true);
   // No show actions and no fade, but the new page's media players get their files and start as on
   // a page shown anew: left alone they could not even be started by hand.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "objects/Accessibility.h"
+#include "objects/Containers.h"
 #include "objects/GraphicControl.h"
 #include "objects/ObjectControl.h"
 
@@ -47,7 +48,14 @@ class TStopCollector {
       return;
     }
     std::vector<TAuObject*> children;
-    for (auto& child : o.Objects) children.push_back(child.get());
+    // Of a notebook only the sheet shown: the others' objects are out of sight, and a hidden web or
+    // Flash object would take the keyboard where nobody sees it.
+    auto* notebook = o.ObjectType == otTabNotebook ? dynamic_cast<TAuTabNotebook*>(c) : nullptr;
+    int sheet = 0;
+    for (auto& child : o.Objects) {
+      if (notebook && child->ObjectType == otTabSheet && sheet++ != notebook->ActivePageIndex()) continue;
+      children.push_back(child.get());
+    }
     std::stable_sort(children.begin(), children.end(), [](TAuObject* a, TAuObject* b) {
       const TAuControl* ca = ControlOf(*a);
       const TAuControl* cb = ControlOf(*b);

@@ -21,6 +21,7 @@
 #include "objects/MenuBuilder.h"
 #include "objects/PageRender.h"
 #include "objects/Rtf.h"
+#include "publish/WebAccess.h"
 #include "publish/WebExportSupport.h"
 #include "render/AAControls.h"
 #include "render/PaintedMultiline.h"
@@ -798,6 +799,7 @@ void TWebPageWriter::Standard(TAuObject& o, TAuControl& c, const QString& where,
         json.insert(QStringLiteral("scroll"), int(p->ScrollBars));
         json.insert(QStringLiteral("color"), CssColor(p->Color));
         json.insert(QStringLiteral("border"), p->BorderStyle == TBorderStyle::bsSingle);
+        json.insert(QStringLiteral("tab"), p->TabStop);
       }
       break;
     case otRichText:
@@ -805,6 +807,7 @@ void TWebPageWriter::Standard(TAuObject& o, TAuControl& c, const QString& where,
         QTextDocument document;
         LoadRichTextBytes(p->Document, p->PlainText, document);
         json.insert(QStringLiteral("doc"), RichTextTree(document));
+        json.insert(QStringLiteral("tab"), p->TabStop);
         json.insert(QStringLiteral("font"), CssFont(p->Font));
         json.insert(QStringLiteral("align"), AlignmentName(p->Alignment));
         json.insert(QStringLiteral("wrap"), p->WordWrap);
@@ -910,6 +913,7 @@ QJsonObject TWebPageWriter::Object(TAuObject& o, const QString& path, QPoint par
   if (IsPaintedKind(o.ObjectType) || o.ObjectType == otPanel) {
     j.insert(QStringLiteral("painted"), true);
     Painted(o, *c, path, j);
+    if (o.ObjectType != otPanel) j.insert(QStringLiteral("acc"), WebAccessOf(o));
   } else {
     Standard(o, *c, where, j);
   }

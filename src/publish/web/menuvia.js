@@ -534,6 +534,18 @@
     this.client = data.client ? { x: data.client[0], y: data.client[1], w: data.client[2], h: data.client[3] } : null;
   }
 
+  // The indexes of a container's children in reading order (stacking order when not sorted).
+  function readingOrder(kids, sorted) {
+    const order = kids.map(function (cd, i) { return i; });
+    if (sorted) order.sort(function (a, b) { return (kids[a].y - kids[b].y) || (kids[a].x - kids[b].x) || (a - b); });
+    return order;
+  }
+
+  // A text as a screen reader gets it, as the player gives it: line breaks as "\n", trimmed.
+  function plainText(text) {
+    return String(text || '').replace(/\r\n|\r/g, '\n').trim();
+  }
+
   function lookFor(obj) {
     const vars = obj.data.vars || [];
     const t = obj.text, p = obj.pic;
@@ -596,11 +608,19 @@
       this.childHost = inner;
     }
     const self = this;
-    (d.c || []).forEach(function (cd) {
+    // Tab and a screen reader go through the document in its order: the children are made in
+    // reading order (top to bottom, then left to right, as the player's keyboard goes) and each
+    // keeps its place in the stacking order.
+    const kids = d.c || [];
+    const order = readingOrder(kids, this.kind !== Kind.notebook);
+    const moved = order.some(function (k, i) { return k !== i; });
+    order.forEach(function (i) {
+      const cd = kids[i];
       const child = new MenuObject(self.win, cd, self, self.path ? self.path + ' - ' + cd.n : cd.n);
       self.children.push(child);
       self.win.objects.push(child);
       child.build(self.kind === Kind.notebook ? self.sheetHost : self.childHost);
+      if (moved) child.el.style.zIndex = String(i + 1);
     });
     if (this.kind === Kind.notebook) this.selectSheet(d.active || 0);
     this.wire();
@@ -636,9 +656,13 @@
       if (d.slides.play) this.slideNext();
       if (d.slides.play && !still) this.slideClock = setInterval(function () { self.slideNext(); }, Math.max(1, d.slides.interval));
     }
-    if (d.k === Kind.panel) {
-      const cap = (d.look && d.look.text) || d.n;
-      e.setAttribute('aria-label', cap);
+    if (d.k === Kind.panel && d.look && d.look.text) {
+      e.setAttribute('role', 'group');
+      e.setAttribute('aria-label', d.look.text);
+    }
+    if (d.acc) {
+      this.accName = d.acc.name || '';
+      this.showAccess();
     }
     if (d.k === Kind.splitter && d.split && this.enabled && d.al >= 1 && d.al <= 4) this.makeSplitter();
   };
@@ -703,7 +727,7 @@
     e.tabIndex = 0;
     e.setAttribute('role', 'separator');
     e.setAttribute('aria-orientation', horizontal ? 'vertical' : 'horizontal');
-    e.setAttribute('aria-label', this.data.hint || this.data.n);
+    if (this.data.hint) e.setAttribute('aria-label', plainText(this.data.hint));
     let drag = null;
     e.addEventListener('pointerdown', function (p) {
       if (p.button !== 0) return;
@@ -868,19 +892,21 @@
       case Kind.memo: {
         const t = el('textarea', 'mv-memo', e);
         t.readOnly = true;
+        // Tab stops where the player's memo does.
+        if (!d.tab) t.tabIndex = -1;
         t.value = d.text.replace(/\r\n/g, '\n');
         this.textArea = t;
         this.textStyle(t);
-        t.setAttribute('aria-label', d.n);
+        if (d.hint) t.setAttribute('aria-label', plainText(d.hint));
         break;
       }
       case Kind.rich: {
         const r = el('div', 'mv-rich', e);
-        r.tabIndex = 0;
+        r.tabIndex = d.tab ? 0 : -1;
         this.textStyle(r);
         (d.doc || []).forEach(function (n) { richNode(n, r); });
         r.setAttribute('role', 'document');
-        r.setAttribute('aria-label', d.n);
+        if (d.hint) r.setAttribute('aria-label', plainText(d.hint));
         break;
       }
       case Kind.web: {
@@ -892,7 +918,7 @@
           f.setAttribute('sandbox', d.local ? 'allow-scripts allow-popups allow-forms' :
             'allow-scripts allow-same-origin allow-popups allow-forms');
           f.setAttribute('referrerpolicy', 'no-referrer');
-          f.title = d.n;
+          if (d.hint) f.title = plainText(d.hint);
           f.src = url;
         }
         break;
@@ -905,7 +931,7 @@
         if (url) {
           const f = el('iframe', 'mv-iframe', e);
           if (!d.pdf) f.setAttribute('sandbox', '');
-          f.title = d.n;
+          if (d.hint) f.title = plainText(d.hint);
           f.src = url;
         }
         break;
@@ -920,7 +946,7 @@
           m.loop = !!d.loop;
           m.preload = 'metadata';
           m.src = url;
-          m.setAttribute('aria-label', d.n);
+          if (d.hint) m.setAttribute('aria-label', plainText(d.hint));
           this.media = m;
         }
         break;
@@ -967,17 +993,21 @@
     const d = this.data;
     const self = this;
     const ev = d.ev || {};
-    const clickable = ev.click || ev.dbl || ev.down || ev.up;
-    if (d.painted && clickable && this.enabled) {
+    if (this.clickable() && this.enabled) {
       e.tabIndex = 0;
-      e.setAttribute('role', 'button');
-      e.setAttribute('aria-label', d.hint || d.n);
       e.addEventListener('keydown', function (k) {
-        if (k.key === 'Enter' || k.key === ' ') {
+        if ((k.key === 'Enter' || k.key === ' ') && !k.ctrlKey && !k.altKey && !k.metaKey) {
           k.preventDefault();
           k.stopPropagation();
-          self.win.objectClick(self);
+          self.win.objectKeyClick(self);
         }
+      });
+      // Lit as under the mouse while it has the keyboard, as in the player.
+      e.addEventListener('focus', function () {
+        if (self.fader && d.fade.mouse) self.fader.setAlpha(d.fade.over);
+      });
+      e.addEventListener('blur', function () {
+        if (self.fader && d.fade.mouse && !self.mouseOver) self.fader.setAlpha(d.fade.normal);
       });
     }
     e.addEventListener('pointerenter', function () { self.win.objectEnter(self); });
@@ -1001,6 +1031,34 @@
         openMenu(self.win, d.popup, c.clientX, c.clientY, null);
       });
     }
+  };
+
+  // ---- what a screen reader is told ----
+
+  // A painted object with click actions is a button or a link to the keyboard and to a screen reader.
+  MenuObject.prototype.clickable = function () {
+    return !!(this.data.acc && (this.data.acc.r === 'button' || this.data.acc.r === 'link'));
+  };
+  // Role and name of a painted object; one that shows nothing to read and does nothing is hidden.
+  MenuObject.prototype.showAccess = function () {
+    const e = this.el;
+    const role = this.data.acc.r || (this.accName ? 'img' : '');
+    if (!role) {
+      e.removeAttribute('role');
+      e.removeAttribute('aria-label');
+      e.setAttribute('aria-hidden', 'true');
+      return;
+    }
+    e.removeAttribute('aria-hidden');
+    e.setAttribute('role', role);
+    e.setAttribute('aria-label', this.accName);
+    if (role !== 'img' && !this.enabled) e.setAttribute('aria-disabled', 'true');
+  };
+  // A new text is the new name (the hint when it is empty), as in the player.
+  MenuObject.prototype.accessText = function (text) {
+    if (!this.data.acc) return;
+    this.accName = plainText(text) || plainText(this.data.hint);
+    this.showAccess();
   };
 
   // The fade cycle turned while the object is invisible: the pending change is shown now.
@@ -1049,9 +1107,11 @@
         this.text = text;
         this.lastChange = 't';
         this.showLook();
+        this.accessText(text);
         break;
       case Kind.label: case Kind.text: case Kind.shape: case Kind.balloon: case Kind.note:
         this.change({ text: text });
+        this.accessText(text);
         break;
       default:
         break;
@@ -1405,6 +1465,16 @@
     chooseItem(win, found.item, found.siblings);
   }, true);
 
+  // Escape closes a modal page, as in the player; first it closes an open menu or message.
+  document.addEventListener('keydown', function (e) {
+    if (e.key !== 'Escape' || e.defaultPrevented || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return;
+    if (openedMenu) return;
+    const win = keyboardWindow();
+    if (!win || win.mode !== 'modal') return;
+    e.preventDefault();
+    win.closeSoon();
+  }, true);
+
   // ---- page windows ----
 
   // Page windows in the viewport: positioned, faded, closed as the player's page windows are.
@@ -1719,6 +1789,13 @@
   PageWindow.prototype.objectClick = async function (o) {
     await this.run(o.data.ev && o.data.ev.click);
     if (this.anyKeyClose) this.closeSoon();
+  };
+  // Enter or Space on an object: what a click of the mouse runs, in its order.
+  PageWindow.prototype.objectKeyClick = async function (o) {
+    const ev = o.data.ev || {};
+    await this.run(ev.down);
+    await this.objectClick(o);
+    await this.run(ev.up);
   };
   PageWindow.prototype.objectDblClick = function (o) { return this.run(o.data.ev && o.data.ev.dbl); };
   PageWindow.prototype.objectEnter = function (o) {
