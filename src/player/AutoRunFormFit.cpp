@@ -50,6 +50,14 @@ void TAutoRunForm::FitToScreen() {
   if (!FLive || !screen) return;
   const TScreenSettings settings = ScreenSettingsOf(Project);
   if (!FFillScreen && !settings.Fit) return;
+  // The stored size is the window's outer size, frame included: that is what must fit. A page that
+  // fits costs no more than this comparison.
+  const QSize outer(std::max(Page.Width, 1), std::max(Page.Height, 1));
+  const int margin = UsesMargin(Page.FormPosition) ? std::clamp(Page.FormPositionMargin, 0, 100) : 0;
+  const QRect area = screen->availableGeometry();
+  if (!FFillScreen && qint64(outer.width()) + 2 * margin <= area.width() &&
+      qint64(outer.height()) + 2 * margin <= area.height())
+    return;
   // A hidden window lays out only when told, and the page's share of it is what scales.
   if (QLayout* l = layout()) {
     l->invalidate();
@@ -62,14 +70,8 @@ void TAutoRunForm::FitToScreen() {
     ApplyContentScale(FillScale(content, size() - content, screen->geometry().size()));
     return;
   }
-  // The stored size is the window's outer size, frame included: that is what must fit.
-  const QSize outer(std::max(Page.Width, 1), std::max(Page.Height, 1));
-  QSize fixed = outer.expandedTo(size()) - content;
-  if (UsesMargin(Page.FormPosition)) {
-    const int m = std::clamp(Page.FormPositionMargin, 0, 100);
-    fixed += QSize(2 * m, 2 * m);
-  }
-  const double scale = FitScale(content, fixed, screen->availableGeometry().size());
+  const QSize fixed = outer.expandedTo(size()) - content + QSize(2 * margin, 2 * margin);
+  const double scale = FitScale(content, fixed, area.size());
   if (scale < 1.0) ApplyContentScale(scale);
 }
 
