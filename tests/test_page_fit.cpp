@@ -199,6 +199,7 @@ TEST_F(PageFitWindow, AFullScreenMenuFillsTheScreenAndKeepsEscapeUnlessAllowed) 
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   TPageData page = CornerPage({400, 200});  // wider than the screen's shape: bars above and below
   static_cast<TPanelPayload&>(*page.PanelObject->Payload).Color = 0x00336699;
+  page.BorderStyle = TFormBorderStyle::bsSingle;  // a frame that fixes the window's size
   AddPage("Main", page);
   for (bool allowEscape : {false, true}) {
     TScreenSettings kiosk;
@@ -210,8 +211,10 @@ TEST_F(PageFitWindow, AFullScreenMenuFillsTheScreenAndKeepsEscapeUnlessAllowed) 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == screen; }, 5000));
-    const double fill = std::min(screen.width() / 400.0, screen.height() / 200.0);
-    EXPECT_NEAR(form->ContentScale(), fill, 0.01);
+    // The page within its frame allowance fills the screen's width.
+    const QSize page = form->ScrollBox1()->size();
+    EXPECT_NEAR(form->ContentScale(), double(screen.width()) / page.width(), 0.01);
+    EXPECT_LE(page.height() * form->ContentScale(), screen.height());
     const QImage shot = form->PageArea()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, 1), ToQColor(0x00336699)) << "the bar takes the page's colour";
     // Escape ends the menu only when allowed.

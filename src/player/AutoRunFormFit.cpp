@@ -40,6 +40,9 @@ void TAutoRunForm::SetFillScreen(bool fill) {
   if (fill) {
     Page.BorderStyle = TFormBorderStyle::bsNone;
     ApplyWindowFrame();
+    // A single or dialog frame fixed the window at the page's size.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
   DoPosition();
 }
