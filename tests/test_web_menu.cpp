@@ -725,6 +725,17 @@ TEST_F(WebMenuBrowser, HostileProjectRunsNoScriptAndShowsEveryTextLiterally) {
   EXPECT_EQ(run.Exit, 0) << run.Out.toStdString();
 }
 
+TEST_F(WebMenuBrowser, PagesShrinkToFitTheBrowsersWindowAndFollowIt) {
+  const QString menu = Dir.filePath(QStringLiteral("menu"));
+  const QString demo = TestPaths::SourceDir() + QStringLiteral("/examples/demo/demo.json");
+  TRun run = Cli({QStringLiteral("export-web"), demo, QStringLiteral("-o"), menu, QStringLiteral("--quiet")});
+  ASSERT_EQ(run.Exit, 0) << run.Out.toStdString();
+  const QString shots = qEnvironmentVariable("MENUVIA_WEB_OUT", Dir.filePath(QStringLiteral("shots")));
+  run = RunProgram(Node(), {Script("fit.js"), menu, shots + QStringLiteral("/fit")});
+  std::cout << run.Out.toStdString();
+  EXPECT_EQ(run.Exit, 0) << run.Out.toStdString();
+}
+
 TEST_F(WebMenuBrowser, DemoPagesOpenInFirefoxWithoutScriptErrors) {
   if (!QFileInfo(QStringLiteral("/usr/bin/firefox-esr")).isExecutable())
     GTEST_SKIP() << "Firefox test skipped: firefox-esr is not installed (scripts/setup.sh installs it)";

@@ -12,6 +12,7 @@
 
 #include "model/PageStream.h"
 #include "model/Project.h"
+#include "model/ScreenSettings.h"
 #include "model/Types.h"
 #include "publish/Preflight.h"
 
@@ -20,6 +21,7 @@ struct TProjectOptions {
   QString Folder;                                // as typed
   QString FileName = QStringLiteral("autorun");  // the executable's name, trimmed
   QString Title = QStringLiteral("CD Menu");     // the application title, trimmed (may be empty)
+  TScreenSettings Screen;                        // how the menu meets the viewer's screen
 };
 
 // Where an action list being edited belongs: what the actions editor offers depends on it.

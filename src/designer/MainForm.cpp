@@ -944,6 +944,8 @@ void TMainForm::NewProject2Click() {
   SourceFileName = ExcludeTrailingDelimiter(options.Folder) + u'/' + DefaultProjectFileName;
   NewProject(options.Title.isNull() ? QStringLiteral("") : options.Title,
              options.FileName.isNull() ? QStringLiteral("") : options.FileName);
+  // Saved at once like the rest of a new project.
+  if (SetScreenSettings(options.Screen)) SaveProjectFile();
 }
 
 void TMainForm::Open1Click() {

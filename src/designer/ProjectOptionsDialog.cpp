@@ -1,7 +1,9 @@
 #include "designer/ProjectOptionsDialog.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,7 @@ TCDMenuProjectForm::TCDMenuProjectForm(QWidget* parent) : QDialog(parent) {
   right->addWidget(heading);
   right->addWidget(explanation);
   right->addLayout(fields);
+  right->addWidget(ScreenBox());
 
   OKButton = new QPushButton(QStringLiteral("&OK"), this);
   OKButton->setDefault(true);
@@ -84,8 +87,32 @@ TCDMenuProjectForm::TCDMenuProjectForm(QWidget* parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QWidget* TCDMenuProjectForm::ScreenBox() {
+  const TScreenSettings defaults;
+  auto* box = new QGroupBox(ProjectOptionsTexts::ScreenGroup, this);
+  FitCheck = new QCheckBox(ProjectOptionsTexts::FitScreen, box);
+  FitCheck->setObjectName(QStringLiteral("FitCheck"));
+  FitCheck->setChecked(defaults.Fit);
+  FullScreenCheck = new QCheckBox(ProjectOptionsTexts::FullScreen, box);
+  FullScreenCheck->setObjectName(QStringLiteral("FullScreenCheck"));
+  FullScreenCheck->setChecked(defaults.FullScreen);
+  EscapeCheck = new QCheckBox(ProjectOptionsTexts::AllowEscape, box);
+  EscapeCheck->setObjectName(QStringLiteral("EscapeCheck"));
+  EscapeCheck->setChecked(defaults.AllowEscape);
+  EscapeCheck->setEnabled(defaults.FullScreen);
+  connect(FullScreenCheck, &QCheckBox::toggled, EscapeCheck, &QWidget::setEnabled);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(FitCheck);
+  layout->addWidget(FullScreenCheck);
+  layout->addWidget(EscapeCheck);
+  return box;
+}
+
 TProjectOptions TCDMenuProjectForm::Options() const {
   TProjectOptions options;
+  options.Screen.Fit = FitCheck->isChecked();
+  options.Screen.FullScreen = FullScreenCheck->isChecked();
+  options.Screen.AllowEscape = FullScreenCheck->isChecked() && EscapeCheck->isChecked();
   options.Folder = FolderEdit->text();
   options.FileName = FileNameEdit->text().trimmed();
   options.Title = TitleEdit->text().trimmed();

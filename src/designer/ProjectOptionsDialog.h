@@ -6,6 +6,7 @@
 
 #include "designer/DesignerDialogs.h"
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +22,10 @@ class TCDMenuProjectForm : public QDialog {
   QLineEdit* FolderEdit = nullptr;
   QLineEdit* FileNameEdit = nullptr;
   QLineEdit* TitleEdit = nullptr;
+  // How the menu meets the viewer's screen.
+  QCheckBox* FitCheck = nullptr;
+  QCheckBox* FullScreenCheck = nullptr;
+  QCheckBox* EscapeCheck = nullptr;
   QPushButton* SelectButton = nullptr;
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
@@ -29,6 +34,9 @@ class TCDMenuProjectForm : public QDialog {
   void SelectClick();
   // "&OK": checks the fields in order and closes with OK when all pass.
   void OKClick();
+
+ private:
+  QWidget* ScreenBox();
 };
 
 namespace ProjectOptionsTexts {
@@ -38,6 +46,10 @@ inline const QString Picture = QStringLiteral("New Project");
 inline const QString FolderLabel = QStringLiteral("Project Folder:");
 inline const QString FileNameLabel = QStringLiteral("Executable File Name (e.g. autorun, cdmenu):");
 inline const QString TitleLabel = QStringLiteral("Project Title (Application Title):");
+inline const QString ScreenGroup = QStringLiteral("Screen");
+inline const QString FitScreen = QStringLiteral("Shrink pages &larger than the screen to fit it");
+inline const QString FullScreen = QStringLiteral("F&ull screen: the main page fills the screen (kiosk, presentation)");
+inline const QString AllowEscape = QStringLiteral("&Escape ends the full-screen menu");
 inline const QString InvalidFolder = QStringLiteral("Invalid folder name!");
 inline const QString FolderNotFound = QStringLiteral("The folder can not be found!");
 inline const QString FolderCaption = QStringLiteral("Project Folder");

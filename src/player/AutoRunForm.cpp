@@ -4,12 +4,14 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <algorithm>
@@ -19,12 +21,14 @@
 #include "model/Globals.h"
 #include "model/Paths.h"
 #include "model/PayloadsStandard.h"
+#include "model/ScreenSettings.h"
 #include "objects/Accessibility.h"
 #include "objects/FadingKinds.h"
 #include "objects/MenuBuilder.h"
 #include "objects/PageRender.h"
 #include "player/ActionRunner.h"
 #include "player/FormPosition.h"
+#include "player/PageFit.h"
 #include "player/PageKeyboard.h"
 #include "player/PageObjects.h"
 #include "render/Caption.h"
@@ -303,7 +307,18 @@ void TAutoRunForm::DoPosition() {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
+  if (FLive) FitToScreen();
+  if (FFillScreen && FLive) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    setWindowState(Qt::WindowFullScreen);
+    LayoutClient();
+    return;
+  }
   ::DoPosition(*this, Page);
+  // A shrunk page is all on screen, whatever its placement.
+  if (FFitScale < 1.0)
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(KeepInside(frameGeometry(), screen->availableGeometry()).topLeft());
   if (fixed) setFixedSize(size());
   LayoutClient();
 }
@@ -372,13 +387,14 @@ void TAutoRunForm::UpdateTransparentMask() {
   }
   // The client area's pixels of the transparent colour are cut out of the window; the menu and
   // status bars stay whole.
-  const QImage picture = FScrollBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QWidget* area = PageArea();
+  const QImage picture = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QRgb key = ToQColor(Page.TransparentColorValue).rgb();
   QRegion shown(rect());
-  QRegion client(FScrollBox->geometry());
+  QRegion client(area->geometry());
   shown -= client;
   const QImage cut = picture.createMaskFromColor(key, Qt::MaskOutColor);
-  shown += QRegion(QBitmap::fromImage(cut)).translated(FScrollBox->pos());
+  shown += QRegion(QBitmap::fromImage(cut)).translated(area->pos());
   setMask(shown);
 }
 
@@ -580,7 +596,7 @@ bool TAutoRunForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && FLive && !CloseEvented) {
     auto* w = qobject_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (w && w->window() == this) {
+    if (OwnsWidget(w)) {
       const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
       // A web page, a document or a movie keeps Tab for its own links and fields: Ctrl+Tab leaves it.
       if (tab && (key->modifiers() & Qt::ControlModifier) && InEngineObject(w))
@@ -589,6 +605,15 @@ bool TAutoRunForm::eventFilter(QObject* watched, QEvent* event) {
       // keyboard): that one moves on to the next object instead of going back into the engine.
       if (tab && !event->spontaneous() && key->nativeScanCode() == 0 && InEngineObject(w))
         return MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      // Inside the view that scales the page, Tab would stay within the view's own chain.
+      if (tab && FFitView && !(key->modifiers() & Qt::ControlModifier) && !InEngineObject(w))
+        return MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      // A full-screen menu ends with Escape only when its author allows it.
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && FFillScreen &&
+          ScreenSettingsOf(Project).AllowEscape) {
+        CloseSoon();
+        return true;
+      }
       if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && IsModal) {
         CloseSoon();
         return true;
@@ -605,7 +630,7 @@ bool TAutoRunForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyRelease && !CloseEvented && (AnyKeyClose || (IsDesigner && IsDesignPreview))) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->window() == this) CloseSoon();
+    if (OwnsWidget(w)) CloseSoon();
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -619,10 +644,12 @@ bool TAutoRunForm::focusNextPrevChild(bool next) {
 
 bool TAutoRunForm::MoveFocus(bool next) {
   if (!PanelObject()) return false;
-  const std::vector<TTabStop> stops = PageTabStops(*PanelObject(), *this);
+  QWidget& root = FFitView ? static_cast<QWidget&>(*FScrollBox) : *this;
+  const std::vector<TTabStop> stops = PageTabStops(*PanelObject(), root);
   if (stops.empty()) return false;
   const int n = static_cast<int>(stops.size());
-  const int i = FocusedStop(stops, focusWidget());
+  const int i = FocusedStop(stops, FFitView ? FScrollBox->focusWidget() : focusWidget());
+  if (FFitView && !FFitView->hasFocus()) FFitView->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   const int j = i < 0 ? (next ? 0 : n - 1) : (i + (next ? 1 : n - 1)) % n;
   FKeyboardUsed = true;
   FocusStop(stops[size_t(j)], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -733,7 +760,8 @@ void TAutoRunForm::ObjectMouseMove(TAuObject& object, Qt::MouseButtons buttons, 
                                    QPoint pos) {
   if (!RunsActions() || !object.MoveHandle || buttons != Qt::LeftButton) return;
   if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
-  move(x() + pos.x() - MoveX, y() + pos.y() - MoveY);
+  // The pointer moved in design pixels; the window moves in shown ones.
+  move(x() + qRound((pos.x() - MoveX) * FFitScale), y() + qRound((pos.y() - MoveY) * FFitScale));
 }
 
 void TAutoRunForm::ObjectMouseUp(TAuObject& object, Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers,
@@ -829,6 +857,7 @@ void ShowExitPage() {
 std::unique_ptr<TAutoRunForm> CreateMainPage() {
   auto form = std::make_unique<TAutoRunForm>();
   if (!Project.Forms.empty() && form->LoadFormData(*Project.Forms[0])) form->FormIndex = 0;
+  if (ScreenSettingsOf(Project).FullScreen && form->FormIndex == 0) form->SetFillScreen(true);
   SetMainPageWindow(form.get());
   QObject::connect(form.get(), &TAutoRunForm::PageClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   return form;

@@ -23,6 +23,8 @@
 #include "model/PageStream.h"
 #include "objects/ObjectControl.h"
 
+class QGraphicsProxyWidget;
+class QGraphicsView;
 class QScrollArea;
 class TPageStatusBar;
 
@@ -132,6 +134,18 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   // after it every media player starts (through the media starter).
   void AfterLoadDoObjects(TAuObject& parentObject, bool beforeFade);
 
+  // ---- fitting the screen ----
+  // The scale the page's content shows at: 1 as designed; below 1 when a live page larger than the
+  // screen's free area was shrunk to fit it; any value when it fills the screen. Objects, their
+  // events and the actions keep design pixels at every scale.
+  double ContentScale() const { return FFitScale; }
+  // The widget the page's content shows in: the scroll box, or the view that scales it.
+  QWidget* PageArea() const;
+  // The main page of a full-screen menu: no frame, the whole screen, the page scaled up or down to
+  // fill it with bars in the page's colour. Placed anew.
+  void SetFillScreen(bool fill);
+  bool FillsScreen() const { return FFillScreen; }
+
   // ---- parts, for the designer and tests ----
   QScrollArea* ScrollBox1() const { return FScrollBox; }
   // The widget the page panel's control is created on.
@@ -178,6 +192,13 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   void ReleaseObjects();
   void UpdateTransparentMask();
   bool RunsActions() const { return FLive; }
+  // Fitting (PageFit.h): shrinks the content of a page too large for the screen, or scales it to
+  // fill the screen; back to design size first.
+  void FitToScreen();
+  void ApplyContentScale(double scale);
+  void RemoveContentScale();
+  // The widget belongs to this window, also inside the view that scales the page.
+  bool OwnsWidget(const QWidget* w) const;
 
   bool FLive = true;
   bool FKeyboardUsed = false;  // the keyboard moved the focus on this page: a new content gets it too
@@ -189,6 +210,10 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   QScrollArea* FScrollBox = nullptr;
   QWidget* FHost = nullptr;
   TPageStatusBar* FStatusBar = nullptr;
+  QGraphicsView* FFitView = nullptr;  // only while the content is scaled
+  QGraphicsProxyWidget* FFitProxy = nullptr;
+  double FFitScale = 1.0;
+  bool FFillScreen = false;
   QTimer FFadeTimer;
   std::vector<int> FFadeValues;
   size_t FFadeNext = 0;

@@ -17,6 +17,7 @@
 #include "model/IniFile.h"
 #include "model/PageStream.h"
 #include "model/ProjectFile.h"
+#include "model/ScreenSettings.h"
 #include "plugins/BundleLayout.h"
 #include "plugins/PluginPaths.h"
 #include "publish/AutorunInf.h"
@@ -323,6 +324,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
                  QJsonObject{{QStringLiteral("page"), Project.FindForm(Project.ExitFormName)},
                              {QStringLiteral("time"), Project.ExitFormTime}});
   project.insert(QStringLiteral("fullScreen"), Project.FindForm(Project.FullScreenName));
+  project.insert(QStringLiteral("screen"), ScreenSettingsJson(ScreenSettingsOf(Project)));
   project.insert(QStringLiteral("start"), pages.Actions(Project.OnStartActions, QStringLiteral("start actions")));
   project.insert(QStringLiteral("exit"), pages.Actions(Project.OnExitActions, QStringLiteral("exit actions")));
   if ((Project.SecurityType == stUser || Project.SecurityType == stAuthentication) &&

@@ -1506,7 +1506,8 @@
     }
     w.style.zIndex = String(this.mode === 'full' ? 1 : ++topZ);
     if (this.mode === 'full') { w.classList.add('mv-full'); w.setAttribute('aria-hidden', 'true'); }
-    const framed = d.border !== 0 && this.mode !== 'full';
+    // A full-screen menu's main page shows without a frame, as in the player.
+    const framed = d.border !== 0 && this.mode !== 'full' && !(this.mode === 'main' && screenSettings().fill);
     if (framed) {
       w.classList.add('mv-framed');
       const bar = el('div', 'mv-titlebar', w);
@@ -1603,6 +1604,7 @@
       this.el.classList.add('mv-maximised');
       return;
     }
+    const scale = this.fit(vw, vh);
     const r = this.el.getBoundingClientRect();
     const W = Math.round(r.width), H = Math.round(r.height), M = p.margin | 0;
     const cx = Math.trunc((vw - W) / 2), cy = Math.trunc((vh - H) / 2);
@@ -1627,9 +1629,49 @@
     }
     // A window larger than the viewport keeps its title bar in reach.
     place(this.el, Math.max(0, x), Math.max(0, y));
-    if (w !== null) this.el.style.width = px(Math.max(0, w));
-    if (h !== null) this.el.style.height = px(Math.max(0, h));
+    // Stretched sides are in the window's own (unscaled) pixels.
+    if (w !== null) this.el.style.width = px(Math.max(0, w / scale));
+    if (h !== null) this.el.style.height = px(Math.max(0, h / scale));
   };
+
+  // ---- fitting the browser's window ----
+
+  // The project's screen settings: pages larger than the browser's window shrink to fit it
+  // (never above 100 %); a full-screen menu's main page is scaled up or down to fill it.
+  function screenSettings() {
+    const s = (project && project.screen) || {};
+    return { fit: s.fit !== false, fill: !!s.fullScreen };
+  }
+  const centred = { 1: true, 2: true, 3: true, 4: true, 5: true };
+
+  // Scales the window for a viewport of vw × vh and returns the scale; its objects, events and
+  // actions keep their design pixels, as in the player.
+  PageWindow.prototype.fit = function (vw, vh) {
+    const e = this.el;
+    e.style.transform = '';
+    const W = e.offsetWidth, H = e.offsetHeight;
+    const s = screenSettings();
+    const fill = s.fill && this.mode === 'main';
+    let scale = 1;
+    if (W > 0 && H > 0 && (fill || s.fit)) {
+      const m = fill || centred[this.data.position.at] ? 0 : 2 * (this.data.position.margin | 0);
+      scale = Math.min((vw - m) / W, (vh - m) / H);
+      scale = Math.max(0.1, fill ? scale : Math.min(1, scale));
+    }
+    this.scale = scale;
+    e.classList.toggle('mv-scaled', scale !== 1);
+    if (scale !== 1) e.style.transform = 'scale(' + scale + ')';
+    if (fill) {
+      e.classList.add('mv-filling');
+      this.data.position = Object.assign({}, this.data.position, { at: 1 });
+    }
+    return scale;
+  };
+
+  // The pages follow the browser's window when it is resized or the phone turns.
+  window.addEventListener('resize', function () {
+    windows.forEach(function (w) { if (w.el && w.el.isConnected) w.position(); });
+  });
 
   PageWindow.prototype.setAlpha = function (a) {
     this.alpha = Math.max(0, Math.min(255, a | 0));
