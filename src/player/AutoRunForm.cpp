@@ -27,6 +27,7 @@
 #include "player/ActionRunner.h"
 #include "player/FormPosition.h"
 #include "player/PageKeyboard.h"
+#include "player/PageLanguage.h"
 #include "player/PageObjects.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
@@ -178,6 +179,7 @@ bool TAutoRunForm::LoadFormData(const TFormData& entry, bool isGotoPage) {
     ReportError(error);
     return false;
   }
+  TranslateLoadedPage(entry.FormName, page);
   return LoadPage(std::move(page), isGotoPage);
 }
 
