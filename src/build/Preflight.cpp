@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "build/BuildPlayer.h"
+#include "build/PreflightLanguages.h"
 #include "model/Actions.h"
 #include "model/Globals.h"
 #include "model/PageStream.h"
@@ -468,6 +469,7 @@ class TChecker {
 std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   std::vector<TCheckProblem> problems;
   TChecker(input, problems).Run();
+  CheckTranslations(input, problems);
   return problems;
 }
 
