@@ -16,6 +16,7 @@
 #include "build/BuildPlayer.h"
 #include "build/DiscContent.h"
 #include "build/Publish.h"
+#include "build/WebExportLanguages.h"
 #include "build/WebExportPages.h"
 #include "build/WebExportSupport.h"
 #include "model/Globals.h"
@@ -345,6 +346,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
   }
   project.insert(QStringLiteral("fonts"), fontList);
   project.insert(QStringLiteral("music"), pages.UsesBackgroundMusic());
+  if (!WriteWebLanguages(out, projectFolder, project, message)) return false;
 
   if (!WriteMenuFile(QDir(menu).filePath(QStringLiteral("data/project.js")),
                      DataScript(QStringLiteral("Menuvia.project("), project), message))
