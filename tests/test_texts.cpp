@@ -108,6 +108,7 @@ TEST(TextsPo, ReadsAndWritesBackEverythingToolsWrite) {
   EXPECT_TRUE(po.Entries[4].Obsolete);
   EXPECT_EQ(po.Entries[4].Translation(), QStringLiteral("Weg"));
   EXPECT_EQ(WritePo(po), file);
+  SaveFuzzSeed("po", QStringLiteral("tools"), file);
 }
 
 // Damaged catalogues are refused with the line and the fault, and leave what was read before.
