@@ -1,7 +1,7 @@
 // The web menu speaks the browser's language: for each case the browser asks for languages (as
 // Chromium started with --lang or sending Accept-Language does), and the menu shows that language's
 // texts, its own texts when it has none of them, and lays a language written right to left out so.
-// Usage: node languages.js MENU_FOLDER  (the menu exported from the project of test_texts_web.cpp)
+// Usage: node languages.js MENU_FOLDER [--switch]  (the menu exported by test_texts_web.cpp)
 'use strict';
 
 const path = require('path');
@@ -19,10 +19,38 @@ const cases = [
   { accept: 'ar', title: 'الرياح الشمالية', caption: 'تثبيت', window: 'أهلا', lang: 'ar', dir: 'rtl' },
 ];
 
+// With the project's switch: a French browser gets the menu's own texts and the switch offers the
+// menu's languages; choosing German reloads the menu in German.
+async function languageSwitch(browser, menu) {
+  const page = await browser.newPage(1000, 700);
+  const ua = (await page.eval('navigator.userAgent'));
+  await page.send('Emulation.setUserAgentOverride', { userAgent: ua, acceptLanguage: 'fr-FR,fr' });
+  await page.goto('file://' + path.resolve(menu, 'index.html'));
+  await page.waitFor(`document.documentElement.getAttribute('data-menuvia-shown') === '0'`, 'the first page');
+  const options = await page.eval(`Array.from(document.querySelectorAll('.mv-language select option')).map((o) => o.value).join(',')`);
+  expect(options === 'en,ar,de,pt', 'the switch offers the own language and every translation (' + options + ')');
+  expect(await page.eval(`document.querySelector('.mv-language select').getAttribute('aria-label')`) === 'Language',
+    'the switch is named for screen readers');
+  expect(await page.eval(`document.querySelector('.mv-language select').value`) === 'en', 'the switch shows the own language');
+  await page.eval(`(() => { const s = document.querySelector('.mv-language select'); s.value = 'de';
+    s.dispatchEvent(new Event('change')); return true; })()`);
+  await page.waitFor(`document.title === 'Nordwind' && document.documentElement.getAttribute('data-menuvia-shown') === '0'`,
+    'the menu in German');
+  expect(await page.eval(`document.querySelector('.mv-button-caption').textContent`) === 'Installieren',
+    'after choosing German the button says "Installieren"');
+  expect(await page.eval(`document.querySelector('.mv-language select').value`) === 'de', 'the switch shows German');
+  expect(page.errors.length === 0, 'no script errors ' + page.errors.join('; '));
+  await page.close();
+}
+
 async function main() {
   const menu = process.argv[2];
   const browser = await Browser.launch();
   try {
+    if (process.argv[3] === '--switch') {
+      await languageSwitch(browser, menu);
+      return;
+    }
     for (const c of cases) {
       const page = await browser.newPage(1000, 700);
       const ua = (await page.eval('navigator.userAgent'));
