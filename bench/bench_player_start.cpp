@@ -133,14 +133,20 @@ struct TRun {
   double PeakMiB = 0;
 };
 
-// One run of program, timed from start to exit, with its own peak resident size.
-TRun RunOnce(const QString& program, TPlatform platform) {
+// One run of program, timed from start to exit, with its own peak resident size. language, when
+// given, is the session's only language setting (LANGUAGE).
+TRun RunOnce(const QString& program, TPlatform platform, const char* language = nullptr) {
   std::vector<std::string> variables;
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
     if (v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
+    if (language)
+      if (v.rfind("LANGUAGE=", 0) == 0 || v.rfind("LC_ALL=", 0) == 0 || v.rfind("LC_MESSAGES=", 0) == 0 ||
+          v.rfind("LANG=", 0) == 0)
+        continue;
     variables.push_back(v);
   }
+  if (language) variables.push_back(std::string("LANGUAGE=") + language);
   variables.push_back(platform == TPlatform::X11 ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=offscreen");
   std::vector<char*> envp;
   for (std::string& v : variables) envp.push_back(v.data());
@@ -229,6 +235,22 @@ void BM_StartRatios(benchmark::State& state) {
   state.counters["minimal_ms"] = 1000 * minimal / double(state.iterations());
 }
 BENCHMARK(BM_StartRatios)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The demo's first page in its own texts (a session whose language it has no file for) and in
+// German (languages/de.po read at start and applied to the page as it is read), in turn within each
+// iteration. Target: German starts in at most 1.1 times the own texts' time.
+void BM_DemoLanguage(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  std::vector<double> own, german;
+  for (auto _ : state) {
+    own.push_back(RunOnce(f.Demo, TPlatform::Offscreen, "fr").Seconds * 1000);
+    german.push_back(RunOnce(f.Demo, TPlatform::Offscreen, "de").Seconds * 1000);
+  }
+  state.counters["own_ms"] = Median(own);
+  state.counters["german_ms"] = Median(german);
+  state.counters["german_over_own"] = Median(own) > 0 ? Median(german) / Median(own) : 0;
+}
+BENCHMARK(BM_DemoLanguage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Start and peak memory of the minimal window, a plain menu and the demo's first page, in turn
 // within each iteration; medians, and the medians' ratios against the minimal window's.

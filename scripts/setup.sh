@@ -21,7 +21,7 @@ packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
   xorriso genisoimage icu-devtools icoutils
-  xdotool imagemagick
+  xdotool imagemagick gettext
   at-spi2-core python3-pyatspi dbus-x11
   libreoffice-writer-nogui
   clang libclang-rt-14-dev

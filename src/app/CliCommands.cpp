@@ -15,6 +15,7 @@ int RunBundleDesigner(const QStringList& args, QTextStream& out, QTextStream& er
 int RunTemplateFromJson(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunTemplateToJson(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunTemplateRender(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunTexts(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<TCliCommand>& CliCommands() {
   static const std::vector<TCliCommand> commands{
@@ -55,7 +56,7 @@ const std::vector<TCliCommand>& CliCommands() {
                       "text of too little contrast), which --accessibility lists alone. Exits with 1 when any is an "
                       "error. --every-system adds notes on what Windows, Linux desktops, macOS, tablets and phones "
                       "do with a medium made for every system, and what its web menu does differently."),
-       RunCheck, false},
+       RunCheck, true},
       {QStringLiteral("publish"),
        QStringLiteral("PROJECT -o FOLDER [--every-system] [--player MENUVIA_EXECUTABLE] [--self-contained | "
                       "--system-libraries]"),
@@ -113,6 +114,13 @@ const std::vector<TCliCommand>& CliCommands() {
                       "on a white page of its size, as the player shows it at rest; --preview draws the stored "
                       "thumbnail or icon."),
        RunTemplateRender, true},
+      {QStringLiteral("texts"),
+       QStringLiteral("(export PROJECT -o FILE.pot | update PROJECT | status PROJECT | add PROJECT LANGUAGE)"),
+       QStringLiteral("The menu's texts as gettext catalogues. export writes every text a viewer reads or hears as a "
+                      "template; add starts languages/LANGUAGE.po beside the project; update merges new and changed "
+                      "texts into every languages/*.po (changed ones marked fuzzy, vanished ones kept obsolete); "
+                      "status prints per language how many texts are translated, fuzzy and missing."),
+       RunTexts, true},
   };
   return commands;
 }

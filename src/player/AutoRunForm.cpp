@@ -30,6 +30,7 @@
 #include "player/FormPosition.h"
 #include "player/PageFit.h"
 #include "player/PageKeyboard.h"
+#include "player/PageLanguage.h"
 #include "player/PageObjects.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
@@ -181,6 +182,7 @@ bool TAutoRunForm::LoadFormData(const TFormData& entry, bool isGotoPage) {
     ReportError(error);
     return false;
   }
+  TranslateLoadedPage(entry.FormName, page);
   return LoadPage(std::move(page), isGotoPage);
 }
 

@@ -18,6 +18,7 @@
 #include "player/AutoRunForm.h"
 #include "player/BundleStart.h"
 #include "player/LoginForm.h"
+#include "player/PageLanguage.h"
 #include "plugins/PluginPaths.h"
 
 #if defined(Q_OS_UNIX)
@@ -173,6 +174,7 @@ bool StartPlayer() {
     ShowMessageBox(ErrorTexts::ErrorCaption, StartupTexts::LoadFailed, TMsgIcon::Error);
     return false;
   }
+  ChoosePlayerLanguage(GetProjectFolder(), QCoreApplication::arguments());
   QCoreApplication::setApplicationName(Project.AppTitle);
   return true;
 }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "publish/BuildLanguages.h"
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -230,6 +232,7 @@ bool BuildExecutable(const TBuildRequest& request, TError& error, QStringList* w
     if (match != TPathMatch::Missing && QFileInfo(file).isFile()) files.IconFile = file;
   }
   if (!WritePlayer(files, SourceFileName, error, notes)) return false;
+  if (!CopyLanguages(request.ProjectFolder, QFileInfo(request.OutputFile).absolutePath(), error)) return false;
   const QString inf = AutorunInfPath(request.AutorunFolder);
   TIniFile ini(inf);
   // "open" names the player only where Windows can run it; the other keys are the author's.

@@ -18,6 +18,7 @@
 #include "publish/AccessibilityCheck.h"
 #include "publish/BuildPlayer.h"
 #include "publish/MediumSystems.h"
+#include "publish/PreflightLanguages.h"
 
 QString TCheckProblem::Where() const {
   QStringList parts;
@@ -478,6 +479,7 @@ std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   std::vector<TCheckProblem> problems;
   TChecker(input, problems).Run();
   if (input.EverySystem) AppendMediumSystemNotes(input, problems);
+  CheckTranslations(input, problems);
   return problems;
 }
 

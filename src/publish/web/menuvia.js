@@ -2038,10 +2038,92 @@
     endScreen();
   }
 
+  // ---- languages ----
+
+  // The languages the viewer asks for, most wanted first: one chosen with the language switch
+  // ("#lang=CODE"), then the browser's, each followed by its base language (pt-BR, then pt).
+  function wantedLanguages() {
+    const asked = [];
+    // "none": the viewer chose the menu's own texts.
+    if (hash.get('lang') === 'none') return [];
+    if (hash.has('lang')) asked.push(hash.get('lang'));
+    const browser = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    for (const l of browser) asked.push(l);
+    const codes = [];
+    for (const l of asked) {
+      const code = String(l || '').replace(/-/g, '_');
+      const base = code.split('_')[0];
+      for (const c of [code, base]) if (c && codes.indexOf(c) < 0) codes.push(c);
+    }
+    return codes;
+  }
+
+  function languageName(code) {
+    try {
+      const tag = code.replace(/_/g, '-');
+      return new Intl.DisplayNames([tag], { type: 'language' }).of(tag) || code;
+    } catch (e) { return code; }
+  }
+
+  // Puts the texts and page data of the wanted language in place of the project's own.
+  function chooseLanguage(data) {
+    const languages = data.languages || {};
+    const own = data.language || '';
+    let chosen = '';
+    for (const code of wantedLanguages()) {
+      if (own && code.toLowerCase() === own.toLowerCase()) break;
+      const key = Object.keys(languages).find(function (k) { return k.toLowerCase() === code.toLowerCase(); });
+      if (key) { chosen = key; break; }
+    }
+    data.chosenLanguage = chosen;
+    const root = document.documentElement;
+    if (!chosen) {
+      if (own) root.lang = own.replace(/_/g, '-');
+      return data;
+    }
+    const l = languages[chosen];
+    data.title = l.title;
+    data.start = l.start;
+    data.exit = l.exit;
+    if (data.login && l.login) for (const k of Object.keys(l.login)) data.login[k] = l.login[k];
+    data.pages.forEach(function (p, i) { if (l.pages[i]) p.src = l.pages[i]; });
+    root.lang = chosen.replace(/_/g, '-');
+    root.dir = l.rtl ? 'rtl' : 'ltr';
+    log('language ' + chosen);
+    return data;
+  }
+
+  // A small switch among the menu's languages, when the project offers one; choosing reloads the
+  // menu in that language.
+  function languageSwitch(data) {
+    const codes = Object.keys(data.languages || {});
+    if (!data.languageSwitch || !codes.length) return;
+    const box = el('div', 'mv-language', document.body);
+    const select = el('select', '', box);
+    select.setAttribute('aria-label', 'Language');
+    const own = el('option', '', select);
+    own.value = data.language || '';
+    own.textContent = data.language ? languageName(data.language) : 'Original';
+    for (const code of codes) {
+      const o = el('option', '', select);
+      o.value = code;
+      o.textContent = languageName(code);
+    }
+    select.value = data.chosenLanguage || own.value;
+    select.addEventListener('change', function () {
+      const params = new URLSearchParams(location.hash.replace(/^#/, ''));
+      params.set('lang', select.value || 'none');
+      location.hash = params.toString();
+      location.reload();
+    });
+  }
+
   window.Menuvia = Object.freeze({
     project: function (data) {
       if (project) return;
-      project = data;
+      project = chooseLanguage(data);
+      if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', function () { languageSwitch(project); });
+      else languageSwitch(project);
       if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
       else start();
     },
