@@ -165,12 +165,12 @@ QRect Bounds(const TAuObject& o) { return QRect(o.Left, o.Top, o.Width, o.Height
 // object lies under: what shows through is then not the container's colour.
 bool Covered(const TAuObject& parent, size_t index) {
   const TAuObject& o = *parent.Objects[index];
-  const bool windowless = !TAuControl::IsWindowedKind(o.ObjectType);
+  const bool windowless = !IsWindowedKind(o.ObjectType);
   for (size_t i = 0; i < parent.Objects.size(); ++i) {
     const TAuObject& other = *parent.Objects[i];
     // A bevel draws lines only: what is beneath shows through it.
     if (i == index || other.ObjectType == otBevel || !Bounds(other).intersects(Bounds(o))) continue;
-    if (i < index || (windowless && TAuControl::IsWindowedKind(other.ObjectType))) return true;
+    if (i < index || (windowless && IsWindowedKind(other.ObjectType))) return true;
   }
   return false;
 }
@@ -226,7 +226,7 @@ class TPageWalk {
                                   "what it does"));
       return;
     }
-    const bool windowed = TAuControl::IsWindowedKind(o.ObjectType) || o.ObjectType == otSplitter;
+    const bool windowed = IsWindowedKind(o.ObjectType) || o.ObjectType == otSplitter;
     const std::optional<TTextLook> look = TextLookOf(o);
     const bool hasText = !o.Hint.trimmed().isEmpty() || (look && !look->Text.isEmpty());
     if (!windowed || !hasText) {
@@ -286,7 +286,7 @@ bool PlayerNamesObject(const TAuObject& o) {
       return false;
     default:
       // The other windowed kinds are named by nothing; the painted ones as the live page names them.
-      return !TAuControl::IsWindowedKind(o.ObjectType) && !AccessibleFactsOf(o).Name.isEmpty();
+      return !IsWindowedKind(o.ObjectType) && !AccessibleFactsOf(o).Name.isEmpty();
   }
 }
 
