@@ -200,9 +200,15 @@ void StartInRoot(QProcess& process, const TRootRun& run, const QString& program 
       QStringLiteral("HOME=") + (run.AsNobody ? QStringLiteral("/nonexistent") : QStringLiteral("/root")),
       QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"),
       QStringLiteral("MENUVIA_GRAB_PAGE=/mnt/observe/page.png")};
-  if (run.Display.isEmpty())
-    inside << QStringLiteral("QT_QPA_PLATFORM=offscreen");
-  else
+  if (run.Display.isEmpty()) {
+    // A desktop's screen rather than the offscreen platform's 800 x 800, on which a menu of
+    // desktop size would be shrunk to fit.
+    QFile screen(QDir(run.Observe).filePath(QStringLiteral("offscreen-screen.json")));
+    if (screen.open(QIODevice::WriteOnly))
+      screen.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    inside << QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=/mnt/observe/offscreen-screen.json");
+  } else
     inside << QStringLiteral("DISPLAY=") + run.Display;
   inside << run.Extra;
   if (run.AsNobody)
