@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "BuildTestSupport.h"
@@ -322,4 +323,23 @@ TEST(AccessibilityCheck, TheCommandLineListsTheSectionAlone) {
                                        SaveTestProject(clean.path(), {{QStringLiteral("Main"), &plain}})});
   EXPECT_EQ(none.Exit, 0);
   EXPECT_EQ(none.Out, QString());
+}
+
+// Findings that other parts of the check add after the page walk (a translation that cannot be
+// read) still come before the accessibility section.
+TEST(AccessibilityCheck, TheSectionComesAfterEveryOtherFinding) {
+  QTemporaryDir dir;
+  TPageData main = MakePage(QStringLiteral("Main"));
+  AddObject(*main.PanelObject, otFadeButton, QStringLiteral("Go")).OnClickActions = List({Act(ctExit)});
+  const QString file = SaveTestProject(dir.path(), {{QStringLiteral("Main"), &main}});
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("languages")));
+  QFile po(dir.filePath(QStringLiteral("languages/de.po")));
+  ASSERT_TRUE(po.open(QIODevice::WriteOnly));
+  po.write("msgid \"unterminated\n");
+  po.close();
+  const TProgramRun run = RunCliTool({QStringLiteral("check"), file});
+  const QStringList lines = run.Out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << run.Out.toStdString();
+  EXPECT_TRUE(lines[0].contains(QLatin1String("de.po"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains(QLatin1String("cannot name it"))) << lines[1].toStdString();
 }

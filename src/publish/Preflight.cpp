@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -108,7 +109,6 @@ class TChecker {
     if (FReferences) return;
     CheckGoToFrames();
     CheckFolderNames();
-    FProblems.insert(FProblems.end(), FAccessibility.begin(), FAccessibility.end());
   }
 
  private:
@@ -167,7 +167,7 @@ class TChecker {
     if (page.PanelObject)
       for (const auto& child : page.PanelObject->Objects) CheckObject(*child, place, QString());
     CheckSameNames(place, order);
-    if (!FReferences) CheckPageAccessibility(page, form.FormName, FAccessibility);
+    if (!FReferences) CheckPageAccessibility(page, form.FormName, FProblems);
   }
 
   // Objects of one full name: an action that names it reaches the first of them only.
@@ -469,9 +469,6 @@ class TChecker {
   QSet<QString> FNamedObjects;  // object names the actions of the page being walked name
   QString FFolder;
   bool FRuntimeChecked = false, FRuntime = false;
-
-  // The accessibility findings: a section of their own, after the others.
-  std::vector<TCheckProblem> FAccessibility;
 };
 }  // namespace
 
@@ -480,6 +477,9 @@ std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   TChecker(input, problems).Run();
   if (input.EverySystem) AppendMediumSystemNotes(input, problems);
   CheckTranslations(input, problems);
+  // The accessibility findings are a section of their own, after every other finding.
+  std::stable_partition(problems.begin(), problems.end(),
+                        [](const TCheckProblem& p) { return p.Section != TCheckSection::Accessibility; });
   return problems;
 }
 
