@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProgressDialog>
 #include <algorithm>
 
 #include "designer/CDBurnerForm.h"
@@ -36,44 +35,20 @@ QString SystemsReport(const QString& playerFile, const TWebExportReport& report,
   return lines.join(u'\n');
 }
 
-// The web menu and START HERE.html into folder, under a progress window with Cancel (pages are
-// drawn on this thread, so the window is kept alive between the export's steps). False when it
+// The web menu and START HERE.html into folder, under a progress window with Cancel. False when it
 // failed (the error was shown) or was cancelled.
 bool AddWebMenu(TMainForm& form, const QString& folder, const QString& player, TWebExportReport& report) {
-  QProgressDialog progress(&form);
-  progress.setObjectName(QStringLiteral("EverySystemProgress"));
-  progress.setWindowTitle(PublishTexts::Caption);
-  progress.setAccessibleName(PublishTexts::Caption);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  progress.setMinimumDuration(500);
-  progress.setMinimumWidth(420);
-  TWebExportOptions options;
-  options.OnProgress = [&progress](int done, int total, const QString& what) {
-    progress.setMaximum(std::max(total, 1));
-    progress.setValue(std::min(done, std::max(total, 1)));
-    progress.setLabelText(what);
-    QCoreApplication::processEvents();
-  };
-  options.Cancelled = [&progress] { return progress.wasCanceled(); };
-  QString message;
-  const bool added = AddEverySystemFiles(SourceFileName, folder, player, options, report, message);
-  const bool cancelled = progress.wasCanceled();  // closing the window counts as Cancel
-  progress.close();
-  if (!added && !cancelled) ShowMessageBox(PublishTexts::Caption, message, TMsgIcon::Error);
-  return added;
+  return RunUnderWebExportProgress(&form, QStringLiteral("EverySystemProgress"), PublishTexts::Caption, {},
+                                   [&](const TWebExportOptions& options, QString& message) {
+                                     return AddEverySystemFiles(SourceFileName, folder, player, options, report,
+                                                                message);
+                                   });
 }
 }  // namespace
 
 void PublishToEverySystemTarget(const TPublishContext& context) {
   QString chosen;
-  if (!DesignerDialogs().ChooseFolder(PublishTexts::ChooseFolder, QString(), chosen)) return;
-  chosen = ExcludeTrailingDelimiter(chosen);
-  if (IsInsideFolder(context.ProjectFolder, chosen)) {
-    ShowMessageBox(PublishTexts::Caption, PublishTexts::InsideProject, TMsgIcon::Information);
-    return;
-  }
+  if (!ChooseTargetFolder(context, chosen)) return;
   TPublishResult published;
   if (!PublishToFolder(context.Form, context.ProjectFolder, chosen, &published)) return;
   const QString player = GetOutputFileName(chosen, SourceFileName);

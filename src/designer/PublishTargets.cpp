@@ -116,12 +116,7 @@ void ShowPublishDialog(TMainForm& form) {
 
 void PublishToFolderTarget(const TPublishContext& context) {
   QString chosen;
-  if (!DesignerDialogs().ChooseFolder(PublishTexts::ChooseFolder, QString(), chosen)) return;
-  chosen = ExcludeTrailingDelimiter(chosen);
-  if (IsInsideFolder(context.ProjectFolder, chosen)) {
-    ShowMessageBox(PublishTexts::Caption, PublishTexts::InsideProject, TMsgIcon::Information);
-    return;
-  }
+  if (!ChooseTargetFolder(context, chosen)) return;
   PublishToFolder(context.Form, context.ProjectFolder, chosen);
 }
 
@@ -186,26 +181,28 @@ bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QStrin
   return true;
 }
 
-void PublishToWebTarget(const TPublishContext& context) {
-  QString chosen;
-  if (!DesignerDialogs().ChooseFolder(PublishTexts::ChooseFolder, QString(), chosen)) return;
+bool ChooseTargetFolder(const TPublishContext& context, QString& chosen) {
+  if (!DesignerDialogs().ChooseFolder(PublishTexts::ChooseFolder, QString(), chosen)) return false;
   chosen = ExcludeTrailingDelimiter(chosen);
   if (IsInsideFolder(context.ProjectFolder, chosen)) {
     ShowMessageBox(PublishTexts::Caption, PublishTexts::InsideProject, TMsgIcon::Information);
-    return;
+    return false;
   }
-  // Pages are drawn on this thread, so the window is kept alive between the export's steps.
-  QProgressDialog progress(&context.Form);
-  progress.setObjectName(QStringLiteral("WebExportProgress"));
-  progress.setWindowTitle(WebExportTexts::Caption);
-  progress.setAccessibleName(WebExportTexts::Caption);
+  return true;
+}
+
+bool RunUnderWebExportProgress(QWidget* parent, const QString& objectName, const QString& caption,
+                               TWebExportOptions options,
+                               const std::function<bool(const TWebExportOptions&, QString& message)>& run) {
+  QProgressDialog progress(parent);
+  progress.setObjectName(objectName);
+  progress.setWindowTitle(caption);
+  progress.setAccessibleName(caption);
   progress.setWindowModality(Qt::WindowModal);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   progress.setMinimumDuration(500);
   progress.setMinimumWidth(420);
-  TWebExportOptions options;
-  options.OutputFolder = chosen;
   options.OnProgress = [&progress](int done, int total, const QString& what) {
     progress.setMaximum(std::max(total, 1));
     progress.setValue(std::min(done, std::max(total, 1)));
@@ -213,15 +210,24 @@ void PublishToWebTarget(const TPublishContext& context) {
     QCoreApplication::processEvents();
   };
   options.Cancelled = [&progress] { return progress.wasCanceled(); };
-  TWebExportReport report;
   QString message;
-  const bool exported = ExportWebMenu(options, report, message);
+  const bool done = run(options, message);
   const bool cancelled = progress.wasCanceled();  // closing the window counts as Cancel
   progress.close();
-  if (!exported) {
-    if (!cancelled) ShowMessageBox(WebExportTexts::Caption, message, TMsgIcon::Error);
+  if (!done && !cancelled) ShowMessageBox(caption, message, TMsgIcon::Error);
+  return done;
+}
+
+void PublishToWebTarget(const TPublishContext& context) {
+  QString chosen;
+  if (!ChooseTargetFolder(context, chosen)) return;
+  TWebExportOptions options;
+  options.OutputFolder = chosen;
+  TWebExportReport report;
+  if (!RunUnderWebExportProgress(
+          &context.Form, QStringLiteral("WebExportProgress"), WebExportTexts::Caption, options,
+          [&](const TWebExportOptions& o, QString& message) { return ExportWebMenu(o, report, message); }))
     return;
-  }
   // What a browser does differently, most serious first, then what was written: the report
   // menuvia-cli export-web prints, in a window the author can read and copy from.
   QStringList lines = report.Lines();

@@ -41,6 +41,17 @@ const TPublishTarget* FindPublishTarget(const QString& id);
 // The designer's "Publish...": asks to save a project never saved, shows the publish dialog, builds
 // the menu and hands it to the chosen target.
 void ShowPublishDialog(TMainForm& form);
+// Asks for the folder a target writes to; false when the author cancels or chooses a folder inside
+// the project folder (which is said).
+bool ChooseTargetFolder(const TPublishContext& context, QString& chosen);
+// Runs run (an export of the web menu with options' progress and cancel hooks set) under a
+// progress window named objectName with Cancel; pages are drawn on this thread, so the window is
+// kept alive between the export's steps. False when it failed (run's message is shown under
+// caption) or was cancelled.
+struct TWebExportOptions;
+bool RunUnderWebExportProgress(QWidget* parent, const QString& objectName, const QString& caption,
+                               TWebExportOptions options,
+                               const std::function<bool(const TWebExportOptions&, QString& message)>& run);
 // The folder target: asks for the folder, refuses one in the project folder, then publishes.
 void PublishToFolderTarget(const TPublishContext& context);
 // The web menu target: asks for the folder, refuses one in the project folder, then exports the web
