@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "BuildTestSupport.h"
 #include "TestSupport.h"
 #include "designer/DesignerState.h"
 #include "model/Globals.h"
@@ -16,17 +17,6 @@
 #include "model/ProjectStream.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& name, const QByteArray& bytes) {
-  QFile::remove(name);
-  QFile f(name);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 const QByteArray FakeExecutable = QByteArray(
                                       "\x7f"

@@ -66,6 +66,10 @@ constexpr TKindFacts FactsOf(TObjectType kind) {
 }
 constexpr bool IsContainerKind(TObjectType kind) { return FactsOf(kind).Container; }
 constexpr bool IsWindowedKind(TObjectType kind) { return FactsOf(kind).Windowed; }
+// Painted by the widget it sits on: every windowless kind but the splitter.
+constexpr bool IsPaintedKind(TObjectType kind) {
+  return IsKnownKind(kind) && !IsWindowedKind(kind) && kind != otSplitter;
+}
 constexpr bool IsFadingKind(TObjectType kind) { return FactsOf(kind).Fading; }
 constexpr bool IsTextTargetKind(TObjectType kind) { return FactsOf(kind).TextTarget; }
 constexpr bool IsImageTargetKind(TObjectType kind) { return FactsOf(kind).ImageTarget; }

@@ -285,7 +285,7 @@ bool HasClickActions(const TAuObject& o) {
 
 TAccessibleFacts AccessibleFactsOf(const TAuObject& o) {
   TAccessibleFacts f;
-  if (IsWindowedKind(o.ObjectType) || o.ObjectType == otSplitter) return f;
+  if (!IsPaintedKind(o.ObjectType)) return f;
   const QString text = ObjectPlainText(o);
   const QString hint = Plain(o.Hint);
   f.Clickable = HasClickActions(o);

@@ -226,7 +226,7 @@ class TPageWalk {
                                   "what it does"));
       return;
     }
-    const bool windowed = IsWindowedKind(o.ObjectType) || o.ObjectType == otSplitter;
+    const bool windowed = !IsPaintedKind(o.ObjectType);
     const std::optional<TTextLook> look = TextLookOf(o);
     const bool hasText = !o.Hint.trimmed().isEmpty() || (look && !look->Text.isEmpty());
     if (!windowed || !hasText) {

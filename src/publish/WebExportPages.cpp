@@ -13,6 +13,7 @@
 
 #include "model/Actions.h"
 #include "model/Globals.h"
+#include "model/KindFacts.h"
 #include "model/PayloadsFading.h"
 #include "model/PayloadsStandard.h"
 #include "objects/Containers.h"
@@ -98,26 +99,6 @@ void ForEachObjectAction(const TAuObject& object, const std::function<void(const
     ForEachAction(*list, f);
   ForEachMenuAction(object.PopupMenu, f);
   for (const auto& child : object.Objects) ForEachObjectAction(*child, f);
-}
-
-bool IsPaintedKind(TObjectType kind) {
-  switch (kind) {
-    case otImageButton:
-    case otSimpleText:
-    case otImage:
-    case otBevel:
-    case otFadeButton:
-    case otLabel:
-    case otText:
-    case otShape:
-    case otBalloon:
-    case otNote:
-    case otSlideShow:
-    case otMultilineText:
-      return true;
-    default:
-      return false;
-  }
 }
 
 QImage Transparent(QSize size) {
