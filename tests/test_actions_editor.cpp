@@ -52,18 +52,18 @@ QStringList ComboTexts(const QComboBox* box) {
 }
 
 void Select(TActionsForm& form, std::initializer_list<int> rows) {
-  form.ListView1->clearSelection();
+  form.ActionList->clearSelection();
   bool first = true;
   for (int row : rows) {
-    QTreeWidgetItem* item = form.ListView1->topLevelItem(row);
-    if (first) form.ListView1->setCurrentItem(item);
+    QTreeWidgetItem* item = form.ActionList->topLevelItem(row);
+    if (first) form.ActionList->setCurrentItem(item);
     item->setSelected(true);
     first = false;
   }
 }
 
 void ChooseCommand(TActionsForm& form, TCommandType command) {
-  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(GetCommandName(command)));
+  form.CommandBox->setCurrentIndex(form.CommandBox->findText(GetCommandName(command)));
 }
 
 class ActionsEditor : public EditorTest {};
@@ -83,9 +83,9 @@ TEST_F(ActionsEditor, CommandNamesAndTheCommandsEachListOffers) {
   TActionsContext project = PageContext();
   project.ProjectAction = true;
   TActionsForm projectForm(project);
-  EXPECT_EQ(ComboTexts(projectForm.ComboBox1), common);
+  EXPECT_EQ(ComboTexts(projectForm.CommandBox), common);
   TActionsForm pageForm(PageContext());
-  EXPECT_EQ(ComboTexts(pageForm.ComboBox1),
+  EXPECT_EQ(ComboTexts(pageForm.CommandBox),
             (common + QStringList{"GotoForm", "CloseForm", "SetObjectText", "SetObjectImage"}));
 
   EXPECT_EQ(GetActionImageIndex(ctExit), 6);
@@ -101,16 +101,16 @@ TEST_F(ActionsEditor, TheListShowsEachActionsSettings) {
   form.ShowActions(list);
   ASSERT_EQ(form.Count(), 4);
   const auto row = [&](int i) {
-    return form.ListView1->topLevelItem(i)->text(0) + u'|' + form.ListView1->topLevelItem(i)->text(1);
+    return form.ActionList->topLevelItem(i)->text(0) + u'|' + form.ActionList->topLevelItem(i)->text(1);
   };
   EXPECT_EQ(row(0), QStringLiteral("OpenRunFile|\\setup.exe"));
   EXPECT_EQ(row(1), QStringLiteral("Exit|"));
   EXPECT_EQ(row(2), QStringLiteral("SetObjectText|Label1"));
   EXPECT_EQ(row(3), QStringLiteral("GotoForm|Second"));
   // Nothing selected: nothing to edit.
-  EXPECT_FALSE(form.ComboBox1->isEnabled());
-  EXPECT_FALSE(form.ComboBox2->isEnabled());
-  EXPECT_FALSE(form.Button6->isEnabled());
+  EXPECT_FALSE(form.CommandBox->isEnabled());
+  EXPECT_FALSE(form.FirstField->isEnabled());
+  EXPECT_FALSE(form.FirstPicker->isEnabled());
 }
 
 TEST_F(ActionsEditor, EachCommandsFields) {
@@ -123,61 +123,61 @@ TEST_F(ActionsEditor, EachCommandsFields) {
   form.ShowActions(TAuActions{{Act(ctOpenRunFile, "\\a.exe", "-x"), show, sound, Act(ctSetObjectText, "Hi", "Label1"),
                                Act(ctSetObjectImage, {}, "Shape1"), Act(ctStopSound)}});
   struct TShown {
-    QString Label2, Field2, Label3, Field3, Label4, Check;
-    bool Picker6, Picker8, Picker7, CheckOn, Box5;
+    QString FirstLabel, FirstField, SecondLabel, SecondField, ThirdLabel, Check;
+    bool FirstPicker, TargetPicker, FolderPicker, CheckOn, PictureKind;
   };
   const auto shown = [&](int row) {
     Select(form, {row});
-    return TShown{
-        form.Label2->isEnabled() ? form.Label2->text() : QString(),
-        form.ComboBox2->isEnabled() && form.ComboBox2->isVisibleTo(&form) ? form.ComboBox2->currentText() : QString(),
-        form.Label3->isEnabled() ? form.Label3->text() : QString(),
-        form.ComboBox3->isEnabled() ? form.ComboBox3->currentText() : QString(),
-        form.Label4->isEnabled() ? form.Label4->text() : QString(),
-        form.CheckBox1->isEnabled() ? form.CheckBox1->text() : QString(),
-        form.Button6->isEnabled(),
-        form.Button8->isEnabled(),
-        form.Button7->isEnabled(),
-        form.CheckBox1->isChecked(),
-        form.ScrollBox5->isVisibleTo(&form)};
+    return TShown{form.FirstLabel->isEnabled() ? form.FirstLabel->text() : QString(),
+                  form.FirstField->isEnabled() && form.FirstField->isVisibleTo(&form) ? form.FirstField->currentText()
+                                                                                      : QString(),
+                  form.SecondLabel->isEnabled() ? form.SecondLabel->text() : QString(),
+                  form.SecondField->isEnabled() ? form.SecondField->currentText() : QString(),
+                  form.ThirdLabel->isEnabled() ? form.ThirdLabel->text() : QString(),
+                  form.OptionCheck->isEnabled() ? form.OptionCheck->text() : QString(),
+                  form.FirstPicker->isEnabled(),
+                  form.TargetPicker->isEnabled(),
+                  form.FolderPicker->isEnabled(),
+                  form.OptionCheck->isChecked(),
+                  form.PictureKindBox->isVisibleTo(&form)};
   };
   TShown s = shown(0);
-  EXPECT_EQ(s.Label2, "File Name:");
-  EXPECT_EQ(s.Field2, "\\a.exe");
-  EXPECT_EQ(s.Label3, "Parameter:");
-  EXPECT_EQ(s.Field3, "-x");
-  EXPECT_EQ(s.Label4, "Default Directory:");
-  EXPECT_TRUE(s.Picker6 && s.Picker7 && !s.Picker8);
+  EXPECT_EQ(s.FirstLabel, "File Name:");
+  EXPECT_EQ(s.FirstField, "\\a.exe");
+  EXPECT_EQ(s.SecondLabel, "Parameter:");
+  EXPECT_EQ(s.SecondField, "-x");
+  EXPECT_EQ(s.ThirdLabel, "Default Directory:");
+  EXPECT_TRUE(s.FirstPicker && s.FolderPicker && !s.TargetPicker);
   s = shown(1);
-  EXPECT_EQ(s.Label2, "Form Name:");
-  EXPECT_EQ(s.Field2, "Second");
-  EXPECT_EQ(ComboTexts(form.ComboBox2), PageContext().PageNames);
-  EXPECT_FALSE(form.ComboBox2->isEditable());
-  EXPECT_EQ(s.Label3, "Close after (ms):");
+  EXPECT_EQ(s.FirstLabel, "Form Name:");
+  EXPECT_EQ(s.FirstField, "Second");
+  EXPECT_EQ(ComboTexts(form.FirstField), PageContext().PageNames);
+  EXPECT_FALSE(form.FirstField->isEditable());
+  EXPECT_EQ(s.SecondLabel, "Close after (ms):");
   EXPECT_EQ(s.Check, "Press any key or click to close form");
   EXPECT_TRUE(s.CheckOn);
-  EXPECT_FALSE(s.Picker6 || s.Picker8 || s.Picker7);
+  EXPECT_FALSE(s.FirstPicker || s.TargetPicker || s.FolderPicker);
   s = shown(2);
   EXPECT_EQ(s.Check, "Loop");
-  EXPECT_TRUE(s.CheckOn && s.Picker6);
-  EXPECT_EQ(s.Label3, QString());
+  EXPECT_TRUE(s.CheckOn && s.FirstPicker);
+  EXPECT_EQ(s.SecondLabel, QString());
   s = shown(3);
-  EXPECT_EQ(s.Label2, "Text:");
-  EXPECT_EQ(form.Button6->text(), "Edit Text...");
-  EXPECT_EQ(s.Label3, "Text Object:");
-  EXPECT_EQ(s.Field3, "Label1");
-  EXPECT_EQ(ComboTexts(form.ComboBox3), PageContext().TextNames);
-  EXPECT_TRUE(s.Picker8);
+  EXPECT_EQ(s.FirstLabel, "Text:");
+  EXPECT_EQ(form.FirstPicker->text(), "Edit Text...");
+  EXPECT_EQ(s.SecondLabel, "Text Object:");
+  EXPECT_EQ(s.SecondField, "Label1");
+  EXPECT_EQ(ComboTexts(form.SecondField), PageContext().TextNames);
+  EXPECT_TRUE(s.TargetPicker);
   s = shown(4);
-  EXPECT_TRUE(s.Box5);
-  EXPECT_EQ(s.Label2, "Image:");
-  EXPECT_EQ(form.Label7->text(), "None");
-  EXPECT_EQ(s.Label3, "Image Object:");
-  EXPECT_EQ(ComboTexts(form.ComboBox3), PageContext().ImageNames);
-  EXPECT_EQ(form.Button6->text(), "Select...");
+  EXPECT_TRUE(s.PictureKind);
+  EXPECT_EQ(s.FirstLabel, "Image:");
+  EXPECT_EQ(form.PictureKindLabel->text(), "None");
+  EXPECT_EQ(s.SecondLabel, "Image Object:");
+  EXPECT_EQ(ComboTexts(form.SecondField), PageContext().ImageNames);
+  EXPECT_EQ(form.FirstPicker->text(), "Select...");
   s = shown(5);
-  EXPECT_EQ(s.Label2 + s.Label3 + s.Label4 + s.Check, QString());
-  EXPECT_TRUE(form.ComboBox1->isEnabled());
+  EXPECT_EQ(s.FirstLabel + s.SecondLabel + s.ThirdLabel + s.Check, QString());
+  EXPECT_TRUE(form.CommandBox->isEnabled());
   EXPECT_FALSE(form.Changed) << "showing actions is no edit";
 }
 
@@ -195,9 +195,9 @@ TEST_F(ActionsEditor, ACommandChangeErasesTheParameters) {
   TAuAction expected = Act(ctShowMessage);
   EXPECT_EQ(form.ActionAt(0), expected);
   EXPECT_TRUE(form.Changed);
-  EXPECT_EQ(form.ListView1->topLevelItem(0)->text(0), "ShowMessage");
-  EXPECT_EQ(form.Label2->text(), "Message:");
-  EXPECT_EQ(form.ComboBox2->currentText(), QString());
+  EXPECT_EQ(form.ActionList->topLevelItem(0)->text(0), "ShowMessage");
+  EXPECT_EQ(form.FirstLabel->text(), "Message:");
+  EXPECT_EQ(form.FirstField->currentText(), QString());
   // A picture command starts with an empty picture.
   ChooseCommand(form, ctSetObjectImage);
   ASSERT_TRUE(form.ActionAt(0).Picture.has_value());
@@ -208,15 +208,15 @@ TEST_F(ActionsEditor, FieldsWriteTheirParameters) {
   TActionsForm form(PageContext());
   form.ShowActions(TAuActions{{Act(ctOpenRunFile), Act(ctGoToPage)}});
   Select(form, {0});
-  form.ComboBox2->setEditText("\\readme.txt");
-  form.ComboBox3->setEditText("/quiet");
-  form.ComboBox4->setEditText("\\docs");
+  form.FirstField->setEditText("\\readme.txt");
+  form.SecondField->setEditText("/quiet");
+  form.ThirdField->setEditText("\\docs");
   EXPECT_EQ(form.ActionAt(0).Param1, "\\readme.txt");
   EXPECT_EQ(form.ActionAt(0).Param2, "/quiet");
   EXPECT_EQ(form.ActionAt(0).Param3, "\\docs");
-  EXPECT_EQ(form.ListView1->topLevelItem(0)->text(1), "\\readme.txt");
+  EXPECT_EQ(form.ActionList->topLevelItem(0)->text(1), "\\readme.txt");
   Select(form, {1});
-  form.ComboBox2->setCurrentIndex(2);
+  form.FirstField->setCurrentIndex(2);
   EXPECT_EQ(form.ActionAt(1).Param1, "Third");
   EXPECT_EQ(form.ActionAt(0).Param1, "\\readme.txt") << "only the selected action changes";
 }
@@ -234,9 +234,9 @@ TEST_F(ActionsEditor, CloseTimes) {
     TActionsForm form(PageContext());
     form.ShowActions(TAuActions{{show}});
     Select(form, {0});
-    EXPECT_EQ(form.ComboBox3->currentText(), QString::fromUtf8(c.Shown)) << c.Stored;
-    EXPECT_EQ(form.ComboBox3->currentIndex(), c.Index) << c.Stored;
-    EXPECT_EQ(ComboTexts(form.ComboBox3), CloseAfterItems());
+    EXPECT_EQ(form.SecondField->currentText(), QString::fromUtf8(c.Shown)) << c.Stored;
+    EXPECT_EQ(form.SecondField->currentIndex(), c.Index) << c.Stored;
+    EXPECT_EQ(ComboTexts(form.SecondField), CloseAfterItems());
     EXPECT_FALSE(form.Changed);
   }
   TActionsForm form(PageContext());
@@ -244,11 +244,11 @@ TEST_F(ActionsEditor, CloseTimes) {
   show.OptionInt = 2500;
   form.ShowActions(TAuActions{{show}});
   Select(form, {0});
-  form.ComboBox3->setCurrentIndex(0);
+  form.SecondField->setCurrentIndex(0);
   EXPECT_EQ(form.ActionAt(0).OptionInt, 1) << "Never is stored as 1";
-  form.ComboBox3->setEditText("3500");
+  form.SecondField->setEditText("3500");
   EXPECT_EQ(form.ActionAt(0).OptionInt, 3500);
-  form.ComboBox3->setEditText("soon");
+  form.SecondField->setEditText("soon");
   EXPECT_EQ(form.ActionAt(0).OptionInt, 3500) << "text that is no number changes nothing";
   EXPECT_EQ(CloseAfterItems().size(), 19);
 }
@@ -265,15 +265,15 @@ TEST_F(ActionsEditor, ALongTextIsStoredThoughTheFieldStaysEmpty) {
       t = text;
       return true;
     };
-    form.Button6->click();
+    form.FirstPicker->click();
     EXPECT_EQ(offered, "short");
     EXPECT_EQ(form.ActionAt(0).Param1, text) << length;
-    EXPECT_EQ(form.ComboBox2->currentText().size(), length >= LongActionText ? 0 : length) << length;
+    EXPECT_EQ(form.FirstField->currentText().size(), length >= LongActionText ? 0 : length) << length;
     EXPECT_TRUE(form.Changed);
     // Shown again, a long text stays out of the field and in the action.
     Select(form, {});
     Select(form, {0});
-    EXPECT_EQ(form.ComboBox2->currentText().size(), length >= LongActionText ? 0 : length) << length;
+    EXPECT_EQ(form.FirstField->currentText().size(), length >= LongActionText ? 0 : length) << length;
     EXPECT_EQ(form.ActionAt(0).Param1.size(), length);
   }
 }
@@ -295,11 +295,11 @@ TEST_F(ActionsEditor, PickersGoThroughTheDesignerDialogs) {
     file = project.filePath(QStringLiteral("media/setup.exe"));
     return true;
   };
-  form.Button6->click();
+  form.FirstPicker->click();
   EXPECT_EQ(form.ActionAt(0).Param1, "\\media\\setup.exe");
-  EXPECT_EQ(form.ComboBox2->currentText(), "\\media\\setup.exe");
+  EXPECT_EQ(form.FirstField->currentText(), "\\media\\setup.exe");
   Dialogs->Folders = {project.filePath(QStringLiteral("media"))};
-  form.Button7->click();
+  form.FolderPicker->click();
   EXPECT_EQ(form.ActionAt(0).Param3, "\\media");
   // Outside the project folder: refused, nothing changes.
   Dialogs->OnChooseFile = [&](const QString&, const QString&, const QString&, QString& file) {
@@ -307,7 +307,7 @@ TEST_F(ActionsEditor, PickersGoThroughTheDesignerDialogs) {
     return true;
   };
   Recorded().Answers = {mbOK};
-  form.Button6->click();
+  form.FirstPicker->click();
   EXPECT_EQ(form.ActionAt(0).Param1, "\\media\\setup.exe");
 
   Select(form, {1});
@@ -316,7 +316,7 @@ TEST_F(ActionsEditor, PickersGoThroughTheDesignerDialogs) {
     file = project.filePath(QStringLiteral("media/ding.wav"));
     return true;
   };
-  form.Button6->click();
+  form.FirstPicker->click();
   EXPECT_EQ(form.ActionAt(1).Param1, "\\media\\ding.wav");
   EXPECT_TRUE(filter.contains(QStringLiteral("*.wav"))) << filter.toStdString();
 
@@ -328,7 +328,7 @@ TEST_F(ActionsEditor, PickersGoThroughTheDesignerDialogs) {
     index = 2;
     return true;
   };
-  form.Button8->click();
+  form.TargetPicker->click();
   EXPECT_EQ(offered, PageContext().TextNames);
   EXPECT_EQ(form.ActionAt(2).Param2, "StatusBar - Panel[0]");
 
@@ -340,10 +340,10 @@ TEST_F(ActionsEditor, PickersGoThroughTheDesignerDialogs) {
     picture = EncodePicture(image, TGraphicKind::Png);
     return true;
   };
-  form.Button6->click();
+  form.FirstPicker->click();
   ASSERT_TRUE(form.ActionAt(3).Picture.has_value());
   EXPECT_EQ(form.ActionAt(3).Picture->Kind, TGraphicKind::Png);
-  EXPECT_EQ(form.Label7->text(), "PngImage");
+  EXPECT_EQ(form.PictureKindLabel->text(), "PngImage");
   SourceFileName = savedSource;
   IsDesigner = false;
 }
@@ -352,41 +352,41 @@ TEST_F(ActionsEditor, AddDeleteClearAndMoves) {
   TActionsForm form(PageContext());
   form.ShowActions(Numbered(5));
   Select(form, {0, 2, 4});
-  form.Button4->click();
+  form.DeleteButton->click();
   EXPECT_EQ(Params(form), (QStringList{"m1", "m3"})) << "deleting three of five keeps the other two in order";
 
   form.Changed = false;
   Select(form, {0});
-  form.Button11->click();
+  form.UpButton->click();
   EXPECT_EQ(Params(form), (QStringList{"m1", "m3"}));
   Select(form, {1});
-  form.Button12->click();
+  form.DownButton->click();
   EXPECT_EQ(Params(form), (QStringList{"m1", "m3"}));
   EXPECT_FALSE(form.Changed) << "up on the first and down on the last do nothing";
-  form.Button11->click();
+  form.UpButton->click();
   EXPECT_EQ(Params(form), (QStringList{"m3", "m1"}));
-  EXPECT_EQ(form.SelectedItem(), form.ListView1->topLevelItem(0)) << "the moved action stays selected";
+  EXPECT_EQ(form.SelectedItem(), form.ActionList->topLevelItem(0)) << "the moved action stays selected";
   EXPECT_TRUE(form.Changed);
-  form.MoveItemTo(form.ListView1->topLevelItem(0), 5);
-  form.MoveItemTo(form.ListView1->topLevelItem(0), -1);
+  form.MoveItemTo(form.ActionList->topLevelItem(0), 5);
+  form.MoveItemTo(form.ActionList->topLevelItem(0), -1);
   form.MoveItemTo(nullptr, 0);
   EXPECT_EQ(Params(form), (QStringList{"m3", "m1"}));
   // A drop onto a row moves the selected row there.
   Select(form, {1});
-  Q_EMIT form.ListView1->ItemDropped(form.ListView1->topLevelItem(0));
+  Q_EMIT form.ActionList->ItemDropped(form.ActionList->topLevelItem(0));
   EXPECT_EQ(Params(form), (QStringList{"m1", "m3"}));
 
-  form.Button3->click();
+  form.AddButton->click();
   ASSERT_EQ(form.Count(), 3);
   TAuAction fresh;
   InitAction(fresh);
   EXPECT_EQ(form.ActionAt(2), fresh);
-  EXPECT_EQ(form.SelectedItem(), form.ListView1->topLevelItem(2));
-  EXPECT_EQ(form.ComboBox1->currentText(), "OpenRunFile");
-  EXPECT_EQ(form.ListView1->selectedItems().size(), 1);
+  EXPECT_EQ(form.SelectedItem(), form.ActionList->topLevelItem(2));
+  EXPECT_EQ(form.CommandBox->currentText(), "OpenRunFile");
+  EXPECT_EQ(form.ActionList->selectedItems().size(), 1);
 
   Recorded().Answers = {mbNo};
-  form.Button10->click();
+  form.ClearButton->click();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Caption, "Clear");
   EXPECT_EQ(Recorded().Shown[0].Text, "Delete all the actions?");
@@ -394,11 +394,11 @@ TEST_F(ActionsEditor, AddDeleteClearAndMoves) {
   EXPECT_EQ(Recorded().Shown[0].Buttons, mbYes | mbNo);
   EXPECT_EQ(form.Count(), 3);
   Recorded().Answers = {mbYes};
-  form.Button10->click();
+  form.ClearButton->click();
   EXPECT_EQ(form.Count(), 0);
-  EXPECT_FALSE(form.ComboBox1->isEnabled());
+  EXPECT_FALSE(form.CommandBox->isEnabled());
   Recorded().Shown.clear();
-  form.Button10->click();
+  form.ClearButton->click();
   EXPECT_TRUE(Recorded().Shown.empty()) << "an empty list is not asked about";
 }
 
@@ -425,7 +425,7 @@ TEST_F(ActionsEditor, CopyAndPasteBetweenLists) {
       auto& form = dynamic_cast<TActionsForm&>(d);
       form.PasteClick();
       EXPECT_EQ(form.Count(), 3);
-      form.Button2->click();
+      form.CancelButton->click();
     });
     TActionsForm form(PageContext());
     EXPECT_FALSE(form.DoEditActions(list, "Actions (OnClick)"));
@@ -437,7 +437,7 @@ TEST_F(ActionsEditor, CopyAndPasteBetweenLists) {
     TDialogDriver driver([](QDialog& d) {
       auto& form = dynamic_cast<TActionsForm&>(d);
       form.PasteClick();
-      form.Button1->click();
+      form.OkButton->click();
     });
     TActionsForm form(PageContext());
     EXPECT_TRUE(form.DoEditActions(list, "Actions (OnClick)"));
@@ -521,38 +521,38 @@ TEST_F(ActionsEditor, OkCancelEscapeAndTheCloseBox) {
     std::function<void(TActionsForm&)> Work;
     bool Result;
   } cases[] = {
-      {"OK after only opening", [](TActionsForm& f) { f.Button1->click(); }, false},
+      {"OK after only opening", [](TActionsForm& f) { f.OkButton->click(); }, false},
       {"OK after selecting and reselecting",
        [](TActionsForm& f) {
          Select(f, {1});
          Select(f, {0});
-         f.Button1->click();
+         f.OkButton->click();
        },
        false},
       {"Enter after a change",
        [](TActionsForm& f) {
          Select(f, {0});
-         f.ComboBox2->setEditText("changed");
-         f.ListView1->setFocus();
-         QTest::keyClick(f.ListView1, Qt::Key_Return);
+         f.FirstField->setEditText("changed");
+         f.ActionList->setFocus();
+         QTest::keyClick(f.ActionList, Qt::Key_Return);
        },
        true},
       {"Escape after a change",
        [](TActionsForm& f) {
-         f.Button3->click();
+         f.AddButton->click();
          QTest::keyClick(&f, Qt::Key_Escape);
        },
        false},
       {"the close box after a change",
        [](TActionsForm& f) {
-         f.Button3->click();
+         f.AddButton->click();
          f.close();
        },
        false},
       {"Cancel after a change",
        [](TActionsForm& f) {
-         f.Button3->click();
-         f.Button2->click();
+         f.AddButton->click();
+         f.CancelButton->click();
        },
        false},
   };
@@ -582,8 +582,8 @@ TEST_F(ActionsEditor, NestedListsAndPicturesSurviveTheEditor) {
   const TAuActions before = list;
   TDialogDriver driver([](QDialog& d) {
     auto& f = dynamic_cast<TActionsForm&>(d);
-    f.Button3->click();
-    f.Button1->click();
+    f.AddButton->click();
+    f.OkButton->click();
   });
   TActionsForm form(PageContext());
   ASSERT_TRUE(form.DoEditActions(list, "Actions (OnClick)"));

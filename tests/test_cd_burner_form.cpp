@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DesignerTestSupport.h"
 #include "DiscTestSupport.h"
 #include "TestSupport.h"
 #include "designer/CDBurnerForm.h"
@@ -25,8 +26,8 @@ struct TLogLine {
 
 std::vector<TLogLine> Log(const TCDBurnerForm& form) {
   std::vector<TLogLine> lines;
-  for (int i = 0; i < form.ListView1->count(); ++i)
-    lines.push_back({form.ListView1->item(i)->text(), !form.ListView1->item(i)->icon().isNull()});
+  for (int i = 0; i < form.DiscInfoList->count(); ++i)
+    lines.push_back({form.DiscInfoList->item(i)->text(), !form.DiscInfoList->item(i)->icon().isNull()});
   return lines;
 }
 
@@ -40,29 +41,32 @@ QStringList LogTexts(const TCDBurnerForm& form) {
 // speed list are enabled, in that order.
 QString Enabled(const TCDBurnerForm& form) {
   QString s;
-  for (const QWidget* w :
-       std::initializer_list<const QWidget*>{form.Button1, form.Button2, form.Button8, form.Button3, form.Button4,
-                                             form.Button5, form.Button6, form.ComboBox1, form.ComboBox2})
+  for (const QWidget* w : std::initializer_list<const QWidget*>{
+           form.WriteButton, form.AbortButton, form.SaveIsoButton, form.QuickEraseButton, form.EjectButton,
+           form.CloseTrayButton, form.CloseButton, form.DriveBox, form.SpeedBox})
     s += w->isEnabled() ? u'1' : u'0';
   return s;
 }
 
-bool Idle(const TCDBurnerForm& form) { return form.mblnUnloadOk && !form.DVDEngineX1->Busy(); }
+bool Idle(const TCDBurnerForm& form) { return form.mblnUnloadOk && !form.Engine->Busy(); }
 
 class CDBurner : public ::testing::Test {
  protected:
   void SetUp() override {
     Recorded().Shown.clear();
+    auto recorder = std::make_unique<TRecordingDesignerDialogs>();
+    Dialogs = recorder.get();
+    FPrevious = SetDesignerDialogs(std::move(recorder));
     Folder = Dir.filePath(QStringLiteral("project"));
     MakeProjectFolder(Folder);
   }
+  void TearDown() override { SetDesignerDialogs(std::move(FPrevious)); }
   // The dialog set up on the project folder as BurnCD does, with the drives named (files standing in
   // for discs), shown but not modal.
   std::unique_ptr<TCDBurnerForm> Open(const QStringList& drives = {}) {
     auto form = std::make_unique<TCDBurnerForm>();
     EXPECT_TRUE(form->SetupEngine());
-    for (const QString& drive : drives)
-      EXPECT_NE(form->DVDEngineX1->AddDrive(QStringLiteral("stdio:") + drive), nullptr);
+    for (const QString& drive : drives) EXPECT_NE(form->Engine->AddDrive(QStringLiteral("stdio:") + drive), nullptr);
     form->ProjectFile = Folder + QStringLiteral("/autorun.mvdsk");
     form->BuildLayout(DiscRootEntries(Folder, form->ProjectFile));
     form->VLabel = QStringLiteral("My Disc");
@@ -80,6 +84,8 @@ class CDBurner : public ::testing::Test {
 
   QTemporaryDir Dir;
   QString Folder;
+  TRecordingDesignerDialogs* Dialogs = nullptr;
+  std::unique_ptr<TDesignerDialogs> FPrevious;
 };
 }  // namespace
 
@@ -117,21 +123,21 @@ TEST_F(CDBurner, NoCompatibleDeviceStillSavesIso) {
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Caption, QStringLiteral("Information"));
   EXPECT_EQ(Recorded().Shown[0].Text, QStringLiteral("There is no compatible device!"));
-  EXPECT_EQ(form->ComboBox1->count(), 0);
+  EXPECT_EQ(form->DriveBox->count(), 0);
   EXPECT_EQ(Enabled(*form), QStringLiteral("001000100"));
 
   const QString iso = Dir.filePath(QStringLiteral("saved"));  // the extension is added
-  form->SaveDialog2 = [&iso](QString& fileName) {
+  Dialogs->OnChooseSaveFile = [&iso](const QString&, const QString&, const QString&, QString& fileName) {
     fileName = iso;
     return true;
   };
-  QTest::mouseClick(form->Button8, Qt::LeftButton);
+  QTest::mouseClick(form->SaveIsoButton, Qt::LeftButton);
   EXPECT_EQ(Enabled(*form), QStringLiteral("010000000"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(*form) && Recorded().Shown.size() == 2; }, 60000));
   EXPECT_EQ(Recorded().Shown[1].Text, QStringLiteral("Save ISO image completed!"));
   EXPECT_EQ(Recorded().Shown[1].Caption, QStringLiteral("Information"));
   EXPECT_EQ(Enabled(*form), QStringLiteral("001000100"));
-  EXPECT_EQ(form->ProgressBar1->value(), 100);
+  EXPECT_EQ(form->Progress->value(), 100);
   const QStringList log = LogTexts(*form);
   const qsizetype heading = log.indexOf(QStringLiteral("========== SAVE IMAGE AS ISO FILE ... "));
   ASSERT_GE(heading, 0);
@@ -139,14 +145,14 @@ TEST_F(CDBurner, NoCompatibleDeviceStillSavesIso) {
             (QStringList{QStringLiteral("========== SAVE IMAGE AS ISO FILE ... "),
                          QStringLiteral("File name: ") + iso + QStringLiteral(".iso"),
                          QStringLiteral("Preparing image..."), QStringLiteral("Save ISO image file completed!")}));
-  EXPECT_EQ(form->Panel1->text(), QStringLiteral("Save ISO image file completed!"));
+  EXPECT_EQ(form->StatusLabel->text(), QStringLiteral("Save ISO image file completed!"));
   const TVerifyResult verified = VerifyImageFile(form->mobjFileLayout->Entries(), iso + QStringLiteral(".iso"));
   EXPECT_TRUE(verified.Ok) << verified.Error.toStdString();
   // Cancelling the file name does nothing.
-  form->SaveDialog2 = [](QString&) { return false; };
-  const int rows = form->ListView1->count();
-  QTest::mouseClick(form->Button8, Qt::LeftButton);
-  EXPECT_EQ(form->ListView1->count(), rows);
+  Dialogs->OnChooseSaveFile = nullptr;
+  const int rows = form->DiscInfoList->count();
+  QTest::mouseClick(form->SaveIsoButton, Qt::LeftButton);
+  EXPECT_EQ(form->DiscInfoList->count(), rows);
   EXPECT_EQ(Enabled(*form), QStringLiteral("001000100"));
 }
 
@@ -154,14 +160,14 @@ TEST_F(CDBurner, NoCompatibleDeviceStillSavesIso) {
 TEST_F(CDBurner, WritesAndVerifies) {
   const QString drive = Dir.filePath(QStringLiteral("disc.img"));
   auto form = Open({drive});
-  ASSERT_GE(form->ComboBox1->count(), 1);
-  const int entry = form->ComboBox1->findText(QStringLiteral("File: ") + drive);
+  ASSERT_GE(form->DriveBox->count(), 1);
+  const int entry = form->DriveBox->findText(QStringLiteral("File: ") + drive);
   ASSERT_GE(entry, 0);
-  form->ComboBox1->setCurrentIndex(entry);
-  EXPECT_EQ(form->ComboBox2->count(), 1);
-  EXPECT_EQ(form->ComboBox2->itemText(0), QStringLiteral("MAX"));
+  form->DriveBox->setCurrentIndex(entry);
+  EXPECT_EQ(form->SpeedBox->count(), 1);
+  EXPECT_EQ(form->SpeedBox->itemText(0), QStringLiteral("MAX"));
   EXPECT_EQ(Enabled(*form), QStringLiteral("101111111"));
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->WriteButton, Qt::LeftButton);
   EXPECT_TRUE(form->Writing);
   EXPECT_EQ(Enabled(*form), QStringLiteral("010000000"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(*form) && !Recorded().Shown.empty(); }, 60000));
@@ -188,12 +194,12 @@ TEST_F(CDBurner, TooSmallDisc) {
   if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
   const QString drive = small.FilePath(QStringLiteral("disc.img"));
   auto form = Open({drive});
-  form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("File: ") + drive));
+  form->DriveBox->setCurrentIndex(form->DriveBox->findText(QStringLiteral("File: ") + drive));
   const qint64 required = form->mobjDataImage->TotalSize();
   const qint64 free = form->mobjDevice->GetFreeBlocks() * 2048;
   ASSERT_GT(required, free);
-  const int rows = form->ListView1->count();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  const int rows = form->DiscInfoList->count();
+  QTest::mouseClick(form->WriteButton, Qt::LeftButton);
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Caption, QStringLiteral("Information"));
   EXPECT_EQ(Recorded().Shown[0].Text,
@@ -201,7 +207,7 @@ TEST_F(CDBurner, TooSmallDisc) {
                 QStringLiteral(" MB\r\nThis data image requires ") + QString::number(required / 1048576.0, 'f', 2) +
                 QStringLiteral(" MB of free space!"));
   EXPECT_TRUE(Recorded().Shown[0].Text.contains(QStringLiteral("0.25 MB")));
-  EXPECT_EQ(form->ListView1->count(), rows);
+  EXPECT_EQ(form->DiscInfoList->count(), rows);
   EXPECT_TRUE(Idle(*form));
   EXPECT_FALSE(QFile::exists(drive));
 }
@@ -218,11 +224,11 @@ TEST_F(CDBurner, ClosingDuringAJobAbortsItFirst) {
   Recorded().Shown.clear();
   const QString iso = Dir.filePath(QStringLiteral("out/disc.iso"));
   QDir().mkpath(QFileInfo(iso).absolutePath());
-  form->SaveDialog2 = [&iso](QString& fileName) {
+  Dialogs->OnChooseSaveFile = [&iso](const QString&, const QString&, const QString&, QString& fileName) {
     fileName = iso;
     return true;
   };
-  QTest::mouseClick(form->Button8, Qt::LeftButton);
+  QTest::mouseClick(form->SaveIsoButton, Qt::LeftButton);
   ASSERT_FALSE(form->mblnUnloadOk);
   EXPECT_FALSE(form->close());
   EXPECT_TRUE(form->isVisible());
@@ -245,12 +251,12 @@ TEST_F(CDBurner, AbortWrite) {
   }
   const QString drive = Dir.filePath(QStringLiteral("disc.img"));
   auto form = Open({drive});
-  form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("File: ") + drive));
+  form->DriveBox->setCurrentIndex(form->DriveBox->findText(QStringLiteral("File: ") + drive));
   Recorded().Shown.clear();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->WriteButton, Qt::LeftButton);
   ASSERT_FALSE(form->mblnUnloadOk);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(*form) && form->Button1->isEnabled(); }, 60000));
+  QTest::mouseClick(form->AbortButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(*form) && form->WriteButton->isEnabled(); }, 60000));
   const QStringList log = LogTexts(*form);
   EXPECT_EQ(log.back(), QStringLiteral("Write cancelled!"));
   EXPECT_EQ(log.count(QStringLiteral("Write cancelled!")), 1);
@@ -263,13 +269,13 @@ TEST_F(CDBurner, AbortWrite) {
 TEST_F(CDBurner, QuickEraseOfAFileDrive) {
   const QString drive = Dir.filePath(QStringLiteral("disc.img"));
   auto form = Open({drive});
-  form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("File: ") + drive));
-  QTest::mouseClick(form->Button3, Qt::LeftButton);
+  form->DriveBox->setCurrentIndex(form->DriveBox->findText(QStringLiteral("File: ") + drive));
+  QTest::mouseClick(form->QuickEraseButton, Qt::LeftButton);
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text, QStringLiteral("The current media is not re-writable!"));
   EXPECT_EQ(Recorded().Shown[0].Caption, QStringLiteral("Information"));
-  QTest::mouseClick(form->Button4, Qt::LeftButton);
-  QTest::mouseClick(form->Button5, Qt::LeftButton);
+  QTest::mouseClick(form->EjectButton, Qt::LeftButton);
+  QTest::mouseClick(form->CloseTrayButton, Qt::LeftButton);
   EXPECT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_TRUE(Idle(*form));
 }

@@ -68,7 +68,7 @@ class CDInformation : public ::testing::Test {
     EXPECT_TRUE(form.Load(Folder));
     form.show();
     act(form);
-    QTest::mouseClick(ok ? form.Button2 : form.Button3, Qt::LeftButton);
+    QTest::mouseClick(ok ? form.OkButton : form.CancelButton, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.Ok, ok);
     return form.Apply();
@@ -95,17 +95,17 @@ TEST_F(CDInformation, ShowsLabelAndIcon) {
   ASSERT_TRUE(form.Load(Folder));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("CD Information"));
   EXPECT_EQ(form.size(), QSize(453, 204));
-  EXPECT_EQ(form.Edit1->text(), QStringLiteral("Old Label"));
+  EXPECT_EQ(form.DiscLabelEdit->text(), QStringLiteral("Old Label"));
   EXPECT_EQ(form.IconFile, QStringLiteral("autorun.ico"));
-  ASSERT_FALSE(form.Image1->pixmap().isNull());
-  EXPECT_EQ(form.Image1->pixmap().toImage().pixelColor(16, 16), QColor(255, 0, 0));
+  ASSERT_FALSE(form.IconPreview->pixmap().isNull());
+  EXPECT_EQ(form.IconPreview->pixmap().toImage().pixelColor(16, 16), QColor(255, 0, 0));
   EXPECT_FALSE(form.LabelChanged || form.IconFileChanged || form.Ok);
 }
 
 // Cancelling the icon chooser and then pressing OK changes nothing, not even a byte.
 TEST_F(CDInformation, CancelledIconThenOkWritesNothing) {
   const QByteArray before = Bytes(Inf);
-  EXPECT_FALSE(Run([](TCDInformationForm& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }));
+  EXPECT_FALSE(Run([](TCDInformationForm& form) { QTest::mouseClick(form.SelectIconButton, Qt::LeftButton); }));
   EXPECT_TRUE(Dialogs->Calls.contains(QStringLiteral("ChooseFile")));
   EXPECT_EQ(Bytes(Inf), before);
   EXPECT_EQ(Bytes(Folder + QStringLiteral("/autorun.ico")), IconBytes(qRgb(255, 0, 0)));
@@ -117,8 +117,8 @@ TEST_F(CDInformation, CancelledIconThenOkWritesNothing) {
 TEST_F(CDInformation, SameLabelWritesNothing) {
   const QByteArray before = Bytes(Inf);
   EXPECT_FALSE(Run([](TCDInformationForm& form) {
-    form.Edit1->clear();
-    QTest::keyClicks(form.Edit1, QStringLiteral("Old Label"));
+    form.DiscLabelEdit->clear();
+    QTest::keyClicks(form.DiscLabelEdit, QStringLiteral("Old Label"));
     EXPECT_TRUE(form.LabelChanged);
   }));
   EXPECT_EQ(Bytes(Inf), before);
@@ -130,8 +130,8 @@ TEST_F(CDInformation, CancelWritesNothing) {
   AnswerIcon(Dir.filePath(QStringLiteral("blue.ico")));
   EXPECT_FALSE(Run(
       [](TCDInformationForm& form) {
-        QTest::keyClicks(form.Edit1, QStringLiteral(" New"));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::keyClicks(form.DiscLabelEdit, QStringLiteral(" New"));
+        QTest::mouseClick(form.SelectIconButton, Qt::LeftButton);
       },
       false));
   EXPECT_EQ(Bytes(Inf), before);
@@ -145,11 +145,11 @@ TEST_F(CDInformation, NewLabelAndIconAreWritten) {
   AnswerIcon(Dir.filePath(QStringLiteral("blue.ico")));
   const QString label = QStringLiteral(" Menü Disc 2 ");
   EXPECT_TRUE(Run([&label](TCDInformationForm& form) {
-    form.Edit1->clear();
-    Type(form.Edit1, label);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.DiscLabelEdit->clear();
+    Type(form.DiscLabelEdit, label);
+    QTest::mouseClick(form.SelectIconButton, Qt::LeftButton);
     EXPECT_TRUE(form.IconFileChanged);
-    EXPECT_EQ(form.Image1->pixmap().toImage().pixelColor(16, 16), QColor(0, 0, 255));
+    EXPECT_EQ(form.IconPreview->pixmap().toImage().pixelColor(16, 16), QColor(0, 0, 255));
   }));
   EXPECT_EQ(QString::fromUtf8(Bytes(Inf)),
             QStringLiteral("; made by hand\r\n[autorun]\r\nopen=autorun\r\nlabel=Menü Disc 2\r\nicon=autorun.ico\r\n"
@@ -214,7 +214,7 @@ TEST_F(CDInformation, VolumeInfoKeepsValuesAndOtherLines) {
 TEST_F(CDInformation, IconCopyFailure) {
   const QByteArray before = Bytes(Inf);
   AnswerIcon(Dir.filePath(QStringLiteral("no-such.ico")));
-  EXPECT_FALSE(Run([](TCDInformationForm& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }));
+  EXPECT_FALSE(Run([](TCDInformationForm& form) { QTest::mouseClick(form.SelectIconButton, Qt::LeftButton); }));
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Caption, QStringLiteral("CD Icon"));
   EXPECT_EQ(Recorded().Shown[0].Text, QStringLiteral("Failed to copy icon file."));
@@ -228,7 +228,7 @@ TEST_F(CDInformation, IconCopyFailure) {
 TEST_F(CDInformation, ChoosingTheDiscIconItself) {
   WriteFile(Inf, QByteArray("[autorun]\r\nopen=autorun\r\n"));
   AnswerIcon(Folder + QStringLiteral("/autorun.ico"));
-  EXPECT_TRUE(Run([](TCDInformationForm& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }));
+  EXPECT_TRUE(Run([](TCDInformationForm& form) { QTest::mouseClick(form.SelectIconButton, Qt::LeftButton); }));
   EXPECT_EQ(Bytes(Folder + QStringLiteral("/autorun.ico")), IconBytes(qRgb(255, 0, 0)));
   EXPECT_EQ(Bytes(Inf), QByteArray("[autorun]\r\nopen=autorun\r\nicon=autorun.ico\r\n"));
   EXPECT_TRUE(Recorded().Shown.empty());
@@ -238,8 +238,8 @@ TEST_F(CDInformation, ChoosingTheDiscIconItself) {
 TEST_F(CDInformation, NoAutorunInfYet) {
   QFile::remove(Inf);
   EXPECT_TRUE(Run([](TCDInformationForm& form) {
-    EXPECT_TRUE(form.Edit1->text().isEmpty());
-    QTest::keyClicks(form.Edit1, QStringLiteral("Fresh"));
+    EXPECT_TRUE(form.DiscLabelEdit->text().isEmpty());
+    QTest::keyClicks(form.DiscLabelEdit, QStringLiteral("Fresh"));
   }));
   EXPECT_EQ(ReadCDInformation(Folder).Label, QStringLiteral("Fresh"));
   EXPECT_EQ(ReadCDInformation(Folder).Icon, QString());

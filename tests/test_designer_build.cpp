@@ -430,7 +430,7 @@ TEST_F(DesignerBuild, PublishToADiscOpensTheBurnDialog) {
       label = burner->VLabel;
       project = burner->ProjectFile;
       built = QFileInfo(folder + QStringLiteral("/autorun")).isExecutable();
-      for (int i = 0; i < burner->ListView1->count(); ++i) layout << burner->ListView1->item(i)->text();
+      for (int i = 0; i < burner->DiscInfoList->count(); ++i) layout << burner->DiscInfoList->item(i)->text();
     }
     return int(QDialog::Rejected);
   });

@@ -256,10 +256,10 @@ TEST_F(DesignerTemplates, StarterTemplatesShowTheirNamesAndTheAuthorsTheirOwn) {
   // Form > Load Template lists the page templates by name.
   TTemplateForm dialog(FormTemplateDir(), false);
   dialog.Filler->FinishNow();
-  EXPECT_EQ(ItemNames(*dialog.ListView2),
+  EXPECT_EQ(ItemNames(*dialog.TemplateList),
             (QStringList{"Software installation", "Photo and video", "Company presentation", "Product catalogue",
                          "Event conference", "Plain dark", "Plain light"}));
-  dialog.ListView2->item(5)->setSelected(true);
+  dialog.TemplateList->item(5)->setSelected(true);
   EXPECT_EQ(dialog.SelectedFile(), Forms() + QStringLiteral("/006"));
   EXPECT_EQ(Recorded().Shown.size(), 1u) << "only the question of Add Object to Template";
 }
@@ -305,7 +305,7 @@ TEST_F(DesignerTemplates, MissingTemplatesFolderGivesAnEmptyPaletteAndAnEmptyDia
   EXPECT_EQ(Form->ActiveTemplateGroupFolder(), QString());
   TTemplateForm dialog(FormTemplateDir(), false);
   dialog.Filler->FinishNow();
-  EXPECT_EQ(dialog.ListView2->count(), 0);
+  EXPECT_EQ(dialog.TemplateList->count(), 0);
   EXPECT_FALSE(dialog.OkButton->isEnabled());
   // With no group, saving objects as templates has nowhere to go and asks nothing.
   Form->SelectObjectNode(&Obj(QStringLiteral("S1")));
@@ -548,23 +548,23 @@ TEST_F(DesignerTemplates, TemplateDialogChoosesPreviewsAndManages) {
     TTemplateForm dialog(Forms(), false);
     dialog.Filler->FinishNow();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Form Templates"));
-    EXPECT_EQ(ItemTexts(*dialog.ListView2), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
-    EXPECT_EQ(dialog.ListView2->iconSize(), QSize(144, 96));
+    EXPECT_EQ(ItemTexts(*dialog.TemplateList), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    EXPECT_EQ(dialog.TemplateList->iconSize(), QSize(144, 96));
     EXPECT_FALSE(dialog.AddButton->isVisible() || dialog.AddButton->isVisibleTo(&dialog));
     EXPECT_TRUE(dialog.CancelButton->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.OkButton->text(), QStringLiteral("&OK"));
     EXPECT_FALSE(dialog.OkButton->isEnabled()) << "no template selected";
     EXPECT_FALSE(dialog.PreviewButton->isEnabled());
-    dialog.ListView2->item(1)->setSelected(true);
+    dialog.TemplateList->item(1)->setSelected(true);
     EXPECT_TRUE(dialog.OkButton->isEnabled());
     EXPECT_TRUE(dialog.PreviewButton->isEnabled());
     // A double click acts as OK.
     dialog.show();
-    dialog.ListView2->doItemsLayout();
-    const QRect r = dialog.ListView2->visualItemRect(dialog.ListView2->item(0));
+    dialog.TemplateList->doItemsLayout();
+    const QRect r = dialog.TemplateList->visualItemRect(dialog.TemplateList->item(0));
     ASSERT_TRUE(r.isValid());
-    QTest::mouseClick(dialog.ListView2->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(dialog.ListView2->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseClick(dialog.TemplateList->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(dialog.TemplateList->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_TRUE(dialog.Ok);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.SelectedFile(), Forms() + QStringLiteral("/001"));
@@ -593,7 +593,7 @@ TEST_F(DesignerTemplates, TemplateDialogChoosesPreviewsAndManages) {
   manage.AddClick();
   manage.Filler->FinishNow();
   EXPECT_EQ(added, 1);
-  EXPECT_EQ(manage.ListView2->count(), 3);
+  EXPECT_EQ(manage.TemplateList->count(), 3);
   manage.OkClick();
   EXPECT_EQ(manage.result(), QDialog::Rejected);
   EXPECT_FALSE(manage.Ok);

@@ -55,7 +55,7 @@ std::vector<TWindow> Windows() {
          form->ShowActions(TAuActions{{Act(ctPlayBackMusic, "\\music\\intro.mp3"), show,
                                        Act(ctSetObjectText, "Welcome", "Title"), Act(ctExit)}});
          form->setWindowTitle("Actions (OnClick)");
-         form->ListView1->setCurrentItem(form->ListView1->topLevelItem(1));
+         form->ActionList->setCurrentItem(form->ActionList->topLevelItem(1));
          return std::unique_ptr<QDialog>(std::move(form));
        }},
       {"menu",
@@ -65,8 +65,8 @@ std::vector<TWindow> Windows() {
          std::vector<TMenuItem> menu{Item("&File", {Item("&Open..."), Item("-"), exit}),
                                      Item("&Help", {Item("Contents", {Item("Getting started"), Item("Index")})})};
          auto form = std::make_unique<TMenuEditorForm>(menu, context);
-         QTreeWidgetItem* node = form->TreeView1->topLevelItem(0)->child(2);
-         form->TreeView1->setCurrentItem(node);
+         QTreeWidgetItem* node = form->ItemTree->topLevelItem(0)->child(2);
+         form->ItemTree->setCurrentItem(node);
          node->setSelected(true);
          return std::unique_ptr<QDialog>(std::move(form));
        }},
@@ -74,7 +74,7 @@ std::vector<TWindow> Windows() {
        [] {
          auto form = std::make_unique<TStatusBarForm>(std::vector<TStatusPanel>{
              {taLeftJustify, "Ready", 200}, {taCenter, "Page 1 of 3", 120}, {taRightJustify, "12:00", 60}});
-         form->ListView1->setCurrentItem(form->ListView1->topLevelItem(1));
+         form->PanelList->setCurrentItem(form->PanelList->topLevelItem(1));
          return std::unique_ptr<QDialog>(std::move(form));
        }},
       {"text",

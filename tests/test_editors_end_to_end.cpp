@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "DisplayTestSupport.h"
 #include "EditorTestSupport.h"
 #include "TestPaths.h"
-#include "DisplayTestSupport.h"
 #include "designer/ActionsForm.h"
 #include "designer/EditForm.h"
 #include "designer/EditorCommands.h"
@@ -64,13 +64,13 @@ TEST_F(EditorsEndToEnd, ANewObjectsClickListRunsInTheBuiltPlayer) {
   TDialogDriver driver([](QDialog& d) {
     auto& editor = dynamic_cast<TActionsForm&>(d);
     EXPECT_EQ(editor.windowTitle(), "Actions (OnClick)");
-    editor.Button3->click();
-    editor.Button6->click();
-    editor.ComboBox3->setEditText(QStringLiteral("clicked"));
-    editor.Button3->click();
-    editor.ComboBox1->setCurrentIndex(editor.ComboBox1->findText(QStringLiteral("GotoForm")));
-    editor.ComboBox2->setCurrentIndex(editor.ComboBox2->findText(QStringLiteral("Second")));
-    editor.Button1->click();
+    editor.AddButton->click();
+    editor.FirstPicker->click();
+    editor.SecondField->setEditText(QStringLiteral("clicked"));
+    editor.AddButton->click();
+    editor.CommandBox->setCurrentIndex(editor.CommandBox->findText(QStringLiteral("GotoForm")));
+    editor.FirstField->setCurrentIndex(editor.FirstField->findText(QStringLiteral("Second")));
+    editor.OkButton->click();
   });
   const int steps = State().UndoStack().count();
   ASSERT_TRUE(EditObjectActions(State(), *button, &TAuObjectProps::OnClickActions, EditorTexts::OnClick));

@@ -39,11 +39,11 @@ class LoginTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
   static void Try(TLoginForm& form, const QString& user, const QString& password = {}) {
-    form.Edit1->clear();
-    form.Edit2->clear();
-    QTest::keyClicks(form.Edit1, user);
-    QTest::keyClicks(form.Edit2, password);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.UserEdit->clear();
+    form.PasswordEdit->clear();
+    QTest::keyClicks(form.UserEdit, user);
+    QTest::keyClicks(form.PasswordEdit, password);
+    QTest::mouseClick(form.OkButton, Qt::LeftButton);
   }
 
   std::tuple<TSecurityType, QString, QString, QString, QString, QString, QString, QString, QString> Saved;
@@ -53,14 +53,14 @@ class LoginTest : public ::testing::Test {
 TEST_F(LoginTest, TextsFromTheProject) {
   {
     TLoginForm form;
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("Login"));
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("User Name:"));
-    EXPECT_EQ(form.Label2->text(), QStringLiteral("Password:"));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("&OK"));
-    EXPECT_EQ(form.Button2->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(form.TitleLabel->text(), QStringLiteral("Login"));
+    EXPECT_EQ(form.UserLabel->text(), QStringLiteral("User Name:"));
+    EXPECT_EQ(form.PasswordLabel->text(), QStringLiteral("Password:"));
+    EXPECT_EQ(form.OkButton->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(form.CancelButton->text(), QStringLiteral("&Cancel"));
     EXPECT_EQ(form.size(), QSize(505, 155));
-    EXPECT_EQ(form.Edit2->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(form.Button1->isDefault());
+    EXPECT_EQ(form.PasswordEdit->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(form.OkButton->isDefault());
 
     Project.SecurityTitle = QStringLiteral("Members only");
     Project.SecurityUserAuthLabel = QStringLiteral("Member: ");
@@ -69,19 +69,19 @@ TEST_F(LoginTest, TextsFromTheProject) {
     Project.SecurityCancelButtonCaption.clear();  // keeps the built-in caption
     Open(form, stUser, QStringLiteral("a,b"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Holiday Disc"));
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("Members only"));
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("Member: "));
-    EXPECT_EQ(form.Label2->text(), QStringLiteral("Secret: "));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("Enter"));
-    EXPECT_EQ(form.Button2->text(), QStringLiteral("&Cancel"));
-    EXPECT_TRUE(form.Edit2->isVisible());
+    EXPECT_EQ(form.TitleLabel->text(), QStringLiteral("Members only"));
+    EXPECT_EQ(form.UserLabel->text(), QStringLiteral("Member: "));
+    EXPECT_EQ(form.PasswordLabel->text(), QStringLiteral("Secret: "));
+    EXPECT_EQ(form.OkButton->text(), QStringLiteral("Enter"));
+    EXPECT_EQ(form.CancelButton->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(form.PasswordEdit->isVisible());
   }
   {
     TLoginForm form;
     Open(form, stAuthentication, QStringLiteral("code"));
-    EXPECT_FALSE(form.Label2->isVisible());
-    EXPECT_FALSE(form.Edit2->isVisible());
-    EXPECT_TRUE(form.Edit1->isVisible());
+    EXPECT_FALSE(form.PasswordLabel->isVisible());
+    EXPECT_FALSE(form.PasswordEdit->isVisible());
+    EXPECT_TRUE(form.UserEdit->isVisible());
   }
 }
 
@@ -159,9 +159,9 @@ TEST_F(LoginTest, TwoRejectionsThenTheRightEntry) {
   Try(form, QStringLiteral("OPEN SESAME!"));
   EXPECT_TRUE(form.isVisible());
   // Enter presses the default button.
-  form.Edit1->clear();
-  QTest::keyClicks(form.Edit1, QStringLiteral("OPEN-SESAME"));
-  QTest::keyClick(form.Edit1, Qt::Key_Return);
+  form.UserEdit->clear();
+  QTest::keyClicks(form.UserEdit, QStringLiteral("OPEN-SESAME"));
+  QTest::keyClick(form.UserEdit, Qt::Key_Return);
   EXPECT_TRUE(form.Ok);
   EXPECT_EQ(form.ErrorCount, 2);
   EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -173,10 +173,10 @@ TEST_F(LoginTest, GivingUp) {
   for (const How how : {CancelButton, Escape, CloseBox}) {
     TLoginForm form;
     Open(form, stUser, QStringLiteral("alice,Secret"));
-    QTest::keyClicks(form.Edit1, QStringLiteral("alice"));
-    QTest::keyClicks(form.Edit2, QStringLiteral("Secret"));
-    if (how == CancelButton) QTest::mouseClick(form.Button2, Qt::LeftButton);
-    if (how == Escape) QTest::keyClick(form.Edit2, Qt::Key_Escape);
+    QTest::keyClicks(form.UserEdit, QStringLiteral("alice"));
+    QTest::keyClicks(form.PasswordEdit, QStringLiteral("Secret"));
+    if (how == CancelButton) QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    if (how == Escape) QTest::keyClick(form.PasswordEdit, Qt::Key_Escape);
     if (how == CloseBox) form.close();
     EXPECT_FALSE(form.isVisible()) << how;
     EXPECT_FALSE(form.Ok) << how;
@@ -223,11 +223,11 @@ TEST_F(LoginTest, ExecuteLoginRunsTheModalDialog) {
       }
       driver.stop();
       if (c.cancel) {
-        QTest::mouseClick(login->Button2, Qt::LeftButton);
+        QTest::mouseClick(login->CancelButton, Qt::LeftButton);
         return;
       }
-      QTest::keyClicks(login->Edit1, QString::fromUtf8(c.typed));
-      QTest::mouseClick(login->Button1, Qt::LeftButton);
+      QTest::keyClicks(login->UserEdit, QString::fromUtf8(c.typed));
+      QTest::mouseClick(login->OkButton, Qt::LeftButton);
       if (login->isVisible()) login->reject();
     });
     driver.start();

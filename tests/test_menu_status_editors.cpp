@@ -32,12 +32,12 @@ TMenuItem MenuItem(const QString& caption, const QString& name, const TAuActions
 
 TItemNode* Node(TMenuEditorForm& form, std::initializer_list<int> path) {
   QTreeWidgetItem* node = nullptr;
-  for (int i : path) node = node ? node->child(i) : form.TreeView1->topLevelItem(i);
+  for (int i : path) node = node ? node->child(i) : form.ItemTree->topLevelItem(i);
   return static_cast<TItemNode*>(node);
 }
 
 void SelectNode(TMenuEditorForm& form, QTreeWidgetItem* node) {
-  form.TreeView1->setCurrentItem(node);
+  form.ItemTree->setCurrentItem(node);
   node->setSelected(true);
 }
 
@@ -77,20 +77,20 @@ TEST_F(MenuEditor, OpensWithCaptionsAsTypedAndWritesBackNamesAndActions) {
   std::vector<TMenuItem> menu{MenuItem("&File", "FileItem", {}, {MenuItem("&Open && Read", "OpenItem", openActions)}),
                               MenuItem("&Help", "HelpItem")};
   TMenuEditorForm form(menu, {});
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "&File(&Open && Read), &Help");
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "&File(&Open && Read), &Help");
   EXPECT_EQ(Node(form, {0, 0})->Data.Name, "OpenItem");
   EXPECT_EQ(Node(form, {0, 0})->Data.ClickActions, openActions);
-  EXPECT_FALSE(form.GroupBox1->isEnabled()) << "nothing selected";
-  EXPECT_FALSE(form.Button4->isEnabled());
-  EXPECT_FALSE(form.Button5->isEnabled());
+  EXPECT_FALSE(form.ItemBox->isEnabled()) << "nothing selected";
+  EXPECT_FALSE(form.AddSubButton->isEnabled());
+  EXPECT_FALSE(form.DeleteButton->isEnabled());
 
   SelectNode(form, Node(form, {1}));
-  EXPECT_TRUE(form.GroupBox1->isEnabled());
-  EXPECT_EQ(form.Panel1->text(), "[None]");
+  EXPECT_TRUE(form.ItemBox->isEnabled());
+  EXPECT_EQ(form.ActionsSummary->text(), "[None]");
   SelectNode(form, Node(form, {0, 0}));
-  EXPECT_EQ(form.Panel1->text(), "[Actions]");
+  EXPECT_EQ(form.ActionsSummary->text(), "[Actions]");
   EXPECT_FALSE(form.Changed);
-  QTest::keyClicks(form.Edit1, "!");
+  QTest::keyClicks(form.CaptionEdit, "!");
   EXPECT_EQ(Node(form, {0, 0})->text(0), "&Open && Read!") << "the node follows the caption at once";
 
   form.accept();
@@ -132,7 +132,7 @@ TEST_F(MenuEditor, CaptionsComeBackAsTyped) {
       EXPECT_EQ(Node(form, {0, 0})->text(0), caption);
       EXPECT_EQ(Node(form, {0})->data(0, Qt::AccessibleTextRole).toString(), QString::fromUtf8(c.Spoken));
       SelectNode(form, Node(form, {0, 0}));
-      EXPECT_EQ(form.Edit1->text(), caption) << "the caption box shows the caption as typed";
+      EXPECT_EQ(form.CaptionEdit->text(), caption) << "the caption box shows the caption as typed";
       form.accept();
       std::vector<TMenuItem> result = menu;
       EXPECT_FALSE(form.Result(result)) << "opened and closed with OK: nothing to write";
@@ -141,13 +141,13 @@ TEST_F(MenuEditor, CaptionsComeBackAsTyped) {
     // Another item edited, moved in front, an item added and one deleted: this one is as it was.
     TMenuEditorForm form(menu, {});
     SelectNode(form, Node(form, {1}));
-    QTest::keyClicks(form.Edit1, "2");
+    QTest::keyClicks(form.CaptionEdit, "2");
     ASSERT_TRUE(form.MoveNode(Node(form, {1}), Node(form, {0})));
-    form.Button3->click();
+    form.AddRootButton->click();
     SelectNode(form, Node(form, {1}));
-    form.Button4->click();
+    form.AddSubButton->click();
     SelectNode(form, Node(form, {2}));
-    form.Button5->click();
+    form.DeleteButton->click();
     EXPECT_EQ(Node(form, {1})->text(0), caption);
     form.accept();
     std::vector<TMenuItem> result;
@@ -167,18 +167,18 @@ TEST_F(MenuEditor, EnterInTheCaptionBoxCommitsAndKeepsTheEditorOpen) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   SelectNode(form, Node(form, {1}));
-  form.Edit1->setFocus();
-  form.Edit1->selectAll();
-  QTest::keyClicks(form.Edit1, "&Quit");
+  form.CaptionEdit->setFocus();
+  form.CaptionEdit->selectAll();
+  QTest::keyClicks(form.CaptionEdit, "&Quit");
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-    QTest::keyClick(form.Edit1, key);
+    QTest::keyClick(form.CaptionEdit, key);
     EXPECT_TRUE(form.isVisible()) << "the editor stays open";
     EXPECT_NE(form.result(), QDialog::Accepted);
   }
   EXPECT_EQ(Node(form, {1})->text(0), "&Quit");
   EXPECT_EQ(Node(form, {1})->Data.Caption, "&Quit");
-  EXPECT_EQ(form.Edit1->selectedText(), "&Quit") << "ready to be typed over";
-  form.Button1->click();
+  EXPECT_EQ(form.CaptionEdit->selectedText(), "&Quit") << "ready to be typed over";
+  form.OkButton->click();
   std::vector<TMenuItem> result;
   ASSERT_TRUE(form.Result(result));
   EXPECT_EQ(Outline(result), "&File, &Quit");
@@ -190,8 +190,8 @@ TEST_F(MenuEditor, TheTreeUnderlinesAccessKeys) {
     TMenuEditorForm form({MenuItem(caption, "Item")}, {});
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QRect row = form.TreeView1->visualItemRect(Node(form, {0}));
-    return std::pair{form.TreeView1->viewport()->grab().toImage(), row};
+    const QRect row = form.ItemTree->visualItemRect(Node(form, {0}));
+    return std::pair{form.ItemTree->viewport()->grab().toImage(), row};
   };
   const auto [marked, row] = picture("&File");
   const auto [plain, plainRow] = picture("File");
@@ -220,40 +220,40 @@ TEST_F(MenuEditor, TheTreeUnderlinesAccessKeys) {
 
 TEST_F(MenuEditor, NewItemsTakeTheSmallestFreeNumberAmongTheirSiblings) {
   TMenuEditorForm form({}, {});
-  form.Button3->click();
-  form.Button3->click();
-  EXPECT_EQ(Names(nullptr, *form.TreeView1), (QStringList{"MenuItem1", "MenuItem2"}));
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "MenuItem1, MenuItem2") << "the caption is the name";
+  form.AddRootButton->click();
+  form.AddRootButton->click();
+  EXPECT_EQ(Names(nullptr, *form.ItemTree), (QStringList{"MenuItem1", "MenuItem2"}));
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "MenuItem1, MenuItem2") << "the caption is the name";
   EXPECT_EQ(form.SelectedNode(), Node(form, {1}));
   SelectNode(form, Node(form, {0}));
-  form.Button5->click();
-  form.Button3->click();
-  EXPECT_EQ(Names(nullptr, *form.TreeView1), (QStringList{"MenuItem2", "MenuItem1"}));
+  form.DeleteButton->click();
+  form.AddRootButton->click();
+  EXPECT_EQ(Names(nullptr, *form.ItemTree), (QStringList{"MenuItem2", "MenuItem1"}));
   // Sub-items count among their own siblings only.
   SelectNode(form, Node(form, {0}));
-  form.Button4->click();
-  form.Button4->click();  // the new sub-item is selected: this one goes under it
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "MenuItem2(MenuItem1(MenuItem1)), MenuItem1");
+  form.AddSubButton->click();
+  form.AddSubButton->click();  // the new sub-item is selected: this one goes under it
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "MenuItem2(MenuItem1(MenuItem1)), MenuItem1");
   EXPECT_TRUE(form.Changed);
   // Renamed captions do not free a name: names are compared, not captions.
   SelectNode(form, Node(form, {1}));
-  form.Edit1->setText("Other");
-  Q_EMIT form.Edit1->textEdited("Other");
-  form.Button3->click();
-  EXPECT_EQ(Names(nullptr, *form.TreeView1), (QStringList{"MenuItem2", "MenuItem1", "MenuItem3"}));
+  form.CaptionEdit->setText("Other");
+  Q_EMIT form.CaptionEdit->textEdited("Other");
+  form.AddRootButton->click();
+  EXPECT_EQ(Names(nullptr, *form.ItemTree), (QStringList{"MenuItem2", "MenuItem1", "MenuItem3"}));
 }
 
 TEST_F(MenuEditor, ShortCutsAndClickActions) {
   TMenuEditorForm form({MenuItem("Open", "Open1")}, TActionsContext{true, {"Main", "Second"}, {"Label1"}, {}});
   SelectNode(form, Node(form, {0}));
-  EXPECT_EQ(form.ComboBox1->count(), MenuShortCutTexts().size());
-  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("Ctrl+Alt+B"));
+  EXPECT_EQ(form.ShortCutBox->count(), MenuShortCutTexts().size());
+  form.ShortCutBox->setCurrentIndex(form.ShortCutBox->findText("Ctrl+Alt+B"));
   EXPECT_EQ(Node(form, {0})->Data.ShotCut, 0xC042);
-  form.ComboBox1->setEditText("Shift+F3");
+  form.ShortCutBox->setEditText("Shift+F3");
   EXPECT_EQ(Node(form, {0})->Data.ShotCut, 0x2072);
-  form.ComboBox1->setEditText("nonsense");
+  form.ShortCutBox->setEditText("nonsense");
   EXPECT_EQ(Node(form, {0})->Data.ShotCut, 0);
-  form.ComboBox1->setEditText("Ctrl+O");
+  form.ShortCutBox->setEditText("Ctrl+O");
 
   QString caption;
   TActionsContext seen;
@@ -263,14 +263,14 @@ TEST_F(MenuEditor, ShortCutsAndClickActions) {
     actions.Actions.push_back(Act(ctGoToPage, "Second"));
     return true;
   };
-  form.Button6->click();
+  form.ActionsButton->click();
   EXPECT_EQ(caption, "Actions (OnClick)");
   EXPECT_FALSE(seen.ProjectAction) << "a menu item's list is a page's list";
   EXPECT_EQ(seen.PageNames, (QStringList{"Main", "Second"}));
-  EXPECT_EQ(form.Panel1->text(), "[Actions]");
+  EXPECT_EQ(form.ActionsSummary->text(), "[Actions]");
   // A cancelled actions editor changes nothing.
   Dialogs->OnEditActions = nullptr;
-  QTest::mouseClick(form.Panel1, Qt::LeftButton);
+  QTest::mouseClick(form.ActionsSummary, Qt::LeftButton);
   EXPECT_EQ(Dialogs->Calls.count(QStringLiteral("EditActions:Actions (OnClick)")), 2);
   EXPECT_EQ(Node(form, {0})->Data.ClickActions.Actions.size(), 1u);
 
@@ -293,21 +293,21 @@ TEST_F(MenuEditor, DraggingMovesAnItemWithItsSubItems) {
   EXPECT_FALSE(form.MoveNode(Node(form, {1}), Node(form, {1, 0, 0}))) << "not into its own sub-items";
   EXPECT_FALSE(form.Changed);
   ASSERT_TRUE(form.MoveNode(Node(form, {1, 0}), Node(form, {0, 1})));
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "A(A1, B1(B1a), A2), B, C");
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "A(A1, B1(B1a), A2), B, C");
   ASSERT_TRUE(form.MoveNode(Node(form, {2}), Node(form, {0})));
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "C, A(A1, B1(B1a), A2), B");
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "C, A(A1, B1(B1a), A2), B");
   EXPECT_TRUE(form.Changed);
   // The tree's drop goes through the same move.
   SelectNode(form, Node(form, {2}));
-  Q_EMIT form.TreeView1->NodeDropped(Node(form, {2}), Node(form, {1, 0}));
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "C, A(B, A1, B1(B1a), A2)");
+  Q_EMIT form.ItemTree->NodeDropped(Node(form, {2}), Node(form, {1, 0}));
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "C, A(B, A1, B1(B1a), A2)");
   // And the keyboard: Alt+Up and Alt+Down among siblings.
   SelectNode(form, Node(form, {1, 2}));
-  QTest::keyClick(form.TreeView1, Qt::Key_Up, Qt::AltModifier);
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "C, A(B, B1(B1a), A1, A2)");
-  QTest::keyClick(form.TreeView1, Qt::Key_Down, Qt::AltModifier);
-  QTest::keyClick(form.TreeView1, Qt::Key_Down, Qt::AltModifier);
-  EXPECT_EQ(TreeOutline(nullptr, *form.TreeView1), "C, A(B, A1, A2, B1(B1a))");
+  QTest::keyClick(form.ItemTree, Qt::Key_Up, Qt::AltModifier);
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "C, A(B, B1(B1a), A1, A2)");
+  QTest::keyClick(form.ItemTree, Qt::Key_Down, Qt::AltModifier);
+  QTest::keyClick(form.ItemTree, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(TreeOutline(nullptr, *form.ItemTree), "C, A(B, A1, A2, B1(B1a))");
   EXPECT_EQ(form.SelectedNode()->text(0), "B1");
 
   form.accept();
@@ -333,8 +333,8 @@ TEST_F(MenuEditor, HiddenValuesSurviveAndEmptyingIsAResult) {
   {
     TMenuEditorForm form(menu, {});
     SelectNode(form, Node(form, {1}));
-    form.Edit1->setText("Renamed");
-    Q_EMIT form.Edit1->textEdited("Renamed");
+    form.CaptionEdit->setText("Renamed");
+    Q_EMIT form.CaptionEdit->textEdited("Renamed");
     form.accept();
     std::vector<TMenuItem> result;
     ASSERT_TRUE(form.Result(result));
@@ -350,10 +350,10 @@ TEST_F(MenuEditor, HiddenValuesSurviveAndEmptyingIsAResult) {
   {
     TMenuEditorForm form(menu, {});
     SelectNode(form, Node(form, {0}));
-    form.Button5->click();
+    form.DeleteButton->click();
     SelectNode(form, Node(form, {0}));
-    form.Button5->click();
-    EXPECT_FALSE(form.Button5->isEnabled());
+    form.DeleteButton->click();
+    EXPECT_FALSE(form.DeleteButton->isEnabled());
     form.accept();
     std::vector<TMenuItem> result = menu;
     ASSERT_TRUE(form.Result(result));
@@ -361,7 +361,7 @@ TEST_F(MenuEditor, HiddenValuesSurviveAndEmptyingIsAResult) {
   }
   {
     TMenuEditorForm form(menu, {});
-    form.Button3->click();
+    form.AddRootButton->click();
     form.reject();
     std::vector<TMenuItem> result = menu;
     EXPECT_FALSE(form.Result(result));
@@ -382,14 +382,14 @@ TEST_F(MenuEditor, ThePreviewShowsTheMenuBeingEdited) {
   ASSERT_EQ(bar()->actions().size(), 1);
   EXPECT_EQ(bar()->actions()[0]->text(), "File");
   ASSERT_NE(bar()->actions()[0]->menu(), nullptr);
-  form.Button3->click();
+  form.AddRootButton->click();
   ASSERT_NE(bar(), nullptr);
   EXPECT_EQ(bar()->actions().size(), 2);
   EXPECT_EQ(bar()->actions()[1]->text(), "MenuItem1");
   SelectNode(form, Node(form, {0}));
-  form.Button5->click();
+  form.DeleteButton->click();
   SelectNode(form, Node(form, {0}));
-  form.Button5->click();
+  form.DeleteButton->click();
   EXPECT_EQ(bar(), nullptr);
 }
 
@@ -399,7 +399,7 @@ TEST_F(MenuEditor, ADeepMenuOpensEditsAndWritesBack) {
     deepest = MenuItem(QStringLiteral("Level%1").arg(level), QStringLiteral("L%1").arg(level), {}, {deepest});
   const std::vector<TMenuItem> menu{deepest};
   TMenuEditorForm form(menu, {});
-  QTreeWidgetItem* node = form.TreeView1->topLevelItem(0);
+  QTreeWidgetItem* node = form.ItemTree->topLevelItem(0);
   int depth = 1;
   while (node->childCount()) {
     node = node->child(0);
@@ -407,7 +407,7 @@ TEST_F(MenuEditor, ADeepMenuOpensEditsAndWritesBack) {
   }
   EXPECT_EQ(depth, 20);
   SelectNode(form, node);
-  form.Button4->click();
+  form.AddSubButton->click();
   form.accept();
   std::vector<TMenuItem> result;
   ASSERT_TRUE(form.Result(result));
@@ -423,20 +423,20 @@ TEST_F(MenuEditor, ADeepMenuOpensEditsAndWritesBack) {
 
 TEST_F(StatusBarEditor, NewPanelsAreNamedByTheirPlace) {
   TStatusBarForm form({});
-  EXPECT_FALSE(form.Button5->isEnabled()) << "nothing to clear";
-  EXPECT_FALSE(form.Edit1->isEnabled());
-  for (int i = 0; i < 3; ++i) form.Button3->click();
-  ASSERT_EQ(form.ListView1->topLevelItemCount(), 3);
+  EXPECT_FALSE(form.ClearButton->isEnabled()) << "nothing to clear";
+  EXPECT_FALSE(form.CaptionEdit->isEnabled());
+  for (int i = 0; i < 3; ++i) form.AddButton->click();
+  ASSERT_EQ(form.PanelList->topLevelItemCount(), 3);
   for (int i = 0; i < 3; ++i) {
-    const QTreeWidgetItem* row = form.ListView1->topLevelItem(i);
+    const QTreeWidgetItem* row = form.PanelList->topLevelItem(i);
     const QString name = QStringLiteral("Panel%1").arg(i);
     EXPECT_EQ(row->text(0), name);
     EXPECT_EQ(row->text(1), name);
     EXPECT_EQ(row->text(2), "Left");
     EXPECT_EQ(row->text(3), "100");
   }
-  EXPECT_TRUE(form.Button5->isEnabled());
-  EXPECT_EQ(form.Edit1->text(), "Panel2") << "the new row is selected";
+  EXPECT_TRUE(form.ClearButton->isEnabled());
+  EXPECT_EQ(form.CaptionEdit->text(), "Panel2") << "the new row is selected";
   form.accept();
   std::vector<TStatusPanel> panels;
   ASSERT_TRUE(form.Result(panels));
@@ -448,25 +448,25 @@ TEST_F(StatusBarEditor, EditsWriteIntoTheSelectedRow) {
   const std::vector<TStatusPanel> before{
       {taLeftJustify, "Ready", 120}, {taRightJustify, "12:00", 60}, {taCenter, "Centre", 80}};
   TStatusBarForm form(before);
-  EXPECT_EQ(form.ListView1->topLevelItem(1)->text(2), "Right");
-  EXPECT_EQ(form.ListView1->topLevelItem(2)->text(2), "Center");
-  form.ListView1->setCurrentItem(form.ListView1->topLevelItem(1));
-  EXPECT_EQ(form.Edit1->text(), "12:00");
-  EXPECT_EQ(form.ComboBox1->currentText(), "Right");
-  EXPECT_EQ(form.SpinEdit1->value(), 60);
+  EXPECT_EQ(form.PanelList->topLevelItem(1)->text(2), "Right");
+  EXPECT_EQ(form.PanelList->topLevelItem(2)->text(2), "Center");
+  form.PanelList->setCurrentItem(form.PanelList->topLevelItem(1));
+  EXPECT_EQ(form.CaptionEdit->text(), "12:00");
+  EXPECT_EQ(form.AlignmentBox->currentText(), "Right");
+  EXPECT_EQ(form.WidthEdit->value(), 60);
   EXPECT_FALSE(form.Changed);
-  EXPECT_EQ(form.SpinEdit1->minimum(), 1);
-  EXPECT_EQ(form.SpinEdit1->maximum(), 9999);
-  QTest::keyClicks(form.Edit1, " pm");
-  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("Center"));
-  form.SpinEdit1->setValue(75);
-  EXPECT_EQ(form.ListView1->topLevelItem(1)->text(1), "12:00 pm");
-  EXPECT_EQ(form.ListView1->topLevelItem(1)->text(3), "75");
+  EXPECT_EQ(form.WidthEdit->minimum(), 1);
+  EXPECT_EQ(form.WidthEdit->maximum(), 9999);
+  QTest::keyClicks(form.CaptionEdit, " pm");
+  form.AlignmentBox->setCurrentIndex(form.AlignmentBox->findText("Center"));
+  form.WidthEdit->setValue(75);
+  EXPECT_EQ(form.PanelList->topLevelItem(1)->text(1), "12:00 pm");
+  EXPECT_EQ(form.PanelList->topLevelItem(1)->text(3), "75");
   // Delete renumbers the rows.
-  form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));
-  form.Button4->click();
-  EXPECT_EQ(form.ListView1->topLevelItem(0)->text(0), "Panel0");
-  EXPECT_EQ(form.ListView1->topLevelItem(1)->text(0), "Panel1");
+  form.PanelList->setCurrentItem(form.PanelList->topLevelItem(0));
+  form.DeleteButton->click();
+  EXPECT_EQ(form.PanelList->topLevelItem(0)->text(0), "Panel0");
+  EXPECT_EQ(form.PanelList->topLevelItem(1)->text(0), "Panel1");
   form.accept();
   std::vector<TStatusPanel> panels = before;
   ASSERT_TRUE(form.Result(panels));
@@ -476,9 +476,9 @@ TEST_F(StatusBarEditor, EditsWriteIntoTheSelectedRow) {
   unchanged.accept();
   EXPECT_FALSE(unchanged.Result(panels));
   TStatusBarForm cleared(before);
-  cleared.Button5->click();
-  EXPECT_EQ(cleared.ListView1->topLevelItemCount(), 0);
-  EXPECT_FALSE(cleared.Button5->isEnabled());
+  cleared.ClearButton->click();
+  EXPECT_EQ(cleared.PanelList->topLevelItemCount(), 0);
+  EXPECT_FALSE(cleared.ClearButton->isEnabled());
   cleared.reject();
   panels = before;
   EXPECT_FALSE(cleared.Result(panels));
@@ -493,18 +493,18 @@ TEST_F(StatusBarEditor, TextsComeBackAsTypedAndEnterKeepsTheEditorOpen) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   for (int i = 0; i < 3; ++i) {
-    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(i));
-    EXPECT_EQ(form.Edit1->text(), before[size_t(i)].Text);
+    form.PanelList->setCurrentItem(form.PanelList->topLevelItem(i));
+    EXPECT_EQ(form.CaptionEdit->text(), before[size_t(i)].Text);
   }
-  form.ListView1->setCurrentItem(form.ListView1->topLevelItem(2));
-  form.Edit1->setFocus();
-  form.Edit1->selectAll();
-  QTest::keyClicks(form.Edit1, "Page &1");
-  QTest::keyClick(form.Edit1, Qt::Key_Return);
+  form.PanelList->setCurrentItem(form.PanelList->topLevelItem(2));
+  form.CaptionEdit->setFocus();
+  form.CaptionEdit->selectAll();
+  QTest::keyClicks(form.CaptionEdit, "Page &1");
+  QTest::keyClick(form.CaptionEdit, Qt::Key_Return);
   EXPECT_TRUE(form.isVisible()) << "the editor stays open";
-  EXPECT_EQ(form.ListView1->topLevelItem(2)->text(1), "Page &1");
-  EXPECT_EQ(form.Edit1->selectedText(), "Page &1");
-  form.Button1->click();
+  EXPECT_EQ(form.PanelList->topLevelItem(2)->text(1), "Page &1");
+  EXPECT_EQ(form.CaptionEdit->selectedText(), "Page &1");
+  form.OkButton->click();
   std::vector<TStatusPanel> panels;
   ASSERT_TRUE(form.Result(panels));
   EXPECT_EQ(panels, (std::vector<TStatusPanel>{before[0], before[1], {taRightJustify, "Page &1", 80}}));
@@ -514,11 +514,11 @@ TEST_F(StatusBarEditor, FiveHundredPanels) {
   std::vector<TStatusPanel> many;
   for (int i = 0; i < 500; ++i) many.push_back({TAlignment(i % 3), QStringLiteral("p%1").arg(i), 10 + i});
   TStatusBarForm form(many);
-  ASSERT_EQ(form.ListView1->topLevelItemCount(), 500);
-  EXPECT_EQ(form.ListView1->topLevelItem(499)->text(0), "Panel499");
-  form.ListView1->setCurrentItem(form.ListView1->topLevelItem(499));
-  form.SpinEdit1->setValue(9999);
-  form.Button3->click();
+  ASSERT_EQ(form.PanelList->topLevelItemCount(), 500);
+  EXPECT_EQ(form.PanelList->topLevelItem(499)->text(0), "Panel499");
+  form.PanelList->setCurrentItem(form.PanelList->topLevelItem(499));
+  form.WidthEdit->setValue(9999);
+  form.AddButton->click();
   form.accept();
   std::vector<TStatusPanel> panels;
   ASSERT_TRUE(form.Result(panels));

@@ -577,10 +577,10 @@ TEST_F(Inspector, TheRealActionsEditorOpensFromAnEventRow) {
   TDialogDriver driver([&](QDialog& d) {
     auto& editor = dynamic_cast<TActionsForm&>(d);
     caption = editor.windowTitle();
-    editor.Button3->click();  // a new action
-    editor.ComboBox1->setCurrentIndex(editor.ComboBox1->findText(QStringLiteral("GotoForm")));
-    editor.ComboBox2->setCurrentIndex(editor.ComboBox2->findText(QStringLiteral("Other")));
-    editor.Button1->click();  // OK
+    editor.AddButton->click();  // a new action
+    editor.CommandBox->setCurrentIndex(editor.CommandBox->findText(QStringLiteral("GotoForm")));
+    editor.FirstField->setCurrentIndex(editor.FirstField->findText(QStringLiteral("Other")));
+    editor.OkButton->click();  // OK
   });
   Press(QStringLiteral("OnClick"));
   EXPECT_EQ(caption, EditorTexts::OnClick);

@@ -47,7 +47,7 @@ const QString Title = QStringLiteral("Title Gr\u00FC\u00DFe \u20AC");
 // The document of the round trip, made as an author makes it: a centred title with a bold word and
 // characters outside ASCII, a word in red, and a bullet list of two items.
 QByteArray AuthorDocument(TRichEditorForm& form) {
-  QTextEdit* e = form.RichEdit1;
+  QTextEdit* e = form.TextEdit;
   form.SetDocument({}, false);
   e->setFocus();
   e->insertPlainText(Title);
@@ -138,7 +138,7 @@ TEST_F(RichEditor, AnotherWordProcessorReadsTheSameText) {
 TEST_F(RichEditor, TheToolbarFollowsTheSelection) {
   TRichEditorForm form;
   AuthorDocument(form);
-  QTextEdit* e = form.RichEdit1;
+  QTextEdit* e = form.TextEdit;
   e->setTextCursor(QTextCursor(e->document()));
   SelectRange(e, 2, 2);
   EXPECT_TRUE(form.BoldButton->isChecked());
@@ -167,7 +167,7 @@ TEST_F(RichEditor, OnlyAModifiedTextIsGivenBack) {
   {
     TRichEditorForm form;
     form.SetDocument(plain, true);
-    EXPECT_EQ(form.RichEdit1->toPlainText(), "Hello\nWorld");
+    EXPECT_EQ(form.TextEdit->toPlainText(), "Hello\nWorld");
     form.accept();
     QByteArray out = plain;
     bool plainText = true;
@@ -178,8 +178,8 @@ TEST_F(RichEditor, OnlyAModifiedTextIsGivenBack) {
   {
     TRichEditorForm form;
     form.SetDocument(plain, true);
-    form.RichEdit1->moveCursor(QTextCursor::End);
-    form.RichEdit1->insertPlainText("!");
+    form.TextEdit->moveCursor(QTextCursor::End);
+    form.TextEdit->insertPlainText("!");
     form.reject();
     QByteArray out = plain;
     bool plainText = true;
@@ -188,7 +188,7 @@ TEST_F(RichEditor, OnlyAModifiedTextIsGivenBack) {
   {
     TRichEditorForm form;
     form.SetDocument(plain, true);
-    form.Button5->click();
+    form.ClearButton->click();
     form.accept();
     QByteArray out;
     bool plainText = true;
@@ -201,9 +201,9 @@ TEST_F(RichEditor, OnlyAModifiedTextIsGivenBack) {
   // Through the entry point, typing a word.
   TDialogDriver driver([](QDialog& d) {
     auto& form = dynamic_cast<TRichEditorForm&>(d);
-    form.RichEdit1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form.RichEdit1, " again");
-    form.Button1->click();
+    form.TextEdit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form.TextEdit, " again");
+    form.OkButton->click();
   });
   QByteArray document = "{\\rtf1\\ansi Hello}";
   bool plainText = false;
@@ -233,47 +233,47 @@ TEST_F(RichEditor, LoadSaveAndTheClipboardCommands) {
     file = rtfFile;
     return true;
   };
-  form.Button3->click();
+  form.LoadButton->click();
   EXPECT_EQ(filter, "Rich Text Files (*.rtf);;Text Files (*.txt)");
   EXPECT_EQ(start, ExeFolder) << "the dialogs start in the program's folder";
-  EXPECT_EQ(form.RichEdit1->toPlainText(), "Loaded text");
-  EXPECT_GE(FormatAt(*form.RichEdit1->document(), "Loaded").fontWeight(), QFont::Bold);
-  EXPECT_TRUE(form.RichEdit1->document()->isModified()) << "loading is a change";
+  EXPECT_EQ(form.TextEdit->toPlainText(), "Loaded text");
+  EXPECT_GE(FormatAt(*form.TextEdit->document(), "Loaded").fontWeight(), QFont::Bold);
+  EXPECT_TRUE(form.TextEdit->document()->isModified()) << "loading is a change";
   // A text file is text, whatever it holds.
   Dialogs->OnChooseFile = [&](const QString&, const QString&, const QString&, QString& file) {
     file = txtFile;
     return true;
   };
-  form.Button3->click();
-  EXPECT_EQ(form.RichEdit1->toPlainText(), "{\\rtf1 shown as it is}");
+  form.LoadButton->click();
+  EXPECT_EQ(form.TextEdit->toPlainText(), "{\\rtf1 shown as it is}");
 
   const QString saved = dir.filePath("out");
   Dialogs->OnChooseSaveFile = [&](const QString&, const QString&, const QString&, QString& file) {
     file = saved;
     return true;
   };
-  form.Button4->click();
+  form.SaveAsButton->click();
   QFile out(saved + ".rtf");
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-  EXPECT_EQ(out.readAll(), DocumentToRtf(*form.RichEdit1->document()));
+  EXPECT_EQ(out.readAll(), DocumentToRtf(*form.TextEdit->document()));
 
   // Cut and copy need a selection, undo an edit to undo.
   form.SetDocument("{\\rtf1 abc}", false);
   EXPECT_FALSE(form.CopyButton->isEnabled());
   EXPECT_FALSE(form.CutButton->isEnabled());
   EXPECT_FALSE(form.UndoButton->isEnabled());
-  SelectRange(form.RichEdit1, 0, 2);
+  SelectRange(form.TextEdit, 0, 2);
   EXPECT_TRUE(form.CopyButton->isEnabled());
   EXPECT_TRUE(form.CutButton->isEnabled());
   form.CutButton->trigger();
-  EXPECT_EQ(form.RichEdit1->toPlainText(), "c");
+  EXPECT_EQ(form.TextEdit->toPlainText(), "c");
   EXPECT_TRUE(form.UndoButton->isEnabled());
   EXPECT_TRUE(form.PasteButton->isEnabled());
   form.UndoButton->trigger();
-  EXPECT_EQ(form.RichEdit1->toPlainText(), "abc");
+  EXPECT_EQ(form.TextEdit->toPlainText(), "abc");
 
-  EXPECT_EQ(form.Label1->text(), RichEditorTexts::Note);
-  EXPECT_TRUE(form.Label1->text().startsWith("Note:               To change"));
-  EXPECT_EQ(form.RichEdit1->Margins(), QMargins(6, 0, 6, 0));
+  EXPECT_EQ(form.NoteLabel->text(), RichEditorTexts::Note);
+  EXPECT_TRUE(form.NoteLabel->text().startsWith("Note:               To change"));
+  EXPECT_EQ(form.TextEdit->Margins(), QMargins(6, 0, 6, 0));
   EXPECT_EQ(form.windowTitle(), "Rich Editor");
 }

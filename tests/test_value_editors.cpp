@@ -59,17 +59,17 @@ TEST_F(ValueEditors, TextEditorCountsLoadAndClearAsEdits) {
   const QString text = QStringLiteral("first line\r\nsecond line");
   {
     TTextEditorForm form(text);
-    EXPECT_EQ(form.Memo1->toPlainText(), "first line\nsecond line");
-    form.Button1->click();
+    EXPECT_EQ(form.TextEdit->toPlainText(), "first line\nsecond line");
+    form.OkButton->click();
     QString out = text;
     EXPECT_FALSE(form.Result(out)) << "OK without an edit";
   }
   {
     TTextEditorForm form(text);
-    form.Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClick(form.Memo1, Qt::Key_Return);
-    QTest::keyClicks(form.Memo1, "third");
-    form.Button1->click();
+    form.TextEdit->moveCursor(QTextCursor::End);
+    QTest::keyClick(form.TextEdit, Qt::Key_Return);
+    QTest::keyClicks(form.TextEdit, "third");
+    form.OkButton->click();
     QString out;
     ASSERT_TRUE(form.Result(out));
     EXPECT_EQ(out, "first line\r\nsecond line\r\nthird") << "lines joined with CR LF";
@@ -78,25 +78,25 @@ TEST_F(ValueEditors, TextEditorCountsLoadAndClearAsEdits) {
     // Loading the same text is an edit.
     Choose(WriteFile("same.txt", "first line\r\nsecond line"));
     TTextEditorForm form(text);
-    form.Button3->click();
+    form.LoadButton->click();
     EXPECT_EQ(Dialogs->Calls.last(), "ChooseFile");
-    form.Button1->click();
+    form.OkButton->click();
     QString out;
     ASSERT_TRUE(form.Result(out));
     EXPECT_EQ(out, text);
   }
   {
     TTextEditorForm form{QString()};
-    form.Button5->click();
-    form.Button1->click();
+    form.ClearButton->click();
+    form.OkButton->click();
     QString out = "x";
     ASSERT_TRUE(form.Result(out)) << "Clear is an edit even on an empty text";
     EXPECT_EQ(out, QString());
   }
   {
     TTextEditorForm form(text);
-    QTest::keyClicks(form.Memo1, "edit");
-    form.Button2->click();
+    QTest::keyClicks(form.TextEdit, "edit");
+    form.CancelButton->click();
     QString out = text;
     EXPECT_FALSE(form.Result(out));
     EXPECT_EQ(out, text);
@@ -113,8 +113,8 @@ TEST_F(ValueEditors, TextEditorFiles) {
       file = saved;
       return true;
     };
-    form.Memo1->setPlainText(text);
-    form.Button4->click();
+    form.TextEdit->setPlainText(text);
+    form.SaveAsButton->click();
     EXPECT_EQ(QString::fromUtf8(ReadFile(saved)), text);
   }
   // Encodings: byte order marks, UTF-8, else the Western code page.
@@ -131,11 +131,11 @@ TEST_F(ValueEditors, TextEditorFiles) {
   // A file that cannot be read is reported and changes nothing.
   Choose(Dir.filePath("missing.txt"));
   TTextEditorForm form("kept");
-  form.Button3->click();
+  form.LoadButton->click();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_TRUE(Recorded().Shown[0].Text.contains("missing.txt"));
   EXPECT_FALSE(form.Changed);
-  EXPECT_EQ(form.Memo1->toPlainText(), "kept");
+  EXPECT_EQ(form.TextEdit->toPlainText(), "kept");
 }
 
 // ---- image editor ----
@@ -150,23 +150,23 @@ TEST_F(ValueEditors, ImageEditorInIconMode) {
     return true;
   };
   TImageEditorForm form(TPicture{}, true);
-  EXPECT_EQ(form.Label1->text(), "[None]");
-  EXPECT_FALSE(form.Button4->isEnabled());
-  EXPECT_FALSE(form.Button5->isEnabled());
-  form.Button3->click();
+  EXPECT_EQ(form.InfoLabel->text(), "[None]");
+  EXPECT_FALSE(form.SaveAsButton->isEnabled());
+  EXPECT_FALSE(form.ClearButton->isEnabled());
+  form.LoadButton->click();
   EXPECT_EQ(filter, "Icons (*.ico)");
   EXPECT_EQ(form.Picture().Kind, TGraphicKind::Bitmap);
-  EXPECT_EQ(form.Label1->text(), "Bitmap  [4 X 4]");
+  EXPECT_EQ(form.InfoLabel->text(), "Bitmap  [4 X 4]");
   form.show();
-  form.Button1->click();
+  form.OkButton->click();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text, "The image is not an icon.");
   EXPECT_EQ(Recorded().Shown[0].Caption, "Information");
   EXPECT_EQ(Recorded().Shown[0].Icon, TMsgIcon::Information);
   EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
   EXPECT_NE(form.result(), QDialog::Accepted);
-  form.Button5->click();
-  form.Button1->click();
+  form.ClearButton->click();
+  form.OkButton->click();
   TPicture out = PictureFromBytes(ReadFile(icon));
   ASSERT_FALSE(out.IsEmpty());
   ASSERT_TRUE(form.Result(out));
@@ -175,8 +175,8 @@ TEST_F(ValueEditors, ImageEditorInIconMode) {
   // An icon is taken as it is.
   TImageEditorForm iconForm(TPicture{}, true);
   Choose(icon);
-  iconForm.Button3->click();
-  iconForm.Button1->click();
+  iconForm.LoadButton->click();
+  iconForm.OkButton->click();
   ASSERT_TRUE(iconForm.Result(out));
   EXPECT_EQ(out.Kind, TGraphicKind::Icon);
   EXPECT_EQ(out.Data, ReadFile(icon));
@@ -187,35 +187,35 @@ TEST_F(ValueEditors, ImageEditorShowsSavesAndKeepsTheBytes) {
   const TPicture picture = PictureFromBytes(png);
   ASSERT_EQ(picture.Kind, TGraphicKind::Png);
   TImageEditorForm form(picture, false);
-  EXPECT_EQ(form.Label1->text(), "PngImage  [300 X 60]");
-  EXPECT_EQ(form.Image1->ImageRect(), QRect(10, 90, 300, 60)) << "a picture that fits is centred at its size";
+  EXPECT_EQ(form.InfoLabel->text(), "PngImage  [300 X 60]");
+  EXPECT_EQ(form.PicturePreview->ImageRect(), QRect(10, 90, 300, 60)) << "a picture that fits is centred at its size";
   QString suggested;
   Dialogs->OnChooseSaveFile = [&](const QString&, const QString& filter, const QString&, QString& file) {
     suggested = filter;
     file = Dir.filePath("copy");
     return true;
   };
-  form.Button4->click();
+  form.SaveAsButton->click();
   EXPECT_EQ(suggested, "PngImage (*.png)");
   EXPECT_EQ(ReadFile(Dir.filePath("copy.png")), png) << "saved byte for byte under its own extension";
-  form.Button1->click();
+  form.OkButton->click();
   TPicture out;
   EXPECT_FALSE(form.Result(out)) << "OK without a change";
 
   // A larger picture is scaled into the box keeping its proportions.
   Choose(WriteFile("wide.jpg", Encoded({1280, 320}, Qt::yellow, TGraphicKind::JPEG)));
   TImageEditorForm wide(picture, false);
-  wide.Button3->click();
-  EXPECT_EQ(wide.Label1->text(), "JPEGImage  [1280 X 320]");
-  EXPECT_EQ(wide.Image1->ImageRect(), QRect(0, 80, 320, 80));
-  wide.Button1->click();
+  wide.LoadButton->click();
+  EXPECT_EQ(wide.InfoLabel->text(), "JPEGImage  [1280 X 320]");
+  EXPECT_EQ(wide.PicturePreview->ImageRect(), QRect(0, 80, 320, 80));
+  wide.OkButton->click();
   ASSERT_TRUE(wide.Result(out));
   EXPECT_EQ(out.Kind, TGraphicKind::JPEG);
 
   // What is not a picture is refused with a message and changes nothing.
   Choose(WriteFile("notes.png", "just some text"));
   TImageEditorForm refused(picture, false);
-  refused.Button3->click();
+  refused.LoadButton->click();
   EXPECT_FALSE(refused.Changed);
   EXPECT_EQ(refused.Picture(), picture);
   ASSERT_FALSE(Recorded().Shown.empty());
@@ -224,8 +224,9 @@ TEST_F(ValueEditors, ImageEditorShowsSavesAndKeepsTheBytes) {
 
 TEST_F(ValueEditors, ImageEditorCheckerboard) {
   TImageEditorForm form(TPicture{}, false);
-  const QImage shot = form.Image1->grab().toImage();
-  ASSERT_EQ(shot.size(), QSize(TImageEditorForm::BoxW, TImageEditorForm::BoxH) * form.Image1->devicePixelRatio());
+  const QImage shot = form.PicturePreview->grab().toImage();
+  ASSERT_EQ(shot.size(),
+            QSize(TImageEditorForm::BoxW, TImageEditorForm::BoxH) * form.PicturePreview->devicePixelRatio());
   const QRgb white = qRgb(255, 255, 255), silver = qRgb(0xC0, 0xC0, 0xC0);
   const struct {
     int X, Y;
@@ -288,17 +289,17 @@ TEST_F(ValueEditors, ThePaletteHoldsExactlyTheListedColours) {
 
 TEST_F(ValueEditors, ColourPickerSelectsAndReports) {
   TSelectColorForm form(clRed);
-  EXPECT_EQ(form.ColorBox1->currentText(), "Red");
-  EXPECT_EQ(form.Label1->text(), "R: 255 G: 0 B: 0  HEX: 000000FF");
+  EXPECT_EQ(form.ColorBox->currentText(), "Red");
+  EXPECT_EQ(form.ComponentsLabel->text(), "R: 255 G: 0 B: 0  HEX: 000000FF");
   QTest::mouseClick(form.Palette, Qt::LeftButton, {}, QPoint(35 + 17, 15));  // column 1 of row 0
   EXPECT_EQ(form.Selected(), 0xCCCCFFu);
-  EXPECT_EQ(form.ColorBox1->currentText(), "Custom") << "a colour without a name";
-  EXPECT_EQ(form.Label1->text(), "R: 255 G: 204 B: 204  HEX: 00CCCCFF");
-  EXPECT_EQ(form.Panel1->palette().color(QPalette::Window), QColor(255, 204, 204));
+  EXPECT_EQ(form.ColorBox->currentText(), "Custom") << "a colour without a name";
+  EXPECT_EQ(form.ComponentsLabel->text(), "R: 255 G: 204 B: 204  HEX: 00CCCCFF");
+  EXPECT_EQ(form.Preview->palette().color(QPalette::Window), QColor(255, 204, 204));
   QTest::mouseClick(form.Palette, Qt::LeftButton, {}, QPoint(35, 15));  // the outline
   EXPECT_EQ(form.Selected(), 0xCCCCFFu);
   QTest::mouseClick(form.Palette, Qt::LeftButton, {}, QPoint(17, 6 * 30 + 15));
-  EXPECT_EQ(form.ColorBox1->currentText(), "Black");
+  EXPECT_EQ(form.ColorBox->currentText(), "Black");
   // The keyboard walks the swatches.
   form.Palette->setFocus();
   QTest::keyClick(form.Palette, Qt::Key_Right);
@@ -306,24 +307,24 @@ TEST_F(ValueEditors, ColourPickerSelectsAndReports) {
   QTest::keyClick(form.Palette, Qt::Key_Up);
   EXPECT_EQ(form.Selected(), 0x000066u);
   // The named colour box, system colours included.
-  form.ColorBox1->setCurrentIndex(form.ColorBox1->findText("Button Face"));
+  form.ColorBox->setCurrentIndex(form.ColorBox->findText("Button Face"));
   EXPECT_EQ(form.Selected(), clBtnFace);
   const QRgb face = ColorToRGB(clBtnFace);
-  EXPECT_EQ(form.Label1->text(),
+  EXPECT_EQ(form.ComponentsLabel->text(),
             QStringLiteral("R: %1 G: %2 B: %3  HEX: FF00000F").arg(qRed(face)).arg(qGreen(face)).arg(qBlue(face)));
-  form.Button1->click();
+  form.OkButton->click();
   TColor out = clRed;
   ASSERT_TRUE(form.Result(out));
   EXPECT_EQ(out, clBtnFace);
-  EXPECT_EQ(form.ColorBox1->count(), int(NamedColors().size()) + 1);
+  EXPECT_EQ(form.ColorBox->count(), int(NamedColors().size()) + 1);
 }
 
 TEST_F(ValueEditors, ColourPickerReturnsFalseForTheSameColour) {
   TSelectColorForm form(0x336699);
-  EXPECT_EQ(form.ColorBox1->currentText(), "Custom");
+  EXPECT_EQ(form.ColorBox->currentText(), "Custom");
   QTest::mouseClick(form.Palette, Qt::LeftButton, {}, QPoint(17, 15));
   QTest::mouseClick(form.Palette, Qt::LeftButton, {}, QPoint(3 * 35 + 17, 5 * 30 + 15));
-  form.Button1->click();
+  form.OkButton->click();
   TColor out = 0x336699;
   EXPECT_FALSE(form.Result(out));
   EXPECT_EQ(out, 0x336699u);
@@ -347,17 +348,17 @@ TEST_F(ValueEditors, ColourPickerCustomColourThroughThePlatformDialog) {
     dialog->accept();
   });
   TSelectColorForm form(clGray);
-  form.Button3->click();
+  form.CustomButton->click();
   EXPECT_EQ(offered, QColor(0x80, 0x80, 0x80));
   EXPECT_EQ(form.Selected(), 0x563412u);
-  EXPECT_EQ(form.Label1->text(), "R: 18 G: 52 B: 86  HEX: 00563412");
-  QTest::mouseClick(form.Panel1, Qt::LeftButton);
+  EXPECT_EQ(form.ComponentsLabel->text(), "R: 18 G: 52 B: 86  HEX: 00563412");
+  QTest::mouseClick(form.Preview, Qt::LeftButton);
   EXPECT_EQ(driver.Runs, 2) << "the preview opens the colour dialog too";
   // Through the entry point: the colour dialog, then OK.
   TDialogDriver outer([&](QDialog& d) {
     if (auto* picker = dynamic_cast<TSelectColorForm*>(&d)) {
       QTest::mouseClick(picker->Palette, Qt::LeftButton, {}, QPoint(2 * 35 + 17, 2 * 30 + 15));
-      picker->Button1->click();
+      picker->OkButton->click();
     }
   });
   TColor value = clWhite;
@@ -371,27 +372,27 @@ TEST_F(ValueEditors, ObjectChooser) {
   const QStringList names{"Label1", "Panel1 - Button1", "Shape1"};
   {
     TSelectObjectForm form(names, 1);
-    EXPECT_EQ(form.ListBox1->currentRow(), 1);
-    form.ListBox1->setCurrentRow(2);
-    form.Button1->click();
+    EXPECT_EQ(form.ObjectList->currentRow(), 1);
+    form.ObjectList->setCurrentRow(2);
+    form.OkButton->click();
     int index = 1;
     ASSERT_TRUE(form.Result(index));
     EXPECT_EQ(index, 2);
   }
   {
     TSelectObjectForm form(names, 0);
-    form.ListBox1->setCurrentRow(2);
-    form.Button2->click();
+    form.ObjectList->setCurrentRow(2);
+    form.CancelButton->click();
     int index = 0;
     EXPECT_FALSE(form.Result(index));
     EXPECT_EQ(index, 0) << "Cancel keeps the index passed in";
   }
   {
     TSelectObjectForm form(names, 7);
-    EXPECT_TRUE(form.ListBox1->selectedItems().isEmpty());
+    EXPECT_TRUE(form.ObjectList->selectedItems().isEmpty());
     form.show();
-    QTest::keyClick(form.ListBox1, Qt::Key_Down);
-    QTest::keyClick(form.ListBox1, Qt::Key_Return);
+    QTest::keyClick(form.ObjectList, Qt::Key_Down);
+    QTest::keyClick(form.ObjectList, Qt::Key_Return);
     int index = 7;
     ASSERT_TRUE(form.Result(index)) << "Enter is OK";
     EXPECT_EQ(index, 0);
@@ -402,13 +403,13 @@ TEST_F(ValueEditors, GridSize) {
   {
     TGridSizeForm form(8, 8);
     EXPECT_EQ(form.windowTitle(), "Grid Size");
-    EXPECT_EQ(form.SpinEdit1->minimum(), 2);
-    EXPECT_EQ(form.SpinEdit1->maximum(), 99);
+    EXPECT_EQ(form.XEdit->minimum(), 2);
+    EXPECT_EQ(form.XEdit->maximum(), 99);
     form.show();
-    form.SpinEdit1->setFocus();
-    form.SpinEdit1->selectAll();
-    QTest::keyClicks(form.SpinEdit1, "10");
-    QTest::keyClick(form.SpinEdit1, Qt::Key_Return);
+    form.XEdit->setFocus();
+    form.XEdit->selectAll();
+    QTest::keyClicks(form.XEdit, "10");
+    QTest::keyClick(form.XEdit, Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted) << "Enter in a box is OK";
     int x = 8, y = 8;
     ASSERT_TRUE(form.Result(x, y));
@@ -418,8 +419,8 @@ TEST_F(ValueEditors, GridSize) {
   {
     TGridSizeForm form(8, 8);
     form.show();
-    form.SpinEdit2->setValue(12);
-    QTest::keyClick(form.SpinEdit2, Qt::Key_Escape);
+    form.YEdit->setValue(12);
+    QTest::keyClick(form.YEdit, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     int x = 8, y = 8;
     EXPECT_FALSE(form.Result(x, y)) << "Escape is Cancel";
@@ -427,16 +428,16 @@ TEST_F(ValueEditors, GridSize) {
   }
   {
     TGridSizeForm form(8, 8);
-    form.SpinEdit1->setValue(12);
-    form.SpinEdit1->setValue(8);
-    form.Button1->click();
+    form.XEdit->setValue(12);
+    form.XEdit->setValue(8);
+    form.OkButton->click();
     int x = 8, y = 8;
     EXPECT_FALSE(form.Result(x, y)) << "the same values";
   }
   TDialogDriver driver([](QDialog& d) {
     auto& form = dynamic_cast<TGridSizeForm&>(d);
-    form.SpinEdit2->setValue(150);
-    form.Button1->click();
+    form.YEdit->setValue(150);
+    form.OkButton->click();
   });
   int x = 8, y = 8;
   ASSERT_TRUE(RealDialogs().GridSize(x, y));

@@ -226,11 +226,11 @@ TActionsForm::TActionsForm(const TActionsContext& context, QWidget* parent) : QD
 
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  ListView1 = new TActionList(this);
-  ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setAccessibleName(ActionsTexts::ListName);
-  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-  left->addWidget(ListView1, 1);
+  ActionList = new TActionList(this);
+  ActionList->setObjectName(QStringLiteral("ActionList"));
+  ActionList->setAccessibleName(ActionsTexts::ListName);
+  ActionList->setContextMenuPolicy(Qt::CustomContextMenu);
+  left->addWidget(ActionList, 1);
 
   auto* grid = new QGridLayout;
   const auto label = [&](const QString& text, const char* name) {
@@ -251,120 +251,120 @@ TActionsForm::TActionsForm(const TActionsContext& context, QWidget* parent) : QD
     b->setObjectName(QLatin1String(name));
     return b;
   };
-  Label1 = label(ActionsTexts::ActionTypeLabel, "Label1");
-  ComboBox1 = field("ComboBox1");
-  ComboBox1->setMaxVisibleItems(12);
-  ComboBox1->setItemDelegate(new TCommandDelegate(ComboBox1));
-  Label2 = label(ActionsTexts::FileName, "Label2");
-  ComboBox2 = field("ComboBox2");
-  Button6 = picker("Button6");
-  ScrollBox5 = new QFrame(this);
-  ScrollBox5->setObjectName(QStringLiteral("ScrollBox5"));
-  ScrollBox5->setFrameShape(QFrame::StyledPanel);
-  ScrollBox5->setFrameShadow(QFrame::Sunken);
-  ScrollBox5->setCursor(Qt::PointingHandCursor);
-  ScrollBox5->installEventFilter(this);
-  auto* boxLayout = new QHBoxLayout(ScrollBox5);
+  CommandLabel = label(ActionsTexts::ActionTypeLabel, "CommandLabel");
+  CommandBox = field("CommandBox");
+  CommandBox->setMaxVisibleItems(12);
+  CommandBox->setItemDelegate(new TCommandDelegate(CommandBox));
+  FirstLabel = label(ActionsTexts::FileName, "FirstLabel");
+  FirstField = field("FirstField");
+  FirstPicker = picker("FirstPicker");
+  PictureKindBox = new QFrame(this);
+  PictureKindBox->setObjectName(QStringLiteral("PictureKindBox"));
+  PictureKindBox->setFrameShape(QFrame::StyledPanel);
+  PictureKindBox->setFrameShadow(QFrame::Sunken);
+  PictureKindBox->setCursor(Qt::PointingHandCursor);
+  PictureKindBox->installEventFilter(this);
+  auto* boxLayout = new QHBoxLayout(PictureKindBox);
   boxLayout->setContentsMargins(2, 2, 2, 2);
-  Label7 = new QLabel(ScrollBox5);
-  Label7->setObjectName(QStringLiteral("Label7"));
-  Label7->setAlignment(Qt::AlignCenter);
-  boxLayout->addWidget(Label7);
-  ScrollBox5->hide();
-  Label3 = label(ActionsTexts::Parameter, "Label3");
-  ComboBox3 = field("ComboBox3");
-  Button8 = picker("Button8");
-  Label4 = label(ActionsTexts::DefaultDirectory, "Label4");
-  ComboBox4 = field("ComboBox4");
-  ComboBox4->setEditable(true);
-  Button7 = picker("Button7");
-  CheckBox1 = new QCheckBox(ActionsTexts::Option, this);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  Label1->setBuddy(ComboBox1);
-  Label2->setBuddy(ComboBox2);
-  Label3->setBuddy(ComboBox3);
-  Label4->setBuddy(ComboBox4);
-  grid->addWidget(Label1, 0, 0);
-  grid->addWidget(ComboBox1, 0, 1);
-  grid->addWidget(Label2, 1, 0);
-  grid->addWidget(ComboBox2, 1, 1);
-  grid->addWidget(ScrollBox5, 1, 1);
-  grid->addWidget(Button6, 1, 2);
-  grid->addWidget(Label3, 2, 0);
-  grid->addWidget(ComboBox3, 2, 1);
-  grid->addWidget(Button8, 2, 2);
-  grid->addWidget(Label4, 3, 0);
-  grid->addWidget(ComboBox4, 3, 1);
-  grid->addWidget(Button7, 3, 2);
-  grid->addWidget(CheckBox1, 4, 1, 1, 2);
+  PictureKindLabel = new QLabel(PictureKindBox);
+  PictureKindLabel->setObjectName(QStringLiteral("PictureKindLabel"));
+  PictureKindLabel->setAlignment(Qt::AlignCenter);
+  boxLayout->addWidget(PictureKindLabel);
+  PictureKindBox->hide();
+  SecondLabel = label(ActionsTexts::Parameter, "SecondLabel");
+  SecondField = field("SecondField");
+  TargetPicker = picker("TargetPicker");
+  ThirdLabel = label(ActionsTexts::DefaultDirectory, "ThirdLabel");
+  ThirdField = field("ThirdField");
+  ThirdField->setEditable(true);
+  FolderPicker = picker("FolderPicker");
+  OptionCheck = new QCheckBox(ActionsTexts::Option, this);
+  OptionCheck->setObjectName(QStringLiteral("OptionCheck"));
+  CommandLabel->setBuddy(CommandBox);
+  FirstLabel->setBuddy(FirstField);
+  SecondLabel->setBuddy(SecondField);
+  ThirdLabel->setBuddy(ThirdField);
+  grid->addWidget(CommandLabel, 0, 0);
+  grid->addWidget(CommandBox, 0, 1);
+  grid->addWidget(FirstLabel, 1, 0);
+  grid->addWidget(FirstField, 1, 1);
+  grid->addWidget(PictureKindBox, 1, 1);
+  grid->addWidget(FirstPicker, 1, 2);
+  grid->addWidget(SecondLabel, 2, 0);
+  grid->addWidget(SecondField, 2, 1);
+  grid->addWidget(TargetPicker, 2, 2);
+  grid->addWidget(ThirdLabel, 3, 0);
+  grid->addWidget(ThirdField, 3, 1);
+  grid->addWidget(FolderPicker, 3, 2);
+  grid->addWidget(OptionCheck, 4, 1, 1, 2);
   grid->setColumnStretch(1, 1);
   left->addLayout(grid);
   layout->addLayout(left, 1);
 
   auto* side = new QVBoxLayout;
-  Button3 = new QPushButton(ActionsTexts::Add, this);
-  Button4 = new QPushButton(ActionsTexts::Delete, this);
-  Button10 = new QPushButton(EditorTexts::Clear, this);
-  Button11 = new QPushButton(ActionsTexts::Up, this);
-  Button12 = new QPushButton(ActionsTexts::Down, this);
-  for (QPushButton* b : {Button3, Button4, Button10, Button11, Button12}) side->addWidget(b);
+  AddButton = new QPushButton(ActionsTexts::Add, this);
+  DeleteButton = new QPushButton(ActionsTexts::Delete, this);
+  ClearButton = new QPushButton(EditorTexts::Clear, this);
+  UpButton = new QPushButton(ActionsTexts::Up, this);
+  DownButton = new QPushButton(ActionsTexts::Down, this);
+  for (QPushButton* b : {AddButton, DeleteButton, ClearButton, UpButton, DownButton}) side->addWidget(b);
   side->addStretch();
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(EditorTexts::Cancel, this);
-  Button1->setDefault(true);
-  side->addWidget(Button1);
-  side->addWidget(Button2);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  OkButton->setDefault(true);
+  side->addWidget(OkButton);
+  side->addWidget(CancelButton);
   layout->addLayout(side);
 
   // Copy and paste from the list's menu, and from the keyboard while the list has the focus.
-  PopupMenu1 = new QMenu(this);
-  Copy1 = PopupMenu1->addAction(ActionsTexts::Copy);
-  Paste1 = PopupMenu1->addAction(ActionsTexts::Paste);
-  Copy1->setShortcut(QKeySequence::Copy);
-  Paste1->setShortcut(QKeySequence::Paste);
-  for (QAction* a : {Copy1, Paste1}) {
+  ListMenu = new QMenu(this);
+  CopyItem = ListMenu->addAction(ActionsTexts::Copy);
+  PasteItem = ListMenu->addAction(ActionsTexts::Paste);
+  CopyItem->setShortcut(QKeySequence::Copy);
+  PasteItem->setShortcut(QKeySequence::Paste);
+  for (QAction* a : {CopyItem, PasteItem}) {
     a->setShortcutContext(Qt::WidgetShortcut);
-    ListView1->addAction(a);
+    ActionList->addAction(a);
   }
   auto* del = new QAction(this);
   del->setShortcut(QKeySequence::Delete);
   del->setShortcutContext(Qt::WidgetShortcut);
-  ListView1->addAction(del);
+  ActionList->addAction(del);
   connect(del, &QAction::triggered, this, &TActionsForm::DeleteClick);
-  connect(Copy1, &QAction::triggered, this, &TActionsForm::CopyClick);
-  connect(Paste1, &QAction::triggered, this, &TActionsForm::PasteClick);
-  connect(PopupMenu1, &QMenu::aboutToShow, this, &TActionsForm::UpdatePopup);
-  connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+  connect(CopyItem, &QAction::triggered, this, &TActionsForm::CopyClick);
+  connect(PasteItem, &QAction::triggered, this, &TActionsForm::PasteClick);
+  connect(ListMenu, &QMenu::aboutToShow, this, &TActionsForm::UpdatePopup);
+  connect(ActionList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     UpdatePopup();
-    PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
+    ListMenu->popup(ActionList->viewport()->mapToGlobal(pos));
   });
 
-  connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ShowAction(SelectedAction()); });
-  connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { ShowAction(SelectedAction()); });
-  connect(ListView1, &TActionList::ItemDropped, this,
-          [this](QTreeWidgetItem* target) { MoveItemTo(SelectedItem(), ListView1->indexOfTopLevelItem(target)); });
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TActionsForm::CommandChanged);
-  for (QComboBox* box : {ComboBox2, ComboBox3, ComboBox4}) {
-    const auto handler = box == ComboBox2   ? &TActionsForm::FirstFieldChanged
-                         : box == ComboBox3 ? &TActionsForm::SecondFieldChanged
-                                            : &TActionsForm::ThirdFieldChanged;
+  connect(ActionList, &QTreeWidget::itemSelectionChanged, this, [this] { ShowAction(SelectedAction()); });
+  connect(ActionList, &QTreeWidget::currentItemChanged, this, [this] { ShowAction(SelectedAction()); });
+  connect(ActionList, &TActionList::ItemDropped, this,
+          [this](QTreeWidgetItem* target) { MoveItemTo(SelectedItem(), ActionList->indexOfTopLevelItem(target)); });
+  connect(CommandBox, &QComboBox::currentIndexChanged, this, &TActionsForm::CommandChanged);
+  for (QComboBox* box : {FirstField, SecondField, ThirdField}) {
+    const auto handler = box == FirstField    ? &TActionsForm::FirstFieldChanged
+                         : box == SecondField ? &TActionsForm::SecondFieldChanged
+                                              : &TActionsForm::ThirdFieldChanged;
     connect(box, &QComboBox::currentTextChanged, this, handler);
     connect(box, &QComboBox::editTextChanged, this, handler);
   }
-  connect(CheckBox1, &QCheckBox::toggled, this, &TActionsForm::CheckBoxChanged);
-  connect(Button6, &QPushButton::clicked, this, &TActionsForm::Button6Click);
-  connect(Button7, &QPushButton::clicked, this, &TActionsForm::Button7Click);
-  connect(Button8, &QPushButton::clicked, this, &TActionsForm::Button8Click);
-  connect(Button3, &QPushButton::clicked, this, &TActionsForm::AddClick);
-  connect(Button4, &QPushButton::clicked, this, &TActionsForm::DeleteClick);
-  connect(Button10, &QPushButton::clicked, this, &TActionsForm::ClearClick);
-  connect(Button11, &QPushButton::clicked, this, &TActionsForm::UpClick);
-  connect(Button12, &QPushButton::clicked, this, &TActionsForm::DownClick);
-  connect(Button1, &QPushButton::clicked, this, [this] {
+  connect(OptionCheck, &QCheckBox::toggled, this, &TActionsForm::CheckBoxChanged);
+  connect(FirstPicker, &QPushButton::clicked, this, &TActionsForm::FirstPickerClick);
+  connect(FolderPicker, &QPushButton::clicked, this, &TActionsForm::FolderPickerClick);
+  connect(TargetPicker, &QPushButton::clicked, this, &TActionsForm::TargetPickerClick);
+  connect(AddButton, &QPushButton::clicked, this, &TActionsForm::AddClick);
+  connect(DeleteButton, &QPushButton::clicked, this, &TActionsForm::DeleteClick);
+  connect(ClearButton, &QPushButton::clicked, this, &TActionsForm::ClearClick);
+  connect(UpButton, &QPushButton::clicked, this, &TActionsForm::UpClick);
+  connect(DownButton, &QPushButton::clicked, this, &TActionsForm::DownClick);
+  connect(OkButton, &QPushButton::clicked, this, [this] {
     Ok = true;
     accept();
   });
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   FillActionTypeComboBox(context.ProjectAction);
   ShowAction(nullptr);
@@ -372,18 +372,17 @@ TActionsForm::TActionsForm(const TActionsContext& context, QWidget* parent) : QD
 }
 
 void TActionsForm::FillActionTypeComboBox(bool projectAction) {
-  PA = projectAction;
   Showing = true;
-  ComboBox1->clear();
+  CommandBox->clear();
   for (TCommandType c : OfferedCommands(projectAction))
-    ComboBox1->addItem(CommandIcon(c), GetCommandName(c), static_cast<int>(c));
-  ComboBox1->setCurrentIndex(-1);
+    CommandBox->addItem(CommandIcon(c), GetCommandName(c), static_cast<int>(c));
+  CommandBox->setCurrentIndex(-1);
   Showing = false;
 }
 
 QTreeWidgetItem* TActionsForm::AddItem(TAuAction action) {
   auto* item = new TActionItem(std::move(action));
-  ListView1->addTopLevelItem(item);
+  ActionList->addTopLevelItem(item);
   ShowListItem(item);
   return item;
 }
@@ -405,10 +404,10 @@ void TActionsForm::ShowListItem(QTreeWidgetItem* item) {
 }
 
 TActionItem* TActionsForm::SelectedItem() const {
-  QTreeWidgetItem* current = ListView1->currentItem();
+  QTreeWidgetItem* current = ActionList->currentItem();
   if (current && current->isSelected()) return static_cast<TActionItem*>(current);
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-    if (ListView1->topLevelItem(i)->isSelected()) return static_cast<TActionItem*>(ListView1->topLevelItem(i));
+  for (int i = 0; i < ActionList->topLevelItemCount(); ++i)
+    if (ActionList->topLevelItem(i)->isSelected()) return static_cast<TActionItem*>(ActionList->topLevelItem(i));
   return nullptr;
 }
 
@@ -417,10 +416,10 @@ TAuAction* TActionsForm::SelectedAction() const {
   return item ? &item->Action : nullptr;
 }
 
-int TActionsForm::Count() const { return ListView1->topLevelItemCount(); }
+int TActionsForm::Count() const { return ActionList->topLevelItemCount(); }
 
 TAuAction& TActionsForm::ActionAt(int index) const {
-  return static_cast<TActionItem*>(ListView1->topLevelItem(index))->Action;
+  return static_cast<TActionItem*>(ActionList->topLevelItem(index))->Action;
 }
 
 void TActionsForm::SetField(QComboBox* box, bool editable, const QStringList& items, const QString& text) {
@@ -433,57 +432,58 @@ void TActionsForm::SetField(QComboBox* box, bool editable, const QStringList& it
 }
 
 void TActionsForm::SetPageComboBox(const QString& pageName) {
-  SetField(ComboBox2, false, FContext.PageNames, pageName);
+  SetField(FirstField, false, FContext.PageNames, pageName);
 }
 
-void TActionsForm::SetShowSubPageModalComboBox3(int closeAfterMs) {
+void TActionsForm::SetCloseAfterField(int closeAfterMs) {
   const QString number = QString::number(closeAfterMs);
-  SetField(ComboBox3, true, CloseAfterItems(), closeAfterMs <= 10 ? ActionsTexts::Never : number);
+  SetField(SecondField, true, CloseAfterItems(), closeAfterMs <= 10 ? ActionsTexts::Never : number);
   // The field shows the number even when no entry matches it.
-  if (closeAfterMs > 10 && !CloseAfterItems().contains(number)) ComboBox3->setEditText(number);
+  if (closeAfterMs > 10 && !CloseAfterItems().contains(number)) SecondField->setEditText(number);
 }
 
 void TActionsForm::ShowAction(const TAuAction* action) {
   Showing = true;
-  for (QWidget* w : std::initializer_list<QWidget*>{Label1, ComboBox1, Label2, ComboBox2, Button6, Label3, ComboBox3,
-                                                    Button8, Label4, ComboBox4, Button7, CheckBox1, ScrollBox5})
+  for (QWidget* w : std::initializer_list<QWidget*>{CommandLabel, CommandBox, FirstLabel, FirstField, FirstPicker,
+                                                    SecondLabel, SecondField, TargetPicker, ThirdLabel, ThirdField,
+                                                    FolderPicker, OptionCheck, PictureKindBox})
     w->setEnabled(false);
-  Label2->setText(ActionsTexts::FileName);
-  Label3->setText(ActionsTexts::Parameter);
-  Label4->setText(ActionsTexts::DefaultDirectory);
-  for (QPushButton* b : {Button6, Button7, Button8}) b->setText(EditorTexts::Select);
-  CheckBox1->setText(ActionsTexts::Option);
-  for (QComboBox* box : {ComboBox2, ComboBox3, ComboBox4}) SetField(box, true, {}, {});
-  ComboBox2->show();
-  ScrollBox5->hide();
-  Label2->setBuddy(ComboBox2);
-  CheckBox1->setChecked(false);
+  FirstLabel->setText(ActionsTexts::FileName);
+  SecondLabel->setText(ActionsTexts::Parameter);
+  ThirdLabel->setText(ActionsTexts::DefaultDirectory);
+  for (QPushButton* b : {FirstPicker, FolderPicker, TargetPicker}) b->setText(EditorTexts::Select);
+  OptionCheck->setText(ActionsTexts::Option);
+  for (QComboBox* box : {FirstField, SecondField, ThirdField}) SetField(box, true, {}, {});
+  FirstField->show();
+  PictureKindBox->hide();
+  FirstLabel->setBuddy(FirstField);
+  OptionCheck->setChecked(false);
   if (!action) {
-    ComboBox1->setCurrentIndex(-1);
+    CommandBox->setCurrentIndex(-1);
     Showing = false;
     return;
   }
-  Label1->setEnabled(true);
-  ComboBox1->setEnabled(true);
-  ComboBox1->setCurrentIndex(ComboBox1->findData(static_cast<int>(action->Command)));
-  CheckBox1->setChecked(action->OptionBool);
+  CommandLabel->setEnabled(true);
+  CommandBox->setEnabled(true);
+  CommandBox->setCurrentIndex(CommandBox->findData(static_cast<int>(action->Command)));
+  OptionCheck->setChecked(action->OptionBool);
   const auto first = [&](const QString& label, bool enablePicker) {
-    Label2->setText(label);
-    Label2->setEnabled(true);
-    ComboBox2->setEnabled(true);
-    ComboBox2->setEditText(action->Param1);
-    Button6->setEnabled(enablePicker);
+    FirstLabel->setText(label);
+    FirstLabel->setEnabled(true);
+    FirstField->setEnabled(true);
+    FirstField->setEditText(action->Param1);
+    FirstPicker->setEnabled(enablePicker);
   };
   switch (action->Command) {
     case ctOpenRunFile:
       first(ActionsTexts::FileName, true);
-      Label3->setEnabled(true);
-      ComboBox3->setEnabled(true);
-      ComboBox3->setEditText(action->Param2);
-      Label4->setEnabled(true);
-      ComboBox4->setEnabled(true);
-      ComboBox4->setEditText(action->Param3);
-      Button7->setEnabled(true);
+      SecondLabel->setEnabled(true);
+      SecondField->setEnabled(true);
+      SecondField->setEditText(action->Param2);
+      ThirdLabel->setEnabled(true);
+      ThirdField->setEnabled(true);
+      ThirdField->setEditText(action->Param3);
+      FolderPicker->setEnabled(true);
       break;
     case ctVisitWebsite:
       first(ActionsTexts::WebsiteUrl, false);
@@ -503,61 +503,61 @@ void TActionsForm::ShowAction(const TAuAction* action) {
     case ctPlaySound:
     case ctPlayBackMusic:
       first(ActionsTexts::FileName, true);
-      CheckBox1->setText(ActionsTexts::Loop);
-      CheckBox1->setEnabled(true);
+      OptionCheck->setText(ActionsTexts::Loop);
+      OptionCheck->setEnabled(true);
       break;
     case ctShowPage:
     case ctShowPageModal:
-      Label2->setText(ActionsTexts::FormName);
-      Label2->setEnabled(true);
-      ComboBox2->setEnabled(true);
+      FirstLabel->setText(ActionsTexts::FormName);
+      FirstLabel->setEnabled(true);
+      FirstField->setEnabled(true);
       SetPageComboBox(action->Param1);
-      Label3->setText(ActionsTexts::CloseAfter);
-      Label3->setEnabled(true);
-      ComboBox3->setEnabled(true);
-      SetShowSubPageModalComboBox3(action->OptionInt);
-      CheckBox1->setText(ActionsTexts::AnyKeyClose);
-      CheckBox1->setEnabled(true);
+      SecondLabel->setText(ActionsTexts::CloseAfter);
+      SecondLabel->setEnabled(true);
+      SecondField->setEnabled(true);
+      SetCloseAfterField(action->OptionInt);
+      OptionCheck->setText(ActionsTexts::AnyKeyClose);
+      OptionCheck->setEnabled(true);
       break;
     case ctGoToPage:
-      Label2->setText(ActionsTexts::FormName);
-      Label2->setEnabled(true);
-      ComboBox2->setEnabled(true);
+      FirstLabel->setText(ActionsTexts::FormName);
+      FirstLabel->setEnabled(true);
+      FirstField->setEnabled(true);
       SetPageComboBox(action->Param1);
       break;
     case ctSetObjectText:
       first(ActionsTexts::Text, true);
       // A long text stays in the action without being shown.
-      if (action->Param1.size() >= LongActionText) ComboBox2->setEditText(QString());
-      Button6->setText(ActionsTexts::EditText);
-      Label3->setText(ActionsTexts::TextObject);
-      Label3->setEnabled(true);
-      ComboBox3->setEnabled(true);
-      SetField(ComboBox3, true, FContext.TextNames, action->Param2);
-      Button8->setEnabled(true);
+      if (action->Param1.size() >= LongActionText) FirstField->setEditText(QString());
+      FirstPicker->setText(ActionsTexts::EditText);
+      SecondLabel->setText(ActionsTexts::TextObject);
+      SecondLabel->setEnabled(true);
+      SecondField->setEnabled(true);
+      SetField(SecondField, true, FContext.TextNames, action->Param2);
+      TargetPicker->setEnabled(true);
       break;
     case ctSetObjectImage:
-      Label2->setText(ActionsTexts::Image);
-      Label2->setEnabled(true);
-      ComboBox2->hide();
-      ScrollBox5->show();
-      ScrollBox5->setEnabled(true);
-      Label2->setBuddy(Button6);
-      Label7->setText(GraphicKindName(action->Picture ? *action->Picture : TPicture()));
-      Button6->setEnabled(true);
-      Label3->setText(ActionsTexts::ImageObject);
-      Label3->setEnabled(true);
-      ComboBox3->setEnabled(true);
-      SetField(ComboBox3, true, FContext.ImageNames, action->Param2);
-      Button8->setEnabled(true);
+      FirstLabel->setText(ActionsTexts::Image);
+      FirstLabel->setEnabled(true);
+      FirstField->hide();
+      PictureKindBox->show();
+      PictureKindBox->setEnabled(true);
+      FirstLabel->setBuddy(FirstPicker);
+      PictureKindLabel->setText(GraphicKindName(action->Picture ? *action->Picture : TPicture()));
+      FirstPicker->setEnabled(true);
+      SecondLabel->setText(ActionsTexts::ImageObject);
+      SecondLabel->setEnabled(true);
+      SecondField->setEnabled(true);
+      SetField(SecondField, true, FContext.ImageNames, action->Param2);
+      TargetPicker->setEnabled(true);
       break;
     default:
       break;
   }
   // The pickers are read out with what they pick.
-  Button6->setAccessibleName(Label2->text() + u' ' + Button6->text());
-  Button8->setAccessibleName(Label3->text() + u' ' + Button8->text());
-  Button7->setAccessibleName(Label4->text() + u' ' + Button7->text());
+  FirstPicker->setAccessibleName(FirstLabel->text() + u' ' + FirstPicker->text());
+  TargetPicker->setAccessibleName(SecondLabel->text() + u' ' + TargetPicker->text());
+  FolderPicker->setAccessibleName(ThirdLabel->text() + u' ' + FolderPicker->text());
   Showing = false;
 }
 
@@ -570,8 +570,8 @@ void TActionsForm::ActionEdited() {
 
 void TActionsForm::CommandChanged() {
   TAuAction* action = SelectedAction();
-  if (Showing || !action || ComboBox1->currentIndex() < 0) return;
-  const auto command = static_cast<TCommandType>(ComboBox1->currentData().toInt());
+  if (Showing || !action || CommandBox->currentIndex() < 0) return;
+  const auto command = static_cast<TCommandType>(CommandBox->currentData().toInt());
   InitAction(*action);
   action->Command = command;
   if (command == ctSetObjectImage) action->Picture.emplace();
@@ -582,7 +582,7 @@ void TActionsForm::CommandChanged() {
 void TActionsForm::FirstFieldChanged() {
   TAuAction* action = SelectedAction();
   if (Showing || !action) return;
-  const QString text = ComboBox2->currentText();
+  const QString text = FirstField->currentText();
   if (action->Param1 == text) return;
   action->Param1 = text;
   ActionEdited();
@@ -591,7 +591,7 @@ void TActionsForm::FirstFieldChanged() {
 void TActionsForm::SecondFieldChanged() {
   TAuAction* action = SelectedAction();
   if (Showing || !action) return;
-  const QString text = ComboBox3->currentText();
+  const QString text = SecondField->currentText();
   switch (action->Command) {
     case ctOpenRunFile:
     case ctSetObjectText:
@@ -623,7 +623,7 @@ void TActionsForm::SecondFieldChanged() {
 void TActionsForm::ThirdFieldChanged() {
   TAuAction* action = SelectedAction();
   if (Showing || !action) return;
-  const QString text = ComboBox4->currentText();
+  const QString text = ThirdField->currentText();
   if (action->Param3 == text) return;
   action->Param3 = text;
   ActionEdited();
@@ -632,25 +632,25 @@ void TActionsForm::ThirdFieldChanged() {
 void TActionsForm::CheckBoxChanged() {
   TAuAction* action = SelectedAction();
   if (Showing || !action) return;
-  action->OptionBool = CheckBox1->isChecked();
+  action->OptionBool = OptionCheck->isChecked();
   ActionEdited();
 }
 
-void TActionsForm::Button6Click() {
+void TActionsForm::FirstPickerClick() {
   TAuAction* action = SelectedAction();
   if (!action) return;
-  QString name = ComboBox2->currentText();
+  QString name = FirstField->currentText();
   switch (action->Command) {
     case ctOpenRunFile:
     case ctPrintDocument:
-      if (GetFileName(name, TFileChooserKind::Any)) ComboBox2->setEditText(name);
+      if (GetFileName(name, TFileChooserKind::Any)) FirstField->setEditText(name);
       break;
     case ctBrowse:
-      if (GetFolderName(name)) ComboBox2->setEditText(name);
+      if (GetFolderName(name)) FirstField->setEditText(name);
       break;
     case ctPlaySound:
     case ctPlayBackMusic:
-      if (GetFileName(name, TFileChooserKind::Sound)) ComboBox2->setEditText(name);
+      if (GetFileName(name, TFileChooserKind::Sound)) FirstField->setEditText(name);
       break;
     case ctSetObjectText: {
       QString text = action->Param1;
@@ -659,11 +659,11 @@ void TActionsForm::Button6Click() {
         // Too long for the field: stored directly, the field stays empty.
         action->Param1 = text;
         Showing = true;
-        ComboBox2->setEditText(QString());
+        FirstField->setEditText(QString());
         Showing = false;
         ActionEdited();
       } else {
-        ComboBox2->setEditText(text);
+        FirstField->setEditText(text);
         FirstFieldChanged();
       }
       break;
@@ -671,7 +671,7 @@ void TActionsForm::Button6Click() {
     case ctSetObjectImage: {
       if (!action->Picture) action->Picture.emplace();
       if (!DesignerDialogs().EditImage(*action->Picture, false)) break;
-      Label7->setText(GraphicKindName(*action->Picture));
+      PictureKindLabel->setText(GraphicKindName(*action->Picture));
       ActionEdited();
       break;
     }
@@ -680,26 +680,26 @@ void TActionsForm::Button6Click() {
   }
 }
 
-void TActionsForm::Button7Click() {
+void TActionsForm::FolderPickerClick() {
   if (!SelectedAction()) return;
-  QString name = ComboBox4->currentText();
-  if (GetFolderName(name)) ComboBox4->setEditText(name);
+  QString name = ThirdField->currentText();
+  if (GetFolderName(name)) ThirdField->setEditText(name);
 }
 
-void TActionsForm::Button8Click() {
+void TActionsForm::TargetPickerClick() {
   if (!SelectedAction()) return;
   QStringList names;
-  for (int i = 0; i < ComboBox3->count(); ++i) names << ComboBox3->itemText(i);
-  int index = ComboBox3->currentIndex();
+  for (int i = 0; i < SecondField->count(); ++i) names << SecondField->itemText(i);
+  int index = SecondField->currentIndex();
   if (!DesignerDialogs().SelectObject(names, index) || index < 0 || index >= names.size()) return;
-  ComboBox3->setCurrentIndex(index);
+  SecondField->setCurrentIndex(index);
   SecondFieldChanged();
 }
 
 bool TActionsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ScrollBox5 && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ScrollBox5->isEnabled()) {
-    Button6Click();
+  if (watched == PictureKindBox && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && PictureKindBox->isEnabled()) {
+    FirstPickerClick();
     return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -712,21 +712,21 @@ void TActionsForm::AddClick() {
   InitAction(action);
   QTreeWidgetItem* item = AddItem(std::move(action));
   Changed = true;
-  ListView1->clearSelection();
-  ListView1->setCurrentItem(item);
+  ActionList->clearSelection();
+  ActionList->setCurrentItem(item);
   item->setSelected(true);
-  ListView1->scrollToItem(item);
-  if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0) {
-    ComboBox1->setCurrentIndex(0);
+  ActionList->scrollToItem(item);
+  if (CommandBox->currentIndex() < 0 && CommandBox->count() > 0) {
+    CommandBox->setCurrentIndex(0);
     CommandChanged();
   }
 }
 
 void TActionsForm::DeleteClick() {
   bool any = false;
-  for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i) {
-    if (!ListView1->topLevelItem(i)->isSelected()) continue;
-    delete ListView1->takeTopLevelItem(i);
+  for (int i = ActionList->topLevelItemCount() - 1; i >= 0; --i) {
+    if (!ActionList->topLevelItem(i)->isSelected()) continue;
+    delete ActionList->takeTopLevelItem(i);
     any = true;
   }
   if (!any) return;
@@ -735,32 +735,32 @@ void TActionsForm::DeleteClick() {
 }
 
 void TActionsForm::ClearClick() {
-  if (ListView1->topLevelItemCount() == 0) return;
+  if (ActionList->topLevelItemCount() == 0) return;
   if (ShowMessageBox(ActionsTexts::ClearCaption, ActionsTexts::ClearQuestion, TMsgIcon::Question, mbYes | mbNo, mbNo) !=
       mbYes)
     return;
-  ListView1->clear();
+  ActionList->clear();
   Changed = true;
   ShowAction(nullptr);
 }
 
 void TActionsForm::UpClick() {
-  if (TActionItem* item = SelectedItem()) MoveItemTo(item, ListView1->indexOfTopLevelItem(item) - 1);
+  if (TActionItem* item = SelectedItem()) MoveItemTo(item, ActionList->indexOfTopLevelItem(item) - 1);
 }
 
 void TActionsForm::DownClick() {
-  if (TActionItem* item = SelectedItem()) MoveItemTo(item, ListView1->indexOfTopLevelItem(item) + 1);
+  if (TActionItem* item = SelectedItem()) MoveItemTo(item, ActionList->indexOfTopLevelItem(item) + 1);
 }
 
 void TActionsForm::MoveItemTo(QTreeWidgetItem* item, int index) {
   if (!item) return;
-  const int from = ListView1->indexOfTopLevelItem(item);
-  if (from < 0 || index == from || index < 0 || index >= ListView1->topLevelItemCount()) return;
+  const int from = ActionList->indexOfTopLevelItem(item);
+  if (from < 0 || index == from || index < 0 || index >= ActionList->topLevelItemCount()) return;
   Showing = true;
-  ListView1->takeTopLevelItem(from);
-  ListView1->insertTopLevelItem(index, item);
-  ListView1->clearSelection();
-  ListView1->setCurrentItem(item);
+  ActionList->takeTopLevelItem(from);
+  ActionList->insertTopLevelItem(index, item);
+  ActionList->clearSelection();
+  ActionList->setCurrentItem(item);
   item->setSelected(true);
   Showing = false;
   Changed = true;
@@ -768,15 +768,15 @@ void TActionsForm::MoveItemTo(QTreeWidgetItem* item, int index) {
 }
 
 void TActionsForm::UpdatePopup() {
-  Copy1->setEnabled(!ListView1->selectedItems().isEmpty());
+  CopyItem->setEnabled(!ActionList->selectedItems().isEmpty());
   QByteArray stream;
-  Paste1->setEnabled(GetStreamFromClipboard(stream, ClipboardFormats::Actions));
+  PasteItem->setEnabled(GetStreamFromClipboard(stream, ClipboardFormats::Actions));
 }
 
 void TActionsForm::CopyClick() {
   std::vector<TAuAction> selected;
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-    if (ListView1->topLevelItem(i)->isSelected()) selected.push_back(ActionAt(i));
+  for (int i = 0; i < ActionList->topLevelItemCount(); ++i)
+    if (ActionList->topLevelItem(i)->isSelected()) selected.push_back(ActionAt(i));
   if (selected.empty()) return;
   QByteArray stream;
   if (!ActionsToClipboardStream(selected, stream)) return;
@@ -798,7 +798,7 @@ void TActionsForm::PasteStream(const QByteArray& stream) {
   Changed = true;
 }
 
-bool TActionsForm::ListViewToActions(TAuActions& actions) const {
+bool TActionsForm::ListToActions(TAuActions& actions) const {
   TAuActions result;
   result.Actions.resize(static_cast<size_t>(Count()));
   for (int i = 0; i < Count(); ++i)
@@ -815,7 +815,7 @@ bool TActionsForm::DoEditActions(TAuActions& actions, const QString& caption) {
   Changed = false;
   RunDialog(*this);
   if (!Ok || !Changed || result() != QDialog::Accepted) return false;
-  return ListViewToActions(actions);
+  return ListToActions(actions);
 }
 
 bool EditActionList(TAuActions& actions, const QString& caption, const TActionsContext& context) {

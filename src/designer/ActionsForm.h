@@ -103,36 +103,35 @@ class TActionsForm : public QDialog {
  public:
   explicit TActionsForm(const TActionsContext& context, QWidget* parent = nullptr);
 
-  TActionList* ListView1 = nullptr;
-  QPushButton* Button1 = nullptr;   // OK
-  QPushButton* Button2 = nullptr;   // Cancel
-  QPushButton* Button3 = nullptr;   // Add
-  QPushButton* Button4 = nullptr;   // Delete
-  QPushButton* Button10 = nullptr;  // Clear
-  QPushButton* Button11 = nullptr;  // Up
-  QPushButton* Button12 = nullptr;  // Down
-  QMenu* PopupMenu1 = nullptr;
-  QAction* Copy1 = nullptr;
-  QAction* Paste1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;  // command
-  QLabel* Label2 = nullptr;
-  QComboBox* ComboBox2 = nullptr;  // first field
-  QPushButton* Button6 = nullptr;  // first picker
-  QLabel* Label3 = nullptr;
-  QComboBox* ComboBox3 = nullptr;  // second field
-  QPushButton* Button8 = nullptr;  // target picker
-  QLabel* Label4 = nullptr;
-  QComboBox* ComboBox4 = nullptr;  // third field
-  QPushButton* Button7 = nullptr;  // folder picker
-  QCheckBox* CheckBox1 = nullptr;
-  QFrame* ScrollBox5 = nullptr;  // the picture's kind, in place of the first field
-  QLabel* Label7 = nullptr;
+  TActionList* ActionList = nullptr;
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
+  QPushButton* AddButton = nullptr;     // Add
+  QPushButton* DeleteButton = nullptr;  // Delete
+  QPushButton* ClearButton = nullptr;   // Clear
+  QPushButton* UpButton = nullptr;      // Up
+  QPushButton* DownButton = nullptr;    // Down
+  QMenu* ListMenu = nullptr;
+  QAction* CopyItem = nullptr;
+  QAction* PasteItem = nullptr;
+  QLabel* CommandLabel = nullptr;
+  QComboBox* CommandBox = nullptr;  // command
+  QLabel* FirstLabel = nullptr;
+  QComboBox* FirstField = nullptr;     // first field
+  QPushButton* FirstPicker = nullptr;  // first picker
+  QLabel* SecondLabel = nullptr;
+  QComboBox* SecondField = nullptr;     // second field
+  QPushButton* TargetPicker = nullptr;  // target picker
+  QLabel* ThirdLabel = nullptr;
+  QComboBox* ThirdField = nullptr;      // third field
+  QPushButton* FolderPicker = nullptr;  // folder picker
+  QCheckBox* OptionCheck = nullptr;
+  QFrame* PictureKindBox = nullptr;  // the picture's kind, in place of the first field
+  QLabel* PictureKindLabel = nullptr;
 
   bool Ok = false;
   bool Changed = false;
   bool Showing = false;
-  bool PA = false;
 
   // Edits actions under caption: true when the list was replaced (OK after a change).
   bool DoEditActions(TAuActions& actions, const QString& caption);
@@ -149,10 +148,10 @@ class TActionsForm : public QDialog {
   int Count() const;
   TAuAction& ActionAt(int index) const;
   void SetPageComboBox(const QString& pageName);
-  void SetShowSubPageModalComboBox3(int closeAfterMs);
+  void SetCloseAfterField(int closeAfterMs);
   void MoveItemTo(QTreeWidgetItem* item, int index);
   // Copies of the rows' actions, in list order.
-  bool ListViewToActions(TAuActions& actions) const;
+  bool ListToActions(TAuActions& actions) const;
 
   void AddClick();
   void DeleteClick();
@@ -163,9 +162,9 @@ class TActionsForm : public QDialog {
   void PasteClick();
   // Appends the actions of a clipboard stream: those read before a failing one stay.
   void PasteStream(const QByteArray& stream);
-  void Button6Click();
-  void Button7Click();
-  void Button8Click();
+  void FirstPickerClick();
+  void FolderPickerClick();
+  void TargetPickerClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -88,37 +87,37 @@ TCDBurnerForm::TCDBurnerForm(QWidget* parent) : QDialog(parent) {
   font.setPixelSize(11);
   setFont(font);
 
-  Label1 = new QLabel(QStringLiteral("&Device:"), this);
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setItemDelegate(new TDriveItemDelegate(ComboBox1));
-  ComboBox1->setAccessibleName(QStringLiteral("Device"));
-  Label1->setBuddy(ComboBox1);
-  Label3 = new QLabel(QStringLiteral("Write S&peed:"), this);
-  ComboBox2 = new QComboBox(this);
-  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-  ComboBox2->setAccessibleName(QStringLiteral("Write Speed"));
-  Label3->setBuddy(ComboBox2);
+  DriveLabel = new QLabel(QStringLiteral("&Device:"), this);
+  DriveBox = new QComboBox(this);
+  DriveBox->setObjectName(QStringLiteral("DriveBox"));
+  DriveBox->setItemDelegate(new TDriveItemDelegate(DriveBox));
+  DriveBox->setAccessibleName(QStringLiteral("Device"));
+  DriveLabel->setBuddy(DriveBox);
+  SpeedLabel = new QLabel(QStringLiteral("Write S&peed:"), this);
+  SpeedBox = new QComboBox(this);
+  SpeedBox->setObjectName(QStringLiteral("SpeedBox"));
+  SpeedBox->setAccessibleName(QStringLiteral("Write Speed"));
+  SpeedLabel->setBuddy(SpeedBox);
 
-  ListView1 = new QListWidget(this);
-  ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setAccessibleName(QStringLiteral("Log"));
-  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setIconSize(QSize(16, 16));
-  ListView1->setUniformItemSizes(true);
+  DiscInfoList = new QListWidget(this);
+  DiscInfoList->setObjectName(QStringLiteral("DiscInfoList"));
+  DiscInfoList->setAccessibleName(QStringLiteral("Log"));
+  DiscInfoList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DiscInfoList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DiscInfoList->setIconSize(QSize(16, 16));
+  DiscInfoList->setUniformItemSizes(true);
 
-  Panel1 = new QLabel(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setAccessibleName(QStringLiteral("Status"));
-  Panel1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(0);
-  ProgressBar1->setTextVisible(false);
-  ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
+  StatusLabel = new QLabel(this);
+  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  StatusLabel->setAccessibleName(QStringLiteral("Status"));
+  StatusLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  Progress = new QProgressBar(this);
+  Progress->setObjectName(QStringLiteral("Progress"));
+  Progress->setRange(0, 100);
+  Progress->setValue(0);
+  Progress->setTextVisible(false);
+  Progress->setAccessibleName(QStringLiteral("Progress"));
 
   const auto button = [this](const QString& text, const char* name) {
     auto* b = new QPushButton(text, this);
@@ -126,84 +125,81 @@ TCDBurnerForm::TCDBurnerForm(QWidget* parent) : QDialog(parent) {
     b->setAutoDefault(false);
     return b;
   };
-  Button1 = button(QStringLiteral("&Write"), "Button1");
-  Button1->setDefault(true);
-  Button2 = button(QStringLiteral("&Abort"), "Button2");
-  Button8 = button(QStringLiteral("&Save ISO File..."), "Button8");
-  Button3 = button(QStringLiteral("&Quick Erase"), "Button3");
-  Button4 = button(QStringLiteral("&Eject"), "Button4");
-  Button5 = button(QStringLiteral("Close &Tray"), "Button5");
-  Button6 = button(QStringLiteral("&Close"), "Button6");
+  WriteButton = button(QStringLiteral("&Write"), "WriteButton");
+  WriteButton->setDefault(true);
+  AbortButton = button(QStringLiteral("&Abort"), "AbortButton");
+  SaveIsoButton = button(QStringLiteral("&Save ISO File..."), "SaveIsoButton");
+  QuickEraseButton = button(QStringLiteral("&Quick Erase"), "QuickEraseButton");
+  EjectButton = button(QStringLiteral("&Eject"), "EjectButton");
+  CloseTrayButton = button(QStringLiteral("Close &Tray"), "CloseTrayButton");
+  CloseButton = button(QStringLiteral("&Close"), "CloseButton");
 
   auto* top = new QHBoxLayout;
-  top->addWidget(Label1);
-  top->addWidget(ComboBox1, 1);
+  top->addWidget(DriveLabel);
+  top->addWidget(DriveBox, 1);
   top->addSpacing(8);
-  top->addWidget(Label3);
-  top->addWidget(ComboBox2);
-  ComboBox2->setMinimumWidth(90);
+  top->addWidget(SpeedLabel);
+  top->addWidget(SpeedBox);
+  SpeedBox->setMinimumWidth(90);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(4);
-  for (QPushButton* b : {Button1, Button2, Button8, Button3, Button4, Button5}) buttons->addWidget(b);
+  for (QPushButton* b : {WriteButton, AbortButton, SaveIsoButton, QuickEraseButton, EjectButton, CloseTrayButton})
+    buttons->addWidget(b);
   buttons->addStretch();
-  buttons->addWidget(Button6);
+  buttons->addWidget(CloseButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->setSpacing(6);
   layout->addLayout(top);
-  layout->addWidget(ListView1, 1);
-  layout->addWidget(Panel1);
-  layout->addWidget(ProgressBar1);
+  layout->addWidget(DiscInfoList, 1);
+  layout->addWidget(StatusLabel);
+  layout->addWidget(Progress);
   layout->addLayout(buttons);
   setFixedSize(595, 385);
 
-  connect(Button1, &QPushButton::clicked, this, &TCDBurnerForm::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TCDBurnerForm::Button2Click);
-  connect(Button8, &QPushButton::clicked, this, &TCDBurnerForm::Button8Click);
-  connect(Button3, &QPushButton::clicked, this, &TCDBurnerForm::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TCDBurnerForm::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TCDBurnerForm::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TCDBurnerForm::close);
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TCDBurnerForm::ComboBox1Change);
+  connect(WriteButton, &QPushButton::clicked, this, &TCDBurnerForm::WriteClick);
+  connect(AbortButton, &QPushButton::clicked, this, &TCDBurnerForm::AbortClick);
+  connect(SaveIsoButton, &QPushButton::clicked, this, &TCDBurnerForm::SaveIsoClick);
+  connect(QuickEraseButton, &QPushButton::clicked, this, &TCDBurnerForm::QuickEraseClick);
+  connect(EjectButton, &QPushButton::clicked, this, &TCDBurnerForm::EjectClick);
+  connect(CloseTrayButton, &QPushButton::clicked, this, &TCDBurnerForm::CloseTrayClick);
+  connect(CloseButton, &QPushButton::clicked, this, &TCDBurnerForm::close);
+  connect(DriveBox, &QComboBox::currentIndexChanged, this, &TCDBurnerForm::DriveChanged);
 
-  SaveDialog2 = [this](QString& fileName) {
-    fileName = QFileDialog::getSaveFileName(this, QString(), QString(), DialogFilter(DiscTexts::IsoFilter));
-    return !fileName.isEmpty();
-  };
-  Panel1->clear();
+  StatusLabel->clear();
   SetIdle();
-  Button1->setEnabled(false);
-  Button3->setEnabled(false);
-  Button4->setEnabled(false);
-  Button5->setEnabled(false);
+  WriteButton->setEnabled(false);
+  QuickEraseButton->setEnabled(false);
+  EjectButton->setEnabled(false);
+  CloseTrayButton->setEnabled(false);
 }
 
 TCDBurnerForm::~TCDBurnerForm() {
   // The engine ends a running job before the image it writes goes.
-  if (DVDEngineX1) {
-    disconnect(DVDEngineX1.get(), nullptr, this, nullptr);
-    DVDEngineX1.reset();
+  if (Engine) {
+    disconnect(Engine.get(), nullptr, this, nullptr);
+    Engine.reset();
   }
 }
 
 bool TCDBurnerForm::SetupEngine() {
-  DVDEngineX1 = std::make_unique<TDiscEngine>();
-  if (!DVDEngineX1->Load()) {
+  Engine = std::make_unique<TDiscEngine>();
+  if (!Engine->Load()) {
     ShowDiscError(DiscTexts::CreateEngineFailed);
-    DVDEngineX1.reset();
+    Engine.reset();
     return false;
   }
-  connect(DVDEngineX1.get(), &TDiscEngine::OnWriteStatus, this, &TCDBurnerForm::WriteStatus);
-  connect(DVDEngineX1.get(), &TDiscEngine::OnWriteError, this, &TCDBurnerForm::WriteError);
-  connect(DVDEngineX1.get(), &TDiscEngine::OnTrackFileWarning, this, &TCDBurnerForm::TrackFileWarning);
-  connect(DVDEngineX1.get(), &TDiscEngine::OnEraseStatus, this, &TCDBurnerForm::EraseStatus);
-  connect(DVDEngineX1.get(), &TDiscEngine::OnEraseError, this, &TCDBurnerForm::EraseError);
-  if (!DVDEngineX1->Initialize(false)) {
+  connect(Engine.get(), &TDiscEngine::OnWriteStatus, this, &TCDBurnerForm::WriteStatus);
+  connect(Engine.get(), &TDiscEngine::OnWriteError, this, &TCDBurnerForm::WriteError);
+  connect(Engine.get(), &TDiscEngine::OnTrackFileWarning, this, &TCDBurnerForm::TrackFileWarning);
+  connect(Engine.get(), &TDiscEngine::OnEraseStatus, this, &TCDBurnerForm::EraseStatus);
+  connect(Engine.get(), &TDiscEngine::OnEraseError, this, &TCDBurnerForm::EraseError);
+  if (!Engine->Initialize(false)) {
     ShowDiscError(DiscTexts::DevicesCannotBeInitialized);
     close();
     return false;
   }
-  mobjDataImage = DVDEngineX1->CreateDataImage();
+  mobjDataImage = Engine->CreateDataImage();
   mobjFileLayout = &mobjDataImage->FileLayout();
   mobjFileLayout->Prepare();
   return true;
@@ -235,20 +231,20 @@ void TCDBurnerForm::BuildLayout(const std::vector<TDiscRootEntry>& entries) {
 }
 
 void TCDBurnerForm::FillDriveList() {
-  ComboBox1->blockSignals(true);
-  ComboBox1->clear();
-  for (int i = 0; i < DVDEngineX1->GetDeviceCount(); ++i) {
-    TDiscDevice* device = DVDEngineX1->GetDevice(i);
+  DriveBox->blockSignals(true);
+  DriveBox->clear();
+  for (int i = 0; i < Engine->GetDeviceCount(); ++i) {
+    TDiscDevice* device = Engine->GetDevice(i);
     if (device && device->IsWriter())
-      ComboBox1->addItem(ImageListIcon(0), device->GetDescription(),
-                         QVariant::fromValue(TKVPair{i, device->GetDescription()}));
+      DriveBox->addItem(ImageListIcon(0), device->GetDescription(),
+                        QVariant::fromValue(TKVPair{i, device->GetDescription()}));
   }
-  ComboBox1->blockSignals(false);
-  if (ComboBox1->count() == 0) {
+  DriveBox->blockSignals(false);
+  if (DriveBox->count() == 0) {
     ShowDiscInformation(DiscTexts::NoCompatibleDevice);
   } else {
-    ComboBox1->setCurrentIndex(0);
-    ComboBox1Change();
+    DriveBox->setCurrentIndex(0);
+    DriveChanged();
   }
   SetIdle();
 }
@@ -257,7 +253,7 @@ bool TCDBurnerForm::BurnCD(const QString& Dir, const QString& CDLabel, const QSt
   if (!SetupEngine()) return false;
   ProjectFile = ProFileName;
   BuildLayout(DiscRootEntries(Dir, ProjectFile));
-  Panel1->clear();
+  StatusLabel->clear();
   VLabel = CDLabel;
   FillDriveList();
   RunDialog(*this);
@@ -267,7 +263,7 @@ bool TCDBurnerForm::BurnCD(const QString& Dir, const QString& CDLabel, const QSt
 bool TCDBurnerForm::BurnContent(const TDiscContent& content) {
   if (!SetupEngine()) return false;
   BuildLayout(content.Entries);
-  Panel1->clear();
+  StatusLabel->clear();
   VLabel = content.Label;
   FillDriveList();
   RunDialog(*this);
@@ -276,53 +272,53 @@ bool TCDBurnerForm::BurnContent(const TDiscContent& content) {
 
 void TCDBurnerForm::AddLog(const QString& text, int icon) {
   auto* item = new QListWidgetItem(ImageListIcon(icon), text);
-  ListView1->addItem(item);
-  ListView1->scrollToItem(item);
-  Panel1->setText(text);
+  DiscInfoList->addItem(item);
+  DiscInfoList->scrollToItem(item);
+  StatusLabel->setText(text);
 }
 
-void TCDBurnerForm::ComboBox1Change() {
+void TCDBurnerForm::DriveChanged() {
   if (mobjDevice) mobjDevice->Release();
   mobjDevice = nullptr;
-  ComboBox2->clear();
-  const int entry = ComboBox1->currentIndex();
+  SpeedBox->clear();
+  const int entry = DriveBox->currentIndex();
   if (entry < 0) return;
-  mobjDevice = DVDEngineX1->GetDevice(ComboBox1->itemData(entry).value<TKVPair>().GetValue());
+  mobjDevice = Engine->GetDevice(DriveBox->itemData(entry).value<TKVPair>().GetValue());
   if (!mobjDevice) return;
   const int count = mobjDevice->GetWriteSpeedCount();
   if (count == 0) {
     // No speeds reported: the fastest the drive and medium allow.
-    ComboBox2->addItem(DiscTexts::MaxSpeed, QVariant::fromValue(TKVPair{0, DiscTexts::MaxSpeed}));
+    SpeedBox->addItem(DiscTexts::MaxSpeed, QVariant::fromValue(TKVPair{0, DiscTexts::MaxSpeed}));
   }
   for (int i = 0; i < count; ++i) {
     const int value = mobjDevice->GetWriteSpeed(i);
     const QString text = QString::number(mobjDevice->GetSpeedFactor(value), 'f', 2) + u'x';
-    ComboBox2->addItem(text, QVariant::fromValue(TKVPair{value, text}));
+    SpeedBox->addItem(text, QVariant::fromValue(TKVPair{value, text}));
   }
-  ComboBox2->setCurrentIndex(0);
+  SpeedBox->setCurrentIndex(0);
 }
 
 void TCDBurnerForm::SetIdle() {
   mblnUnloadOk = true;
   const bool drive = mobjDevice != nullptr;
-  for (QPushButton* b : {Button1, Button3, Button4, Button5}) b->setEnabled(drive);
-  Button8->setEnabled(true);
-  Button6->setEnabled(true);
-  ComboBox1->setEnabled(ComboBox1->count() > 0);
-  ComboBox2->setEnabled(ComboBox1->count() > 0);
-  Button2->setEnabled(false);
+  for (QPushButton* b : {WriteButton, QuickEraseButton, EjectButton, CloseTrayButton}) b->setEnabled(drive);
+  SaveIsoButton->setEnabled(true);
+  CloseButton->setEnabled(true);
+  DriveBox->setEnabled(DriveBox->count() > 0);
+  SpeedBox->setEnabled(DriveBox->count() > 0);
+  AbortButton->setEnabled(false);
 }
 
 void TCDBurnerForm::SetBusy() {
   mblnUnloadOk = false;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Button1, Button3, Button4, Button5, Button8, Button6, ComboBox1, ComboBox2})
+  for (QWidget* w : std::initializer_list<QWidget*>{WriteButton, QuickEraseButton, EjectButton, CloseTrayButton,
+                                                    SaveIsoButton, CloseButton, DriveBox, SpeedBox})
     w->setEnabled(false);
-  Button2->setEnabled(true);
-  Button2->setFocus();
+  AbortButton->setEnabled(true);
+  AbortButton->setFocus();
 }
 
-void TCDBurnerForm::Button1Click() {
+void TCDBurnerForm::WriteClick() {
   if (!mblnUnloadOk || !mobjDevice) return;
   const TSpaceCheck check = CheckFreeSpace(mobjDevice, *mobjDataImage);
   if (!check.Ok) {
@@ -331,11 +327,11 @@ void TCDBurnerForm::Button1Click() {
   }
   mobjDataImage->SetVolumeLabel(VLabel);
   TWriteOptions options;
-  options.Speed = ComboBox2->currentData().value<TKVPair>().GetValue();
+  options.Speed = SpeedBox->currentData().value<TKVPair>().GetValue();
   AddLog(DiscTexts::WriteHeading);
   FVerifyLogged = false;
-  ProgressBar1->setValue(0);
-  if (DVDEngineX1->StartWrite(*mobjDataImage, *mobjDevice, options)) {
+  Progress->setValue(0);
+  if (Engine->StartWrite(*mobjDataImage, *mobjDevice, options)) {
     Writing = true;
     SetBusy();
   } else {
@@ -343,16 +339,18 @@ void TCDBurnerForm::Button1Click() {
   }
 }
 
-void TCDBurnerForm::Button8Click() {
+void TCDBurnerForm::SaveIsoClick() {
   if (!mblnUnloadOk) return;
   QString fileName;
-  if (!SaveDialog2 || !SaveDialog2(fileName) || fileName.isEmpty()) return;
+  if (!DesignerDialogs().ChooseSaveFile(QString(), DialogFilter(DiscTexts::IsoFilter), QString(), fileName) ||
+      fileName.isEmpty())
+    return;
   if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".iso");
   mobjDataImage->SetVolumeLabel(VLabel);
   AddLog(DiscTexts::SaveIsoHeading);
   AddLog(DiscTexts::FileNamePrefix + fileName, liFile);
-  ProgressBar1->setValue(0);
-  if (DVDEngineX1->StartSaveIso(*mobjDataImage, fileName)) {
+  Progress->setValue(0);
+  if (Engine->StartSaveIso(*mobjDataImage, fileName)) {
     Writing = false;
     SetBusy();
   } else {
@@ -360,7 +358,7 @@ void TCDBurnerForm::Button8Click() {
   }
 }
 
-void TCDBurnerForm::Button3Click() {
+void TCDBurnerForm::QuickEraseClick() {
   if (!mblnUnloadOk || !mobjDevice) return;
   mobjDevice->RefreshMediaInfo();
   const TMediaInfo& media = mobjDevice->MediaInfo();
@@ -372,22 +370,22 @@ void TCDBurnerForm::Button3Click() {
     ShowDiscError(DiscTexts::DriveCannotRewrite);
   } else {
     AddLog(DiscTexts::EraseHeading);
-    ProgressBar1->setValue(0);
+    Progress->setValue(0);
     if (!mobjDevice->StartQuickErase()) ShowDiscError(DiscTexts::EraseNotStarted);
   }
 }
 
-void TCDBurnerForm::Button2Click() {
-  if (!DVDEngineX1 || mblnUnloadOk) return;
-  DVDEngineX1->Abort();
+void TCDBurnerForm::AbortClick() {
+  if (!Engine || mblnUnloadOk) return;
+  Engine->Abort();
   AddLog(DiscTexts::Aborting, liInfo);
 }
 
-void TCDBurnerForm::Button4Click() {
+void TCDBurnerForm::EjectClick() {
   if (mobjDevice) mobjDevice->Eject();
 }
 
-void TCDBurnerForm::Button5Click() {
+void TCDBurnerForm::CloseTrayClick() {
   if (mobjDevice) mobjDevice->CloseTray();
 }
 
@@ -399,7 +397,7 @@ void TCDBurnerForm::WriteStatus(TWriteStatus status, int percent) {
       AddLog(DiscTexts::PreparingImage, liInfo);
       break;
     case TWriteStatus::Writing:
-      ProgressBar1->setValue(percent);
+      Progress->setValue(percent);
       break;
     case TWriteStatus::ClosingTrack:
       AddLog(DiscTexts::ClosingTrack, liInfo);
@@ -416,10 +414,10 @@ void TCDBurnerForm::WriteStatus(TWriteStatus status, int percent) {
     case TWriteStatus::Verifying:
       if (!FVerifyLogged) AddLog(DiscTexts::Verifying, liInfo);
       FVerifyLogged = true;
-      ProgressBar1->setValue(percent);
+      Progress->setValue(percent);
       break;
     case TWriteStatus::Completed:
-      ProgressBar1->setValue(100);
+      Progress->setValue(100);
       if (Writing) {
         AddLog(DiscTexts::WriteCompletedLog, liSuccess);
         if (mobjDevice) mobjDevice->Eject();
@@ -477,10 +475,10 @@ void TCDBurnerForm::EraseStatus(TEraseStatus status, int percent) {
       AddLog(DiscTexts::Erasing, liInfo);
       break;
     case TEraseStatus::Progress:
-      ProgressBar1->setValue(percent);
+      Progress->setValue(percent);
       break;
     case TEraseStatus::Completed:
-      ProgressBar1->setValue(100);
+      Progress->setValue(100);
       AddLog(DiscTexts::EraseCompleteLog, liSuccess);
       ShowDiscInformation(DiscTexts::EraseComplete);
       JobEnded();
@@ -512,7 +510,7 @@ bool TCDBurnerForm::HoldClose() {
   if (!FCloseRequested) {
     FCloseRequested = true;
     AddLog(DiscTexts::CloseWaits, liInfo);
-    Button2Click();
+    AbortClick();
   }
   return true;
 }

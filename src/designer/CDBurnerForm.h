@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QMetaType>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,11 +48,7 @@ class TCDBurnerForm : public QDialog {
   enum TLogIcon { liNone = -1, liFolder = 1, liFile = 2, liInfo = 3, liError = 4, liSuccess = 5 };
   void AddLog(const QString& text, int icon = liNone);
 
-  // The file name for Save ISO File...; false when cancelled. Replaceable so that nothing modal
-  // runs in tests.
-  std::function<bool(QString& fileName)> SaveDialog2;
-
-  std::unique_ptr<TDiscEngine> DVDEngineX1;
+  std::unique_ptr<TDiscEngine> Engine;
   TDiscDevice* mobjDevice = nullptr;
   std::unique_ptr<TDataImage> mobjDataImage;
   TFileLayout* mobjFileLayout = nullptr;
@@ -62,28 +57,28 @@ class TCDBurnerForm : public QDialog {
   QString VLabel;
   QString ProjectFile;
 
-  QLabel* Label1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QLabel* Label3 = nullptr;
-  QComboBox* ComboBox2 = nullptr;
-  QListWidget* ListView1 = nullptr;
-  QLabel* Panel1 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QPushButton* Button1 = nullptr;  // &Write
-  QPushButton* Button2 = nullptr;  // &Abort
-  QPushButton* Button8 = nullptr;  // &Save ISO File...
-  QPushButton* Button3 = nullptr;  // &Quick Erase
-  QPushButton* Button4 = nullptr;  // &Eject
-  QPushButton* Button5 = nullptr;  // Close &Tray
-  QPushButton* Button6 = nullptr;  // &Close
+  QLabel* DriveLabel = nullptr;
+  QComboBox* DriveBox = nullptr;
+  QLabel* SpeedLabel = nullptr;
+  QComboBox* SpeedBox = nullptr;
+  QListWidget* DiscInfoList = nullptr;
+  QLabel* StatusLabel = nullptr;
+  QProgressBar* Progress = nullptr;
+  QPushButton* WriteButton = nullptr;       // &Write
+  QPushButton* AbortButton = nullptr;       // &Abort
+  QPushButton* SaveIsoButton = nullptr;     // &Save ISO File...
+  QPushButton* QuickEraseButton = nullptr;  // &Quick Erase
+  QPushButton* EjectButton = nullptr;       // &Eject
+  QPushButton* CloseTrayButton = nullptr;   // Close &Tray
+  QPushButton* CloseButton = nullptr;       // &Close
 
-  void Button1Click();
-  void Button2Click();
-  void Button8Click();
-  void Button3Click();
-  void Button4Click();
-  void Button5Click();
-  void ComboBox1Change();
+  void WriteClick();
+  void AbortClick();
+  void SaveIsoClick();
+  void QuickEraseClick();
+  void EjectClick();
+  void CloseTrayClick();
+  void DriveChanged();
   void SetIdle();
   void SetBusy();
 

@@ -22,66 +22,66 @@ TCDInformationForm::TCDInformationForm(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
 
-  Label1 = new QLabel(QStringLiteral("CD &Label:"), this);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setAccessibleName(QStringLiteral("CD Label"));
-  Label1->setBuddy(Edit1);
-  Label2 = new QLabel(DiscTexts::IconLabel, this);
+  DiscLabelCaption = new QLabel(QStringLiteral("CD &Label:"), this);
+  DiscLabelEdit = new QLineEdit(this);
+  DiscLabelEdit->setObjectName(QStringLiteral("DiscLabelEdit"));
+  DiscLabelEdit->setAccessibleName(QStringLiteral("CD Label"));
+  DiscLabelCaption->setBuddy(DiscLabelEdit);
+  IconCaption = new QLabel(DiscTexts::IconLabel, this);
 
   // The 32 by 32 picture in a sunken panel.
   auto* panel = new QFrame(this);
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setFixedSize(40, 40);
-  Image1 = new QLabel(panel);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(4, 4, 32, 32);
-  Image1->setAlignment(Qt::AlignCenter);
-  Image1->setAccessibleName(QStringLiteral("CD Icon"));
-  Button1 = new QPushButton(QStringLiteral("&Select..."), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setAccessibleName(QStringLiteral("Select CD Icon"));
-  Button2 = new QPushButton(QStringLiteral("&OK"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->setDefault(true);
-  Button3 = new QPushButton(QStringLiteral("&Cancel"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
+  IconPreview = new QLabel(panel);
+  IconPreview->setObjectName(QStringLiteral("IconPreview"));
+  IconPreview->setGeometry(4, 4, 32, 32);
+  IconPreview->setAlignment(Qt::AlignCenter);
+  IconPreview->setAccessibleName(QStringLiteral("CD Icon"));
+  SelectIconButton = new QPushButton(QStringLiteral("&Select..."), this);
+  SelectIconButton->setObjectName(QStringLiteral("SelectIconButton"));
+  SelectIconButton->setAccessibleName(QStringLiteral("Select CD Icon"));
+  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  OkButton->setObjectName(QStringLiteral("OkButton"));
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
   auto* icon = new QHBoxLayout;
   icon->addWidget(panel);
-  icon->addWidget(Button1);
+  icon->addWidget(SelectIconButton);
   icon->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(Button2);
-  buttons->addWidget(Button3);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
-  layout->addWidget(Label1);
-  layout->addWidget(Edit1);
+  layout->addWidget(DiscLabelCaption);
+  layout->addWidget(DiscLabelEdit);
   layout->addSpacing(8);
-  layout->addWidget(Label2);
+  layout->addWidget(IconCaption);
   layout->addLayout(icon);
   layout->addStretch();
   layout->addLayout(buttons);
   setFixedSize(453, 204);
 
-  connect(Edit1, &QLineEdit::textEdited, this, [this] { LabelChanged = true; });
-  connect(Button1, &QPushButton::clicked, this, &TCDInformationForm::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TCDInformationForm::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+  connect(DiscLabelEdit, &QLineEdit::textEdited, this, [this] { LabelChanged = true; });
+  connect(SelectIconButton, &QPushButton::clicked, this, &TCDInformationForm::SelectIconClick);
+  connect(OkButton, &QPushButton::clicked, this, &TCDInformationForm::OkClick);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TCDInformationForm::ShowIcon(const QString& file) {
   const QIcon icon(file);
-  Image1->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
+  IconPreview->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
 }
 
 bool TCDInformationForm::Load(const QString& projectFolder) {
   FFolder = projectFolder;
   if (FFolder.isEmpty()) return false;
   FRead = ReadCDInformation(FFolder);
-  Edit1->setText(FRead.Label);
+  DiscLabelEdit->setText(FRead.Label);
   IconFile = FRead.Icon;
   const QString icon = IconFile.isEmpty() ? QString() : QDir(FFolder).filePath(IconFile);
   if (!icon.isEmpty() && QFileInfo(icon).isFile()) ShowIcon(icon);
@@ -91,7 +91,7 @@ bool TCDInformationForm::Load(const QString& projectFolder) {
   return true;
 }
 
-void TCDInformationForm::Button1Click() {
+void TCDInformationForm::SelectIconClick() {
   QString file;
   const QString start = IconFile.isEmpty() ? FFolder : QDir(FFolder).filePath(IconFile);
   if (!DesignerDialogs().ChooseFile(QStringLiteral("Open"), DiscTexts::IconFilter.section(u'|', 0, 0), start, file))
@@ -101,7 +101,7 @@ void TCDInformationForm::Button1Click() {
   IconFileChanged = true;
 }
 
-void TCDInformationForm::Button2Click() {
+void TCDInformationForm::OkClick() {
   Ok = true;
   accept();
 }
@@ -109,7 +109,7 @@ void TCDInformationForm::Button2Click() {
 bool TCDInformationForm::Apply() {
   if (!Ok) return false;
   const TCDInformationResult result =
-      WriteCDInformation(FFolder, FRead, LabelChanged, Edit1->text(), IconFileChanged, IconFile);
+      WriteCDInformation(FFolder, FRead, LabelChanged, DiscLabelEdit->text(), IconFileChanged, IconFile);
   if (result == TCDInformationResult::IconCopyFailed)
     ShowMessageBox(DiscTexts::IconCaption, DiscTexts::IconCopyFailed, TMsgIcon::Error);
   else if (result == TCDInformationResult::WriteFailed)

@@ -29,16 +29,16 @@ class TCDInformationForm : public QDialog {
   QString IconFile;
   bool IconFileChanged = false;
 
-  QLabel* Label1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Image1 = nullptr;
-  QPushButton* Button1 = nullptr;  // &Select...
-  QPushButton* Button2 = nullptr;  // &OK
-  QPushButton* Button3 = nullptr;  // &Cancel
+  QLabel* DiscLabelCaption = nullptr;
+  QLineEdit* DiscLabelEdit = nullptr;
+  QLabel* IconCaption = nullptr;
+  QLabel* IconPreview = nullptr;
+  QPushButton* SelectIconButton = nullptr;  // &Select...
+  QPushButton* OkButton = nullptr;          // &OK
+  QPushButton* CancelButton = nullptr;      // &Cancel
 
-  void Button1Click();
-  void Button2Click();
+  void SelectIconClick();
+  void OkClick();
 
  private:
   void ShowIcon(const QString& file);

@@ -25,27 +25,27 @@ TGridSizeForm::TGridSizeForm(int gridX, int gridY, QWidget* parent) : QDialog(pa
     grid->addWidget(box, row, 1);
     return box;
   };
-  SpinEdit1 = spin(0, GridSizeTexts::GridX, gridX, "SpinEdit1");
-  SpinEdit2 = spin(1, GridSizeTexts::GridY, gridY, "SpinEdit2");
+  XEdit = spin(0, GridSizeTexts::GridX, gridX, "XEdit");
+  YEdit = spin(1, GridSizeTexts::GridY, gridY, "YEdit");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(EditorTexts::Cancel, this);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(EditorTexts::Cancel, this);
   // Enter in either box is OK (the spin box passes it on to the default button), Escape Cancel.
-  Button1->setDefault(true);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  OkButton->setDefault(true);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   grid->addLayout(buttons, 2, 0, 1, 2);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(sizeHint());
 }
 
 bool TGridSizeForm::Result(int& gridX, int& gridY) const {
   if (result() != QDialog::Accepted) return false;
-  if (SpinEdit1->value() == FX && SpinEdit2->value() == FY) return false;
-  gridX = SpinEdit1->value();
-  gridY = SpinEdit2->value();
+  if (XEdit->value() == FX && YEdit->value() == FY) return false;
+  gridX = XEdit->value();
+  gridY = YEdit->value();
   return true;
 }
 

@@ -20,10 +20,10 @@ class TGridSizeForm : public QDialog {
  public:
   TGridSizeForm(int gridX, int gridY, QWidget* parent = nullptr);
 
-  QSpinBox* SpinEdit1 = nullptr;   // X
-  QSpinBox* SpinEdit2 = nullptr;   // Y
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
+  QSpinBox* XEdit = nullptr;            // X
+  QSpinBox* YEdit = nullptr;            // Y
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
 
   // On OK with either value changed: both values and true.
   bool Result(int& gridX, int& gridY) const;

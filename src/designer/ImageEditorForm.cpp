@@ -133,44 +133,44 @@ TImageEditorForm::TImageEditorForm(const TPicture& picture, bool iconOnly, QWidg
   setObjectName(QStringLiteral("ImageEditorForm"));
   setWindowTitle(ImageEditorTexts::Caption);
   auto* layout = new QVBoxLayout(this);
-  ScrollBox1 = new QScrollArea(this);
-  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-  ScrollBox1->setAlignment(Qt::AlignCenter);
-  ScrollBox1->setMinimumSize(BoxW + 8, BoxH + 8);
-  ScrollBox1->setFocusPolicy(Qt::NoFocus);
-  Image1 = new TImagePreview(QSize(BoxW, BoxH));
-  Image1->setObjectName(QStringLiteral("Image1"));
-  ScrollBox1->setWidget(Image1);
-  layout->addWidget(ScrollBox1, 1);
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  layout->addWidget(Label1);
+  PictureArea = new QScrollArea(this);
+  PictureArea->setObjectName(QStringLiteral("PictureArea"));
+  PictureArea->setAlignment(Qt::AlignCenter);
+  PictureArea->setMinimumSize(BoxW + 8, BoxH + 8);
+  PictureArea->setFocusPolicy(Qt::NoFocus);
+  PicturePreview = new TImagePreview(QSize(BoxW, BoxH));
+  PicturePreview->setObjectName(QStringLiteral("PicturePreview"));
+  PictureArea->setWidget(PicturePreview);
+  layout->addWidget(PictureArea, 1);
+  InfoLabel = new QLabel(this);
+  InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
+  layout->addWidget(InfoLabel);
 
   auto* buttons = new QHBoxLayout;
-  Button3 = new QPushButton(EditorTexts::Load, this);
-  Button4 = new QPushButton(EditorTexts::SaveAs, this);
-  Button5 = new QPushButton(ImageEditorTexts::Clear, this);
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(ImageEditorTexts::Cancel, this);
-  Button1->setDefault(true);
-  for (QPushButton* b : {Button3, Button4, Button5}) buttons->addWidget(b);
+  LoadButton = new QPushButton(EditorTexts::Load, this);
+  SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
+  ClearButton = new QPushButton(ImageEditorTexts::Clear, this);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(ImageEditorTexts::Cancel, this);
+  OkButton->setDefault(true);
+  for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
   buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
-  connect(Button1, &QPushButton::clicked, this, &TImageEditorForm::OkClick);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Button3, &QPushButton::clicked, this, &TImageEditorForm::LoadClick);
-  connect(Button4, &QPushButton::clicked, this, &TImageEditorForm::SaveAsClick);
-  connect(Button5, &QPushButton::clicked, this, &TImageEditorForm::ClearClick);
+  connect(OkButton, &QPushButton::clicked, this, &TImageEditorForm::OkClick);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(LoadButton, &QPushButton::clicked, this, &TImageEditorForm::LoadClick);
+  connect(SaveAsButton, &QPushButton::clicked, this, &TImageEditorForm::SaveAsClick);
+  connect(ClearButton, &QPushButton::clicked, this, &TImageEditorForm::ClearClick);
   ShowPicture();
 }
 
 void TImageEditorForm::ShowPicture() {
-  Image1->SetImage(FPicture.IsEmpty() ? QImage() : DecodePicture(FPicture));
-  Label1->setText(PictureInfoText(FPicture));
-  Button4->setEnabled(!FPicture.IsEmpty());
-  Button5->setEnabled(!FPicture.IsEmpty());
+  PicturePreview->SetImage(FPicture.IsEmpty() ? QImage() : DecodePicture(FPicture));
+  InfoLabel->setText(PictureInfoText(FPicture));
+  SaveAsButton->setEnabled(!FPicture.IsEmpty());
+  ClearButton->setEnabled(!FPicture.IsEmpty());
 }
 
 void TImageEditorForm::LoadClick() {

@@ -56,14 +56,14 @@ class TImageEditorForm : public QDialog {
  public:
   TImageEditorForm(const TPicture& picture, bool iconOnly, QWidget* parent = nullptr);
 
-  QScrollArea* ScrollBox1 = nullptr;
-  TImagePreview* Image1 = nullptr;
-  QLabel* Label1 = nullptr;        // kind and size
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
-  QPushButton* Button3 = nullptr;  // Load
-  QPushButton* Button4 = nullptr;  // Save As
-  QPushButton* Button5 = nullptr;  // Clear
+  QScrollArea* PictureArea = nullptr;
+  TImagePreview* PicturePreview = nullptr;
+  QLabel* InfoLabel = nullptr;          // kind and size
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
+  QPushButton* LoadButton = nullptr;    // Load
+  QPushButton* SaveAsButton = nullptr;  // Save As
+  QPushButton* ClearButton = nullptr;   // Clear
 
   bool Changed = false;
   const TPicture& Picture() const { return FPicture; }

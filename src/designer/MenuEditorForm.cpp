@@ -171,113 +171,113 @@ TMenuEditorForm::TMenuEditorForm(const std::vector<TMenuItem>& items, const TAct
   layout->addWidget(Preview);
 
   auto* middle = new QHBoxLayout;
-  TreeView1 = new TMenuTree(this);
-  TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  TreeView1->setAccessibleName(MenuEditorTexts::TreeName);
-  TreeView1->installEventFilter(this);
-  middle->addWidget(TreeView1, 1);
+  ItemTree = new TMenuTree(this);
+  ItemTree->setObjectName(QStringLiteral("ItemTree"));
+  ItemTree->setAccessibleName(MenuEditorTexts::TreeName);
+  ItemTree->installEventFilter(this);
+  middle->addWidget(ItemTree, 1);
 
   auto* side = new QVBoxLayout;
-  GroupBox1 = new QGroupBox(MenuEditorTexts::ItemProperties, this);
-  auto* fields = new QFormLayout(GroupBox1);
-  Edit1 = new QLineEdit(GroupBox1);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  ComboBox1 = new QComboBox(GroupBox1);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(true);
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->addItems(MenuShortCutTexts());
-  ComboBox1->setMaxVisibleItems(16);
+  ItemBox = new QGroupBox(MenuEditorTexts::ItemProperties, this);
+  auto* fields = new QFormLayout(ItemBox);
+  CaptionEdit = new QLineEdit(ItemBox);
+  CaptionEdit->setObjectName(QStringLiteral("CaptionEdit"));
+  ShortCutBox = new QComboBox(ItemBox);
+  ShortCutBox->setObjectName(QStringLiteral("ShortCutBox"));
+  ShortCutBox->setEditable(true);
+  ShortCutBox->setInsertPolicy(QComboBox::NoInsert);
+  ShortCutBox->addItems(MenuShortCutTexts());
+  ShortCutBox->setMaxVisibleItems(16);
   auto* actionsRow = new QHBoxLayout;
-  Panel1 = new QLabel(GroupBox1);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Sunken);
-  Panel1->setCursor(Qt::PointingHandCursor);
-  Panel1->installEventFilter(this);
-  Button6 = new QPushButton(MenuEditorTexts::EditActions, GroupBox1);
-  Button6->setObjectName(QStringLiteral("Button6"));
-  Button6->setAccessibleName(EditorTexts::OnClick);
-  Button6->setMaximumWidth(32);
-  actionsRow->addWidget(Panel1, 1);
-  actionsRow->addWidget(Button6);
-  fields->addRow(MenuEditorTexts::CaptionLabel, Edit1);
-  fields->addRow(MenuEditorTexts::ShortCutLabel, ComboBox1);
+  ActionsSummary = new QLabel(ItemBox);
+  ActionsSummary->setObjectName(QStringLiteral("ActionsSummary"));
+  ActionsSummary->setFrameShape(QFrame::Panel);
+  ActionsSummary->setFrameShadow(QFrame::Sunken);
+  ActionsSummary->setCursor(Qt::PointingHandCursor);
+  ActionsSummary->installEventFilter(this);
+  ActionsButton = new QPushButton(MenuEditorTexts::EditActions, ItemBox);
+  ActionsButton->setObjectName(QStringLiteral("ActionsButton"));
+  ActionsButton->setAccessibleName(EditorTexts::OnClick);
+  ActionsButton->setMaximumWidth(32);
+  actionsRow->addWidget(ActionsSummary, 1);
+  actionsRow->addWidget(ActionsButton);
+  fields->addRow(MenuEditorTexts::CaptionLabel, CaptionEdit);
+  fields->addRow(MenuEditorTexts::ShortCutLabel, ShortCutBox);
   fields->addRow(MenuEditorTexts::OnClickLabel, actionsRow);
-  if (auto* label = qobject_cast<QLabel*>(fields->labelForField(actionsRow))) label->setBuddy(Button6);
-  side->addWidget(GroupBox1);
-  Button3 = new QPushButton(MenuEditorTexts::AddRoot, this);
-  Button4 = new QPushButton(MenuEditorTexts::AddSub, this);
-  Button5 = new QPushButton(MenuEditorTexts::Delete, this);
-  for (QPushButton* b : {Button3, Button4, Button5}) side->addWidget(b);
+  if (auto* label = qobject_cast<QLabel*>(fields->labelForField(actionsRow))) label->setBuddy(ActionsButton);
+  side->addWidget(ItemBox);
+  AddRootButton = new QPushButton(MenuEditorTexts::AddRoot, this);
+  AddSubButton = new QPushButton(MenuEditorTexts::AddSub, this);
+  DeleteButton = new QPushButton(MenuEditorTexts::Delete, this);
+  for (QPushButton* b : {AddRootButton, AddSubButton, DeleteButton}) side->addWidget(b);
   side->addStretch();
   middle->addLayout(side);
   layout->addLayout(middle, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(EditorTexts::Cancel, this);
-  Button1->setDefault(true);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  OkButton->setDefault(true);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
 
-  AddNodes(*TreeView1, nullptr, items);
-  TreeView1->expandAll();
-  TreeView1->setCurrentItem(nullptr);
+  AddNodes(*ItemTree, nullptr, items);
+  ItemTree->expandAll();
+  ItemTree->setCurrentItem(nullptr);
 
-  connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TMenuEditorForm::ShowSelected);
-  connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TMenuEditorForm::ShowSelected);
-  connect(TreeView1, &TMenuTree::NodeDropped, this, &TMenuEditorForm::MoveNode);
+  connect(ItemTree, &QTreeWidget::currentItemChanged, this, &TMenuEditorForm::ShowSelected);
+  connect(ItemTree, &QTreeWidget::itemSelectionChanged, this, &TMenuEditorForm::ShowSelected);
+  connect(ItemTree, &TMenuTree::NodeDropped, this, &TMenuEditorForm::MoveNode);
   // Typing updates the item at once; Enter in the box commits and keeps the editor open (the filter).
-  Edit1->installEventFilter(this);
-  connect(Edit1, &QLineEdit::textEdited, this, &TMenuEditorForm::CommitCaption);
-  connect(Edit1, &QLineEdit::editingFinished, this, &TMenuEditorForm::CommitCaption);
-  connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+  CaptionEdit->installEventFilter(this);
+  connect(CaptionEdit, &QLineEdit::textEdited, this, &TMenuEditorForm::CommitCaption);
+  connect(CaptionEdit, &QLineEdit::editingFinished, this, &TMenuEditorForm::CommitCaption);
+  connect(ShortCutBox, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     TItemNode* node = SelectedNode();
     if (FShowing || !node) return;
     node->Data.ShotCut = TextToShortCut(text);
     SetChanged();
   });
-  connect(Button6, &QPushButton::clicked, this, &TMenuEditorForm::EditActionsClick);
-  connect(Button3, &QPushButton::clicked, this, &TMenuEditorForm::AddRootClick);
-  connect(Button4, &QPushButton::clicked, this, &TMenuEditorForm::AddSubClick);
-  connect(Button5, &QPushButton::clicked, this, &TMenuEditorForm::DeleteClick);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ActionsButton, &QPushButton::clicked, this, &TMenuEditorForm::EditActionsClick);
+  connect(AddRootButton, &QPushButton::clicked, this, &TMenuEditorForm::AddRootClick);
+  connect(AddSubButton, &QPushButton::clicked, this, &TMenuEditorForm::AddSubClick);
+  connect(DeleteButton, &QPushButton::clicked, this, &TMenuEditorForm::DeleteClick);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   ShowSelected();
   RebuildPreview();
   resize(560, 420);
 }
 
 TItemNode* TMenuEditorForm::SelectedNode() const {
-  QTreeWidgetItem* node = TreeView1->currentItem();
+  QTreeWidgetItem* node = ItemTree->currentItem();
   return node && node->isSelected() ? static_cast<TItemNode*>(node) : nullptr;
 }
 
 void TMenuEditorForm::ShowSelected() {
   TItemNode* node = SelectedNode();
   FShowing = true;
-  GroupBox1->setEnabled(node != nullptr);
-  Button4->setEnabled(node != nullptr);
-  Button5->setEnabled(node != nullptr);
+  ItemBox->setEnabled(node != nullptr);
+  AddSubButton->setEnabled(node != nullptr);
+  DeleteButton->setEnabled(node != nullptr);
   if (node) {
-    Edit1->setText(node->Data.Caption);
-    ComboBox1->setEditText(ShortCutToText(node->Data.ShotCut));
-    Panel1->setText(node->Data.ClickActions.IsEmpty() ? EditorTexts::NoActions : EditorTexts::SomeActions);
+    CaptionEdit->setText(node->Data.Caption);
+    ShortCutBox->setEditText(ShortCutToText(node->Data.ShotCut));
+    ActionsSummary->setText(node->Data.ClickActions.IsEmpty() ? EditorTexts::NoActions : EditorTexts::SomeActions);
   } else {
-    Edit1->clear();
-    ComboBox1->setEditText(QString());
-    Panel1->clear();
+    CaptionEdit->clear();
+    ShortCutBox->setEditText(QString());
+    ActionsSummary->clear();
   }
   FShowing = false;
 }
 
 void TMenuEditorForm::CommitCaption() {
   TItemNode* node = SelectedNode();
-  if (FShowing || !node || node->Data.Caption == Edit1->text()) return;
-  node->SetCaption(Edit1->text());
+  if (FShowing || !node || node->Data.Caption == CaptionEdit->text()) return;
+  node->SetCaption(CaptionEdit->text());
   SetChanged();
 }
 
@@ -293,9 +293,9 @@ void TMenuEditorForm::RebuildPreview() {
 
 QString TMenuEditorForm::NewItemName(QTreeWidgetItem* parent) const {
   QStringList names;
-  const int count = parent ? parent->childCount() : TreeView1->topLevelItemCount();
+  const int count = parent ? parent->childCount() : ItemTree->topLevelItemCount();
   for (int i = 0; i < count; ++i)
-    names << static_cast<TItemNode*>(parent ? parent->child(i) : TreeView1->topLevelItem(i))->Data.Name;
+    names << static_cast<TItemNode*>(parent ? parent->child(i) : ItemTree->topLevelItem(i))->Data.Name;
   for (int n = 1;; ++n) {
     const QString name = MenuEditorTexts::NamePrefix + QString::number(n);
     if (!names.contains(name)) return name;
@@ -311,9 +311,9 @@ void TMenuEditorForm::AddNode(QTreeWidgetItem* parent) {
     parent->addChild(node);
     parent->setExpanded(true);
   } else {
-    TreeView1->addTopLevelItem(node);
+    ItemTree->addTopLevelItem(node);
   }
-  TreeView1->setCurrentItem(node);
+  ItemTree->setCurrentItem(node);
   node->setSelected(true);
   SetChanged();
   ShowSelected();
@@ -350,46 +350,46 @@ bool TMenuEditorForm::MoveNode(QTreeWidgetItem* node, QTreeWidgetItem* target) {
   if (from)
     from->removeChild(node);
   else
-    TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
+    ItemTree->takeTopLevelItem(ItemTree->indexOfTopLevelItem(node));
   if (QTreeWidgetItem* to = target->parent())
     to->insertChild(to->indexOfChild(target), node);
   else
-    TreeView1->insertTopLevelItem(TreeView1->indexOfTopLevelItem(target), node);
+    ItemTree->insertTopLevelItem(ItemTree->indexOfTopLevelItem(target), node);
   node->setExpanded(expanded);
-  TreeView1->setCurrentItem(node);
+  ItemTree->setCurrentItem(node);
   node->setSelected(true);
   SetChanged();
   return true;
 }
 
 bool TMenuEditorForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && Panel1->isEnabled()) {
+  if (watched == ActionsSummary && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ActionsSummary->isEnabled()) {
     EditActionsClick();
     return true;
   }
-  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+  if (watched == CaptionEdit && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       CommitCaption();
-      Edit1->selectAll();
+      CaptionEdit->selectAll();
       return true;
     }
   }
   // Alt+Up and Alt+Down move the selected item among its siblings, for the keyboard.
-  if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+  if (watched == ItemTree && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     TItemNode* node = SelectedNode();
     if (node && key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
       QTreeWidgetItem* parent = node->parent();
-      const int index = parent ? parent->indexOfChild(node) : TreeView1->indexOfTopLevelItem(node);
-      const int count = parent ? parent->childCount() : TreeView1->topLevelItemCount();
-      const auto sibling = [&](int i) { return parent ? parent->child(i) : TreeView1->topLevelItem(i); };
+      const int index = parent ? parent->indexOfChild(node) : ItemTree->indexOfTopLevelItem(node);
+      const int count = parent ? parent->childCount() : ItemTree->topLevelItemCount();
+      const auto sibling = [&](int i) { return parent ? parent->child(i) : ItemTree->topLevelItem(i); };
       if (key->key() == Qt::Key_Up && index > 0) {
         MoveNode(node, sibling(index - 1));
       } else if (key->key() == Qt::Key_Down && index + 1 < count) {
         MoveNode(sibling(index + 1), node);
-        TreeView1->setCurrentItem(node);
+        ItemTree->setCurrentItem(node);
         node->setSelected(true);
       }
       return true;
@@ -400,9 +400,9 @@ bool TMenuEditorForm::eventFilter(QObject* watched, QEvent* event) {
 
 std::vector<TMenuItem> TMenuEditorForm::Items() const {
   std::vector<TMenuItem> items;
-  for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+  for (int i = 0; i < ItemTree->topLevelItemCount(); ++i) {
     TMenuItem item;
-    if (!ItemOf(TreeView1->topLevelItem(i), item, false)) return {};
+    if (!ItemOf(ItemTree->topLevelItem(i), item, false)) return {};
     items.push_back(std::move(item));
   }
   return items;
@@ -411,9 +411,9 @@ std::vector<TMenuItem> TMenuEditorForm::Items() const {
 bool TMenuEditorForm::Result(std::vector<TMenuItem>& items) const {
   if (result() != QDialog::Accepted || !Changed) return false;
   std::vector<TMenuItem> written;
-  for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+  for (int i = 0; i < ItemTree->topLevelItemCount(); ++i) {
     TMenuItem item;
-    if (!ItemOf(TreeView1->topLevelItem(i), item, true)) return false;
+    if (!ItemOf(ItemTree->topLevelItem(i), item, true)) return false;
     written.push_back(std::move(item));
   }
   items = std::move(written);

@@ -78,17 +78,17 @@ class TMenuEditorForm : public QDialog {
   TMenuEditorForm(const std::vector<TMenuItem>& items, const TActionsContext& context, QWidget* parent = nullptr);
 
   QWidget* Preview = nullptr;  // the menu as it will show, rebuilt after every change
-  TMenuTree* TreeView1 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QLineEdit* Edit1 = nullptr;      // caption
-  QComboBox* ComboBox1 = nullptr;  // short cut
-  QLabel* Panel1 = nullptr;        // actions summary
-  QPushButton* Button6 = nullptr;  // "..."
-  QPushButton* Button3 = nullptr;  // Add Root Item
-  QPushButton* Button4 = nullptr;  // Add Sub Item
-  QPushButton* Button5 = nullptr;  // Delete Item
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
+  TMenuTree* ItemTree = nullptr;
+  QGroupBox* ItemBox = nullptr;
+  QLineEdit* CaptionEdit = nullptr;      // caption
+  QComboBox* ShortCutBox = nullptr;      // short cut
+  QLabel* ActionsSummary = nullptr;      // actions summary
+  QPushButton* ActionsButton = nullptr;  // "..."
+  QPushButton* AddRootButton = nullptr;  // Add Root Item
+  QPushButton* AddSubButton = nullptr;   // Add Sub Item
+  QPushButton* DeleteButton = nullptr;   // Delete Item
+  QPushButton* OkButton = nullptr;       // OK
+  QPushButton* CancelButton = nullptr;   // Cancel
 
   bool Changed = false;
 

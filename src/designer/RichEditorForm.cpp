@@ -89,9 +89,9 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   auto* layout = new QVBoxLayout(this);
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  FontName = new QComboBox(ToolBar1);
+  FontBar = new QToolBar(this);
+  FontBar->setObjectName(QStringLiteral("FontBar"));
+  FontName = new QComboBox(FontBar);
   FontName->setObjectName(QStringLiteral("FontName"));
   FontName->setAccessibleName(RichEditorTexts::FontName);
   FontName->setEditable(true);
@@ -101,8 +101,8 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   FontName->addItems(families);
   FontName->setMinimumContentsLength(12);
   FontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  ToolBar1->addWidget(FontName);
-  FontSize = new QComboBox(ToolBar1);
+  FontBar->addWidget(FontName);
+  FontSize = new QComboBox(FontBar);
   FontSize->setObjectName(QStringLiteral("FontSize"));
   FontSize->setAccessibleName(RichEditorTexts::FontSize);
   FontSize->setEditable(true);
@@ -110,8 +110,8 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     FontSize->addItem(QString::number(size));
   FontSize->setMinimumContentsLength(3);
-  ToolBar1->addWidget(FontSize);
-  FontColor = new QComboBox(ToolBar1);
+  FontBar->addWidget(FontSize);
+  FontColor = new QComboBox(FontBar);
   FontColor->setObjectName(QStringLiteral("FontColor"));
   FontColor->setAccessibleName(RichEditorTexts::FontColor);
   for (const TNamedColor& named : NamedColors()) {
@@ -120,17 +120,17 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   }
   FontColor->addItem(RichEditorTexts::CustomColor);
   FontColor->setMaxVisibleItems(16);
-  ToolBar1->addWidget(FontColor);
-  layout->addWidget(ToolBar1);
+  FontBar->addWidget(FontColor);
+  layout->addWidget(FontBar);
   // The buttons on a second row, so that everything shows in the window's first size.
-  ToolBar2 = new QToolBar(this);
-  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-  layout->addWidget(ToolBar2);
+  FormatBar = new QToolBar(this);
+  FormatBar->setObjectName(QStringLiteral("FormatBar"));
+  layout->addWidget(FormatBar);
 
-  BoldButton = ToolAction(ToolBar2, QStringLiteral("B"), RichEditorTexts::Bold, QKeySequence::Bold, true);
-  ItalicButton = ToolAction(ToolBar2, QStringLiteral("I"), RichEditorTexts::Italic, QKeySequence::Italic, true);
+  BoldButton = ToolAction(FormatBar, QStringLiteral("B"), RichEditorTexts::Bold, QKeySequence::Bold, true);
+  ItalicButton = ToolAction(FormatBar, QStringLiteral("I"), RichEditorTexts::Italic, QKeySequence::Italic, true);
   UnderlineButton =
-      ToolAction(ToolBar2, QStringLiteral("U"), RichEditorTexts::Underline, QKeySequence::Underline, true);
+      ToolAction(FormatBar, QStringLiteral("U"), RichEditorTexts::Underline, QKeySequence::Underline, true);
   QFont bold = BoldButton->font();
   bold.setBold(true);
   BoldButton->setFont(bold);
@@ -141,54 +141,54 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   underline.setUnderline(true);
   UnderlineButton->setFont(underline);
   for (QAction* a : {BoldButton, ItalicButton, UnderlineButton})
-    if (QWidget* button = ToolBar2->widgetForAction(a)) button->setFont(a->font());
-  ToolBar2->addSeparator();
+    if (QWidget* button = FormatBar->widgetForAction(a)) button->setFont(a->font());
+  FormatBar->addSeparator();
   auto* alignments = new QActionGroup(this);
-  LeftAlign = ToolAction(ToolBar2, RichEditorTexts::AlignLeft, RichEditorTexts::AlignLeft,
+  LeftAlign = ToolAction(FormatBar, RichEditorTexts::AlignLeft, RichEditorTexts::AlignLeft,
                          QKeySequence(Qt::CTRL | Qt::Key_L), true, ParagraphIcon(0));
-  CenterAlign = ToolAction(ToolBar2, RichEditorTexts::AlignCenter, RichEditorTexts::AlignCenter,
+  CenterAlign = ToolAction(FormatBar, RichEditorTexts::AlignCenter, RichEditorTexts::AlignCenter,
                            QKeySequence(Qt::CTRL | Qt::Key_E), true, ParagraphIcon(1));
-  RightAlign = ToolAction(ToolBar2, RichEditorTexts::AlignRight, RichEditorTexts::AlignRight,
+  RightAlign = ToolAction(FormatBar, RichEditorTexts::AlignRight, RichEditorTexts::AlignRight,
                           QKeySequence(Qt::CTRL | Qt::Key_R), true, ParagraphIcon(2));
   for (QAction* a : {LeftAlign, CenterAlign, RightAlign}) alignments->addAction(a);
-  BulletsButton = ToolAction(ToolBar2, RichEditorTexts::Bullets, RichEditorTexts::Bullets,
+  BulletsButton = ToolAction(FormatBar, RichEditorTexts::Bullets, RichEditorTexts::Bullets,
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true, ParagraphIcon(3));
-  ToolBar2->addSeparator();
+  FormatBar->addSeparator();
   // The edit control handles the clipboard and undo keys itself; these buttons only click.
-  CutButton = ToolAction(ToolBar2, RichEditorTexts::Cut, RichEditorTexts::Cut, {});
-  CopyButton = ToolAction(ToolBar2, RichEditorTexts::Copy, RichEditorTexts::Copy, {});
-  PasteButton = ToolAction(ToolBar2, RichEditorTexts::Paste, RichEditorTexts::Paste, {});
-  UndoButton = ToolAction(ToolBar2, RichEditorTexts::Undo, RichEditorTexts::Undo, {});
-  ToolBar2->addSeparator();
-  FontButton = ToolAction(ToolBar2, RichEditorTexts::Font, RichEditorTexts::Font, QKeySequence(Qt::CTRL | Qt::Key_D));
+  CutButton = ToolAction(FormatBar, RichEditorTexts::Cut, RichEditorTexts::Cut, {});
+  CopyButton = ToolAction(FormatBar, RichEditorTexts::Copy, RichEditorTexts::Copy, {});
+  PasteButton = ToolAction(FormatBar, RichEditorTexts::Paste, RichEditorTexts::Paste, {});
+  UndoButton = ToolAction(FormatBar, RichEditorTexts::Undo, RichEditorTexts::Undo, {});
+  FormatBar->addSeparator();
+  FontButton = ToolAction(FormatBar, RichEditorTexts::Font, RichEditorTexts::Font, QKeySequence(Qt::CTRL | Qt::Key_D));
 
-  RichEdit1 = new TRichEdit(this);
-  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setAccessibleName(RichEditorTexts::EditorName);
-  RichEdit1->setTabChangesFocus(false);
+  TextEdit = new TRichEdit(this);
+  TextEdit->setObjectName(QStringLiteral("TextEdit"));
+  TextEdit->setAccessibleName(RichEditorTexts::EditorName);
+  TextEdit->setTabChangesFocus(false);
   QFont defaultFont(RichEditorTexts::DefaultFont);
   defaultFont.setPointSizeF(QApplication::font().pointSizeF());
-  RichEdit1->document()->setDefaultFont(defaultFont);
-  layout->addWidget(RichEdit1, 1);
+  TextEdit->document()->setDefaultFont(defaultFont);
+  layout->addWidget(TextEdit, 1);
 
-  Label1 = new QLabel(RichEditorTexts::Note, this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setWordWrap(true);
-  layout->addWidget(Label1);
+  NoteLabel = new QLabel(RichEditorTexts::Note, this);
+  NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
+  NoteLabel->setWordWrap(true);
+  layout->addWidget(NoteLabel);
   auto* buttons = new QHBoxLayout;
-  Button3 = new QPushButton(EditorTexts::Load, this);
-  Button4 = new QPushButton(EditorTexts::SaveAs, this);
-  Button5 = new QPushButton(EditorTexts::Clear, this);
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(EditorTexts::Cancel, this);
-  for (QPushButton* b : {Button3, Button4, Button5}) buttons->addWidget(b);
+  LoadButton = new QPushButton(EditorTexts::Load, this);
+  SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
+  ClearButton = new QPushButton(EditorTexts::Clear, this);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
   buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
   // Enter belongs to the text and to the toolbar's boxes; Ctrl+Enter is OK.
-  for (QPushButton* b : {Button1, Button2, Button3, Button4, Button5}) b->setAutoDefault(false);
-  Button1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  for (QPushButton* b : {OkButton, CancelButton, LoadButton, SaveAsButton, ClearButton}) b->setAutoDefault(false);
+  OkButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
 
   connect(FontName, &QComboBox::activated, this, &TRichEditorForm::ApplyFontName);
   connect(FontName->lineEdit(), &QLineEdit::returnPressed, this, &TRichEditorForm::ApplyFontName);
@@ -213,27 +213,27 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
     f.setFontUnderline(on);
     MergeFormat(f);
   });
-  connect(LeftAlign, &QAction::triggered, this, [this] { RichEdit1->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
-  connect(CenterAlign, &QAction::triggered, this, [this] { RichEdit1->setAlignment(Qt::AlignHCenter); });
+  connect(LeftAlign, &QAction::triggered, this, [this] { TextEdit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
+  connect(CenterAlign, &QAction::triggered, this, [this] { TextEdit->setAlignment(Qt::AlignHCenter); });
   connect(RightAlign, &QAction::triggered, this,
-          [this] { RichEdit1->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
+          [this] { TextEdit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
   connect(BulletsButton, &QAction::triggered, this, &TRichEditorForm::BulletsClick);
-  connect(CutButton, &QAction::triggered, RichEdit1, &QTextEdit::cut);
-  connect(CopyButton, &QAction::triggered, RichEdit1, &QTextEdit::copy);
-  connect(PasteButton, &QAction::triggered, RichEdit1, &QTextEdit::paste);
-  connect(UndoButton, &QAction::triggered, RichEdit1, &QTextEdit::undo);
+  connect(CutButton, &QAction::triggered, TextEdit, &QTextEdit::cut);
+  connect(CopyButton, &QAction::triggered, TextEdit, &QTextEdit::copy);
+  connect(PasteButton, &QAction::triggered, TextEdit, &QTextEdit::paste);
+  connect(UndoButton, &QAction::triggered, TextEdit, &QTextEdit::undo);
   connect(FontButton, &QAction::triggered, this, &TRichEditorForm::FontClick);
-  connect(RichEdit1, &QTextEdit::copyAvailable, CutButton, &QAction::setEnabled);
-  connect(RichEdit1, &QTextEdit::copyAvailable, CopyButton, &QAction::setEnabled);
-  connect(RichEdit1, &QTextEdit::undoAvailable, UndoButton, &QAction::setEnabled);
-  connect(RichEdit1, &QTextEdit::currentCharFormatChanged, this, &TRichEditorForm::UpdateToolbar);
-  connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TRichEditorForm::UpdateToolbar);
+  connect(TextEdit, &QTextEdit::copyAvailable, CutButton, &QAction::setEnabled);
+  connect(TextEdit, &QTextEdit::copyAvailable, CopyButton, &QAction::setEnabled);
+  connect(TextEdit, &QTextEdit::undoAvailable, UndoButton, &QAction::setEnabled);
+  connect(TextEdit, &QTextEdit::currentCharFormatChanged, this, &TRichEditorForm::UpdateToolbar);
+  connect(TextEdit, &QTextEdit::cursorPositionChanged, this, &TRichEditorForm::UpdateToolbar);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TRichEditorForm::UpdatePaste);
-  connect(Button3, &QPushButton::clicked, this, &TRichEditorForm::LoadClick);
-  connect(Button4, &QPushButton::clicked, this, &TRichEditorForm::SaveAsClick);
-  connect(Button5, &QPushButton::clicked, this, &TRichEditorForm::ClearClick);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(LoadButton, &QPushButton::clicked, this, &TRichEditorForm::LoadClick);
+  connect(SaveAsButton, &QPushButton::clicked, this, &TRichEditorForm::SaveAsClick);
+  connect(ClearButton, &QPushButton::clicked, this, &TRichEditorForm::ClearClick);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   CutButton->setEnabled(false);
   CopyButton->setEnabled(false);
   UndoButton->setEnabled(false);
@@ -243,23 +243,23 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TRichEditorForm::SetDocument(const QByteArray& document, bool plainText) {
-  LoadRichTextBytes(document, plainText, *RichEdit1->document());
-  RichEdit1->document()->clearUndoRedoStacks();
-  RichEdit1->document()->setModified(false);
-  RichEdit1->moveCursor(QTextCursor::Start);
+  LoadRichTextBytes(document, plainText, *TextEdit->document());
+  TextEdit->document()->clearUndoRedoStacks();
+  TextEdit->document()->setModified(false);
+  TextEdit->moveCursor(QTextCursor::Start);
   UpdateToolbar();
 }
 
 bool TRichEditorForm::Result(QByteArray& document, bool& plainText) const {
-  if (result() != QDialog::Accepted || !RichEdit1->document()->isModified()) return false;
-  document = DocumentToRtf(*RichEdit1->document());
+  if (result() != QDialog::Accepted || !TextEdit->document()->isModified()) return false;
+  document = DocumentToRtf(*TextEdit->document());
   plainText = false;
   return true;
 }
 
 void TRichEditorForm::MergeFormat(const QTextCharFormat& format) {
-  RichEdit1->mergeCurrentCharFormat(format);
-  RichEdit1->setFocus();
+  TextEdit->mergeCurrentCharFormat(format);
+  TextEdit->setFocus();
 }
 
 void TRichEditorForm::ApplyFontName() {
@@ -283,7 +283,7 @@ void TRichEditorForm::ApplyColor(int index) {
   if (FShowing || index < 0) return;
   QTextCharFormat f;
   if (index == FontColor->count() - 1) {
-    TColor color = RGBToColor(RichEdit1->currentCharFormat().foreground().color().rgb());
+    TColor color = RGBToColor(TextEdit->currentCharFormat().foreground().color().rgb());
     if (!DesignerDialogs().SelectColor(color)) {
       UpdateToolbar();
       return;
@@ -291,14 +291,14 @@ void TRichEditorForm::ApplyColor(int index) {
     f.setForeground(ToQColor(color));
   } else if (FontColor->itemData(index).toUInt() == clDefault) {
     // The object's own text colour shows through.
-    QTextCursor cursor = RichEdit1->textCursor();
-    QTextCharFormat current = RichEdit1->currentCharFormat();
+    QTextCursor cursor = TextEdit->textCursor();
+    QTextCharFormat current = TextEdit->currentCharFormat();
     current.clearForeground();
     if (cursor.hasSelection())
       cursor.setCharFormat(current);
     else
-      RichEdit1->setCurrentCharFormat(current);
-    RichEdit1->setFocus();
+      TextEdit->setCurrentCharFormat(current);
+    TextEdit->setFocus();
     return;
   } else {
     f.setForeground(ToQColor(FontColor->itemData(index).toUInt()));
@@ -307,12 +307,12 @@ void TRichEditorForm::ApplyColor(int index) {
 }
 
 void TRichEditorForm::BulletsClick() {
-  QTextCursor cursor = RichEdit1->textCursor();
+  QTextCursor cursor = TextEdit->textCursor();
   cursor.beginEditBlock();
   if (QTextList* list = cursor.currentList()) {
     // Out of the list, every selected paragraph.
     const int end = cursor.selectionEnd();
-    QTextBlock block = RichEdit1->document()->findBlock(cursor.selectionStart());
+    QTextBlock block = TextEdit->document()->findBlock(cursor.selectionStart());
     while (block.isValid() && block.position() <= end) {
       if (QTextList* in = block.textList()) in->remove(block);
       QTextCursor c(block);
@@ -333,12 +333,12 @@ void TRichEditorForm::BulletsClick() {
 }
 
 void TRichEditorForm::FontClick() {
-  const QTextCharFormat current = RichEdit1->currentCharFormat();
+  const QTextCharFormat current = TextEdit->currentCharFormat();
   TFont font;
   const QStringList families = current.fontFamilies().toStringList();
-  font.Name = families.isEmpty() ? RichEdit1->document()->defaultFont().family() : families.first();
+  font.Name = families.isEmpty() ? TextEdit->document()->defaultFont().family() : families.first();
   font.Size = current.fontPointSize() > 0 ? qRound(current.fontPointSize())
-                                          : qRound(RichEdit1->document()->defaultFont().pointSizeF());
+                                          : qRound(TextEdit->document()->defaultFont().pointSizeF());
   font.Color =
       current.hasProperty(QTextFormat::ForegroundBrush) ? RGBToColor(current.foreground().color().rgb()) : clWindowText;
   font.Style = (current.fontWeight() >= QFont::Bold ? fsBold : 0) | (current.fontItalic() ? fsItalic : 0) |
@@ -357,10 +357,10 @@ void TRichEditorForm::FontClick() {
 
 void TRichEditorForm::UpdateToolbar() {
   FShowing = true;
-  const QTextCharFormat f = RichEdit1->currentCharFormat();
+  const QTextCharFormat f = TextEdit->currentCharFormat();
   const QStringList families = f.fontFamilies().toStringList();
-  FontName->setEditText(families.isEmpty() ? RichEdit1->document()->defaultFont().family() : families.first());
-  const double size = f.fontPointSize() > 0 ? f.fontPointSize() : RichEdit1->document()->defaultFont().pointSizeF();
+  FontName->setEditText(families.isEmpty() ? TextEdit->document()->defaultFont().family() : families.first());
+  const double size = f.fontPointSize() > 0 ? f.fontPointSize() : TextEdit->document()->defaultFont().pointSizeF();
   FontSize->setEditText(QString::number(size));
   int colorIndex = -1;
   if (f.hasProperty(QTextFormat::ForegroundBrush)) {
@@ -374,24 +374,24 @@ void TRichEditorForm::UpdateToolbar() {
   BoldButton->setChecked(f.fontWeight() >= QFont::Bold);
   ItalicButton->setChecked(f.fontItalic());
   UnderlineButton->setChecked(f.fontUnderline());
-  const Qt::Alignment a = RichEdit1->alignment() & Qt::AlignHorizontal_Mask;
+  const Qt::Alignment a = TextEdit->alignment() & Qt::AlignHorizontal_Mask;
   LeftAlign->setChecked(!(a & (Qt::AlignHCenter | Qt::AlignRight)));
   CenterAlign->setChecked(a & Qt::AlignHCenter);
   RightAlign->setChecked(a & Qt::AlignRight);
-  BulletsButton->setChecked(RichEdit1->textCursor().currentList() != nullptr);
+  BulletsButton->setChecked(TextEdit->textCursor().currentList() != nullptr);
   FShowing = false;
 }
 
-void TRichEditorForm::UpdatePaste() { PasteButton->setEnabled(RichEdit1->canPaste()); }
+void TRichEditorForm::UpdatePaste() { PasteButton->setEnabled(TextEdit->canPaste()); }
 
 void TRichEditorForm::LoadClick() {
   QString file;
   if (!DesignerDialogs().ChooseFile(QString(), RichEditorTexts::Filter, ExeFolder, file)) return;
   QByteArray bytes;
   if (!ReadEditorFile(file, bytes)) return;
-  QTextDocument& doc = *RichEdit1->document();
+  QTextDocument& doc = *TextEdit->document();
   if (QFileInfo(file).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 || !RtfToDocument(bytes, doc))
-    RichEdit1->setPlainText(DecodeTextFile(bytes));
+    TextEdit->setPlainText(DecodeTextFile(bytes));
   doc.setModified(true);
   UpdateToolbar();
 }
@@ -401,12 +401,12 @@ void TRichEditorForm::SaveAsClick() {
   if (!DesignerDialogs().ChooseSaveFile(QString(), RichEditorTexts::Filter, ExeFolder, file)) return;
   const bool text = QFileInfo(file).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".rtf");
-  WriteEditorFile(file, text ? RichEdit1->toPlainText().toUtf8() : DocumentToRtf(*RichEdit1->document()));
+  WriteEditorFile(file, text ? TextEdit->toPlainText().toUtf8() : DocumentToRtf(*TextEdit->document()));
 }
 
 void TRichEditorForm::ClearClick() {
-  RichEdit1->clear();
-  RichEdit1->document()->setModified(true);
+  TextEdit->clear();
+  TextEdit->document()->setModified(true);
   UpdateToolbar();
 }
 

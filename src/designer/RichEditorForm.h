@@ -55,8 +55,8 @@ class TRichEditorForm : public QDialog {
  public:
   explicit TRichEditorForm(QWidget* parent = nullptr);
 
-  QToolBar* ToolBar1 = nullptr;  // font name, size and colour
-  QToolBar* ToolBar2 = nullptr;  // style, paragraph, clipboard and font buttons
+  QToolBar* FontBar = nullptr;    // font name, size and colour
+  QToolBar* FormatBar = nullptr;  // style, paragraph, clipboard and font buttons
   QComboBox* FontName = nullptr;
   QComboBox* FontSize = nullptr;
   QComboBox* FontColor = nullptr;
@@ -64,13 +64,13 @@ class TRichEditorForm : public QDialog {
   QAction *LeftAlign = nullptr, *CenterAlign = nullptr, *RightAlign = nullptr, *BulletsButton = nullptr;
   QAction *CutButton = nullptr, *CopyButton = nullptr, *PasteButton = nullptr, *UndoButton = nullptr;
   QAction* FontButton = nullptr;
-  TRichEdit* RichEdit1 = nullptr;
-  QLabel* Label1 = nullptr;        // the note
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
-  QPushButton* Button3 = nullptr;  // Load
-  QPushButton* Button4 = nullptr;  // Save As
-  QPushButton* Button5 = nullptr;  // Clear
+  TRichEdit* TextEdit = nullptr;
+  QLabel* NoteLabel = nullptr;          // the note
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
+  QPushButton* LoadButton = nullptr;    // Load
+  QPushButton* SaveAsButton = nullptr;  // Save As
+  QPushButton* ClearButton = nullptr;   // Clear
 
   // The document of a rich-text object (RTF, or plain text) into the editor; not modified yet.
   void SetDocument(const QByteArray& document, bool plainText);

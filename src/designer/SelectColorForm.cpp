@@ -144,49 +144,49 @@ TSelectColorForm::TSelectColorForm(TColor color, QWidget* parent) : QDialog(pare
 
   auto* side = new QVBoxLayout;
   auto* boxLabel = new QLabel(SelectColorTexts::ColorBoxLabel, this);
-  ColorBox1 = new QComboBox(this);
-  ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-  boxLabel->setBuddy(ColorBox1);
+  ColorBox = new QComboBox(this);
+  ColorBox->setObjectName(QStringLiteral("ColorBox"));
+  boxLabel->setBuddy(ColorBox);
   // The custom entry first, holding whatever colour has no name.
-  ColorBox1->addItem(Swatch(color), ColorNameTexts::Custom, QVariant::fromValue(uint(color)));
+  ColorBox->addItem(Swatch(color), ColorNameTexts::Custom, QVariant::fromValue(uint(color)));
   for (const TNamedColor& named : NamedColors())
-    ColorBox1->addItem(Swatch(named.Value), named.Name, QVariant::fromValue(uint(named.Value)));
-  ColorBox1->setMaxVisibleItems(16);
+    ColorBox->addItem(Swatch(named.Value), named.Name, QVariant::fromValue(uint(named.Value)));
+  ColorBox->setMaxVisibleItems(16);
   side->addWidget(boxLabel);
-  side->addWidget(ColorBox1);
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Sunken);
-  Panel1->setAutoFillBackground(true);
-  Panel1->setMinimumSize(120, 60);
-  Panel1->setAccessibleName(SelectColorTexts::PreviewName);
-  Panel1->setCursor(Qt::PointingHandCursor);
-  Panel1->installEventFilter(this);
-  side->addWidget(Panel1);
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  side->addWidget(Label1);
-  Button3 = new QPushButton(SelectColorTexts::Custom, this);
-  side->addWidget(Button3);
+  side->addWidget(ColorBox);
+  Preview = new QFrame(this);
+  Preview->setObjectName(QStringLiteral("Preview"));
+  Preview->setFrameShape(QFrame::Panel);
+  Preview->setFrameShadow(QFrame::Sunken);
+  Preview->setAutoFillBackground(true);
+  Preview->setMinimumSize(120, 60);
+  Preview->setAccessibleName(SelectColorTexts::PreviewName);
+  Preview->setCursor(Qt::PointingHandCursor);
+  Preview->installEventFilter(this);
+  side->addWidget(Preview);
+  ComponentsLabel = new QLabel(this);
+  ComponentsLabel->setObjectName(QStringLiteral("ComponentsLabel"));
+  side->addWidget(ComponentsLabel);
+  CustomButton = new QPushButton(SelectColorTexts::Custom, this);
+  side->addWidget(CustomButton);
   side->addStretch();
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(EditorTexts::Cancel, this);
-  Button1->setDefault(true);
-  side->addWidget(Button1);
-  side->addWidget(Button2);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  OkButton->setDefault(true);
+  side->addWidget(OkButton);
+  side->addWidget(CancelButton);
   layout->addLayout(side);
 
   connect(Palette, &TColorPaletteView::ColorPicked, this, &TSelectColorForm::SelectColor);
   connect(Palette, &TColorPaletteView::DoubleClicked, this, &QDialog::accept);
-  connect(ColorBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+  connect(ColorBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (FShowing || index < 0) return;
-    FSelected = ColorBox1->itemData(index).toUInt();
+    FSelected = ColorBox->itemData(index).toUInt();
     ShowSelected();
   });
-  connect(Button3, &QPushButton::clicked, this, &TSelectColorForm::CustomClick);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(CustomButton, &QPushButton::clicked, this, &TSelectColorForm::CustomClick);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   SelectColor(color);
 }
 
@@ -194,23 +194,23 @@ void TSelectColorForm::SelectColor(TColor color) {
   FSelected = color;
   FShowing = true;
   int index = -1;
-  for (int i = 1; i < ColorBox1->count() && index < 0; ++i)
-    if (ColorBox1->itemData(i).toUInt() == color) index = i;
+  for (int i = 1; i < ColorBox->count() && index < 0; ++i)
+    if (ColorBox->itemData(i).toUInt() == color) index = i;
   if (index < 0) {
     index = 0;
-    ColorBox1->setItemData(0, QVariant::fromValue(uint(color)));
-    ColorBox1->setItemIcon(0, Swatch(color));
+    ColorBox->setItemData(0, QVariant::fromValue(uint(color)));
+    ColorBox->setItemIcon(0, Swatch(color));
   }
-  ColorBox1->setCurrentIndex(index);
+  ColorBox->setCurrentIndex(index);
   FShowing = false;
   ShowSelected();
 }
 
 void TSelectColorForm::ShowSelected() {
-  QPalette palette = Panel1->palette();
+  QPalette palette = Preview->palette();
   palette.setColor(QPalette::Window, ToQColor(FSelected));
-  Panel1->setPalette(palette);
-  Label1->setText(ColorInfoText(FSelected));
+  Preview->setPalette(palette);
+  ComponentsLabel->setText(ColorInfoText(FSelected));
 }
 
 void TSelectColorForm::CustomClick() {
@@ -221,7 +221,7 @@ void TSelectColorForm::CustomClick() {
 }
 
 bool TSelectColorForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease &&
+  if (watched == Preview && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     CustomClick();
     return true;

@@ -71,12 +71,12 @@ class TSelectColorForm : public QDialog {
   explicit TSelectColorForm(TColor color, QWidget* parent = nullptr);
 
   TColorPaletteView* Palette = nullptr;
-  QComboBox* ColorBox1 = nullptr;
-  QFrame* Panel1 = nullptr;        // preview
-  QLabel* Label1 = nullptr;        // components
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
-  QPushButton* Button3 = nullptr;  // Custom...
+  QComboBox* ColorBox = nullptr;
+  QFrame* Preview = nullptr;            // preview
+  QLabel* ComponentsLabel = nullptr;    // components
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
+  QPushButton* CustomButton = nullptr;  // Custom...
 
   TColor Selected() const { return FSelected; }
   void SelectColor(TColor color);

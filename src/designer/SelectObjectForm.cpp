@@ -13,31 +13,31 @@ TSelectObjectForm::TSelectObjectForm(const QStringList& names, int index, QWidge
   setObjectName(QStringLiteral("SelectObjectForm"));
   setWindowTitle(SelectObjectTexts::Caption);
   auto* layout = new QVBoxLayout(this);
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setAccessibleName(SelectObjectTexts::ListName);
-  ListBox1->addItems(names);
-  if (index >= 0 && index < names.size()) ListBox1->setCurrentRow(index);
-  layout->addWidget(ListBox1);
+  ObjectList = new QListWidget(this);
+  ObjectList->setObjectName(QStringLiteral("ObjectList"));
+  ObjectList->setAccessibleName(SelectObjectTexts::ListName);
+  ObjectList->addItems(names);
+  if (index >= 0 && index < names.size()) ObjectList->setCurrentRow(index);
+  layout->addWidget(ObjectList);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(EditorTexts::Cancel, this);
-  Button1->setDefault(true);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  OkButton->setDefault(true);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ObjectList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   resize(300, 360);
 }
 
 bool TSelectObjectForm::Result(int& index) const {
   if (result() != QDialog::Accepted) return false;
-  const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+  const QList<QListWidgetItem*> selected = ObjectList->selectedItems();
   if (selected.isEmpty()) return false;
-  index = ListBox1->row(selected.first());
+  index = ObjectList->row(selected.first());
   return true;
 }
 

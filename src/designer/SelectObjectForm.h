@@ -18,9 +18,9 @@ class TSelectObjectForm : public QDialog {
  public:
   TSelectObjectForm(const QStringList& names, int index, QWidget* parent = nullptr);
 
-  QListWidget* ListBox1 = nullptr;
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
+  QListWidget* ObjectList = nullptr;
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
 
   // On OK with an entry selected: its index and true.
   bool Result(int& index) const;

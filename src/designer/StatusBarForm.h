@@ -42,15 +42,15 @@ class TStatusBarForm : public QDialog {
   explicit TStatusBarForm(const std::vector<TStatusPanel>& panels, QWidget* parent = nullptr);
 
   // Columns: Name, Caption, Alignment, Width.
-  QTreeWidget* ListView1 = nullptr;
-  QLineEdit* Edit1 = nullptr;      // caption
-  QComboBox* ComboBox1 = nullptr;  // alignment
-  QSpinBox* SpinEdit1 = nullptr;   // width
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
-  QPushButton* Button3 = nullptr;  // Add
-  QPushButton* Button4 = nullptr;  // Delete
-  QPushButton* Button5 = nullptr;  // Clear
+  QTreeWidget* PanelList = nullptr;
+  QLineEdit* CaptionEdit = nullptr;     // caption
+  QComboBox* AlignmentBox = nullptr;    // alignment
+  QSpinBox* WidthEdit = nullptr;        // width
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
+  QPushButton* AddButton = nullptr;     // Add
+  QPushButton* DeleteButton = nullptr;  // Delete
+  QPushButton* ClearButton = nullptr;   // Clear
 
   bool Changed = false;
 

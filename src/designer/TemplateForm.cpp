@@ -18,19 +18,19 @@ TTemplateForm::TTemplateForm(const QString& folder, bool editTemplates, std::fun
     : QDialog(parent), EditTemplates(editTemplates), FFolder(folder), FAddCurrentPage(std::move(addCurrentPage)) {
   setObjectName(QStringLiteral("TemplateForm"));
   setWindowTitle(TemplateFormTexts::Caption);
-  ListView2 = new QListWidget(this);
-  ListView2->setObjectName(QStringLiteral("ListView2"));
-  ListView2->setViewMode(QListView::IconMode);
-  ListView2->setIconSize(TemplatePictures::PageThumbnailSize);
-  ListView2->setGridSize(TemplatePictures::PageThumbnailSize + QSize(24, 36));
-  ListView2->setMovement(QListView::Static);
-  ListView2->setResizeMode(QListView::Adjust);
-  ListView2->setWrapping(true);
-  ListView2->setUniformItemSizes(true);
-  ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView2->setAccessibleName(QStringLiteral("Page templates"));
-  ListView2->setMinimumSize(3 * ListView2->gridSize().width() + 40, 2 * ListView2->gridSize().height() + 20);
-  Filler = new TTemplateListFiller(*ListView2, TTemplateKind::Page, this);
+  TemplateList = new QListWidget(this);
+  TemplateList->setObjectName(QStringLiteral("TemplateList"));
+  TemplateList->setViewMode(QListView::IconMode);
+  TemplateList->setIconSize(TemplatePictures::PageThumbnailSize);
+  TemplateList->setGridSize(TemplatePictures::PageThumbnailSize + QSize(24, 36));
+  TemplateList->setMovement(QListView::Static);
+  TemplateList->setResizeMode(QListView::Adjust);
+  TemplateList->setWrapping(true);
+  TemplateList->setUniformItemSizes(true);
+  TemplateList->setSelectionMode(QAbstractItemView::SingleSelection);
+  TemplateList->setAccessibleName(QStringLiteral("Page templates"));
+  TemplateList->setMinimumSize(3 * TemplateList->gridSize().width() + 40, 2 * TemplateList->gridSize().height() + 20);
+  Filler = new TTemplateListFiller(*TemplateList, TTemplateKind::Page, this);
 
   OkButton = new QPushButton(EditTemplates ? TemplateFormTexts::Close : TemplateFormTexts::Ok, this);
   CancelButton = new QPushButton(TemplateFormTexts::Cancel, this);
@@ -49,7 +49,7 @@ TTemplateForm::TTemplateForm(const QString& folder, bool editTemplates, std::fun
   buttons->addWidget(OkButton);
   buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ListView2, 1);
+  layout->addWidget(TemplateList, 1);
   layout->addLayout(buttons);
 
   // Managing: "&Add..." shown, no "&Cancel", "&OK" is "&Close" and cancels.
@@ -61,16 +61,16 @@ TTemplateForm::TTemplateForm(const QString& folder, bool editTemplates, std::fun
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(PreviewButton, &QPushButton::clicked, this, &TTemplateForm::PreviewClick);
   connect(AddButton, &QPushButton::clicked, this, &TTemplateForm::AddClick);
-  connect(ListView2, &QListWidget::itemSelectionChanged, this, &TTemplateForm::UpdateButtons);
-  connect(ListView2, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+  connect(TemplateList, &QListWidget::itemSelectionChanged, this, &TTemplateForm::UpdateButtons);
+  connect(TemplateList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     if (!EditTemplates && item) {
-      ListView2->setCurrentItem(item);
+      TemplateList->setCurrentItem(item);
       OkClick();
     }
   });
   Reload();
   // Four thumbnails a row to begin with: the starter set shows whole.
-  resize(sizeHint().expandedTo(QSize(4 * ListView2->gridSize().width() + 64, 420)));
+  resize(sizeHint().expandedTo(QSize(4 * TemplateList->gridSize().width() + 64, 420)));
 }
 
 void TTemplateForm::Reload() {
@@ -79,7 +79,7 @@ void TTemplateForm::Reload() {
 }
 
 QString TTemplateForm::SelectedFile() const {
-  const QList<QListWidgetItem*> selected = ListView2->selectedItems();
+  const QList<QListWidgetItem*> selected = TemplateList->selectedItems();
   return selected.isEmpty() ? QString() : TemplateFileOf(selected.first());
 }
 

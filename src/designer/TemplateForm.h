@@ -35,7 +35,7 @@ class TTemplateForm : public QDialog {
   TTemplateForm(const QString& folder, bool editTemplates, std::function<bool()> addCurrentPage = {},
                 QWidget* parent = nullptr);
 
-  QListWidget* ListView2 = nullptr;
+  QListWidget* TemplateList = nullptr;
   QPushButton* OkButton = nullptr;
   QPushButton* CancelButton = nullptr;
   QPushButton* PreviewButton = nullptr;

@@ -28,44 +28,44 @@ TTextEditorForm::TTextEditorForm(const QString& text, QWidget* parent) : QDialog
   setWindowTitle(TextEditorTexts::Caption);
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   auto* layout = new QVBoxLayout(this);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setAccessibleName(TextEditorTexts::MemoName);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TextEdit = new QPlainTextEdit(this);
+  TextEdit->setObjectName(QStringLiteral("TextEdit"));
+  TextEdit->setAccessibleName(TextEditorTexts::MemoName);
+  TextEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  TextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Tab moves on to the buttons, as in any dialog.
-  Memo1->setTabChangesFocus(true);
+  TextEdit->setTabChangesFocus(true);
   QString lines = text;
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
   FShowing = true;
-  Memo1->setPlainText(lines);
+  TextEdit->setPlainText(lines);
   FShowing = false;
-  layout->addWidget(Memo1);
+  layout->addWidget(TextEdit);
 
   auto* buttons = new QHBoxLayout;
-  Button3 = new QPushButton(EditorTexts::Load, this);
-  Button4 = new QPushButton(EditorTexts::SaveAs, this);
-  Button5 = new QPushButton(EditorTexts::Clear, this);
-  Button1 = new QPushButton(EditorTexts::Ok, this);
-  Button2 = new QPushButton(EditorTexts::Cancel, this);
-  for (QPushButton* b : {Button3, Button4, Button5}) buttons->addWidget(b);
+  LoadButton = new QPushButton(EditorTexts::Load, this);
+  SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
+  ClearButton = new QPushButton(EditorTexts::Clear, this);
+  OkButton = new QPushButton(EditorTexts::Ok, this);
+  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
   buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
   // Enter makes a new line in the memo; Ctrl+Enter is OK from anywhere.
-  Button1->setDefault(true);
-  Button1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  OkButton->setDefault(true);
+  OkButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
 
-  connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+  connect(TextEdit, &QPlainTextEdit::textChanged, this, [this] {
     if (!FShowing) Changed = true;
   });
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Button3, &QPushButton::clicked, this, &TTextEditorForm::LoadClick);
-  connect(Button4, &QPushButton::clicked, this, &TTextEditorForm::SaveAsClick);
-  connect(Button5, &QPushButton::clicked, this, &TTextEditorForm::ClearClick);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(LoadButton, &QPushButton::clicked, this, &TTextEditorForm::LoadClick);
+  connect(SaveAsButton, &QPushButton::clicked, this, &TTextEditorForm::SaveAsClick);
+  connect(ClearButton, &QPushButton::clicked, this, &TTextEditorForm::ClearClick);
   resize(520, 380);
 }
 
@@ -76,7 +76,7 @@ void TTextEditorForm::LoadClick() {
   if (!ReadEditorFile(file, bytes)) return;
   QString text = DecodeTextFile(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  Memo1->setPlainText(text);
+  TextEdit->setPlainText(text);
   // Loading counts as an edit even when the text is the same.
   Changed = true;
 }
@@ -84,17 +84,17 @@ void TTextEditorForm::LoadClick() {
 void TTextEditorForm::SaveAsClick() {
   QString file;
   if (!DesignerDialogs().ChooseSaveFile(QString(), TextEditorTexts::Filter, QString(), file)) return;
-  WriteEditorFile(file, Memo1->toPlainText().toUtf8());
+  WriteEditorFile(file, TextEdit->toPlainText().toUtf8());
 }
 
 void TTextEditorForm::ClearClick() {
-  Memo1->clear();
+  TextEdit->clear();
   Changed = true;
 }
 
 bool TTextEditorForm::Result(QString& text) const {
   if (result() != QDialog::Accepted || !Changed) return false;
-  text = Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+  text = TextEdit->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
   return true;
 }
 

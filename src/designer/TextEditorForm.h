@@ -23,12 +23,12 @@ class TTextEditorForm : public QDialog {
   // text: lines separated by CR LF (a lone CR or LF also breaks a line).
   explicit TTextEditorForm(const QString& text, QWidget* parent = nullptr);
 
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* Button1 = nullptr;  // OK
-  QPushButton* Button2 = nullptr;  // Cancel
-  QPushButton* Button3 = nullptr;  // Load
-  QPushButton* Button4 = nullptr;  // Save As
-  QPushButton* Button5 = nullptr;  // Clear
+  QPlainTextEdit* TextEdit = nullptr;
+  QPushButton* OkButton = nullptr;      // OK
+  QPushButton* CancelButton = nullptr;  // Cancel
+  QPushButton* LoadButton = nullptr;    // Load
+  QPushButton* SaveAsButton = nullptr;  // Save As
+  QPushButton* ClearButton = nullptr;   // Clear
 
   bool Changed = false;
 

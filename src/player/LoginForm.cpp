@@ -25,46 +25,46 @@ TLoginForm::TLoginForm(QWidget* parent)
   setFont(font);
   setFixedSize(505, 155);
 
-  Image1 = new QLabel(this);
-  Image1->setGeometry(16, 16, 32, 32);
-  Label3 = new QLabel(QStringLiteral("Login"), this);
-  Label3->setGeometry(64, 16, 425, 32);
-  Label3->setWordWrap(true);
-  Label1 = new QLabel(QStringLiteral("User Name:"), this);
-  Label1->setGeometry(64, 63, 150, 13);
-  Edit1 = new QLineEdit(this);
-  Edit1->setGeometry(216, 59, 273, 21);
-  Label2 = new QLabel(QStringLiteral("Password:"), this);
-  Label2->setGeometry(64, 91, 150, 13);
-  Edit2 = new QLineEdit(this);
-  Edit2->setGeometry(216, 87, 273, 21);
-  Edit2->setEchoMode(QLineEdit::Password);
-  Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*' for each character
-  Label1->setBuddy(Edit1);
-  Label2->setBuddy(Edit2);
+  IconPicture = new QLabel(this);
+  IconPicture->setGeometry(16, 16, 32, 32);
+  TitleLabel = new QLabel(QStringLiteral("Login"), this);
+  TitleLabel->setGeometry(64, 16, 425, 32);
+  TitleLabel->setWordWrap(true);
+  UserLabel = new QLabel(QStringLiteral("User Name:"), this);
+  UserLabel->setGeometry(64, 63, 150, 13);
+  UserEdit = new QLineEdit(this);
+  UserEdit->setGeometry(216, 59, 273, 21);
+  PasswordLabel = new QLabel(QStringLiteral("Password:"), this);
+  PasswordLabel->setGeometry(64, 91, 150, 13);
+  PasswordEdit = new QLineEdit(this);
+  PasswordEdit->setGeometry(216, 87, 273, 21);
+  PasswordEdit->setEchoMode(QLineEdit::Password);
+  PasswordEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*' for each character
+  UserLabel->setBuddy(UserEdit);
+  PasswordLabel->setBuddy(PasswordEdit);
 
-  Button1 = new QPushButton(QStringLiteral("&OK"), this);
-  Button1->setGeometry(333, 119, 75, 25);
-  Button1->setDefault(true);
-  Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-  Button2->setGeometry(414, 119, 75, 25);
-  Button2->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, &TLoginForm::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TLoginForm::Button2Click);
+  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  OkButton->setGeometry(333, 119, 75, 25);
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton->setGeometry(414, 119, 75, 25);
+  CancelButton->setAutoDefault(false);
+  connect(OkButton, &QPushButton::clicked, this, &TLoginForm::OkClick);
+  connect(CancelButton, &QPushButton::clicked, this, &TLoginForm::CancelClick);
 }
 
 void TLoginForm::Prepare() {
   setWindowTitle(Project.AppTitle);
-  Label3->setText(Project.SecurityTitle);
-  Label1->setText(Project.SecurityUserAuthLabel);
-  Label2->setText(Project.SecurityPasswordLabel);
-  if (!Project.SecurityOKButtonCaption.isEmpty()) Button1->setText(Project.SecurityOKButtonCaption);
-  if (!Project.SecurityCancelButtonCaption.isEmpty()) Button2->setText(Project.SecurityCancelButtonCaption);
+  TitleLabel->setText(Project.SecurityTitle);
+  UserLabel->setText(Project.SecurityUserAuthLabel);
+  PasswordLabel->setText(Project.SecurityPasswordLabel);
+  if (!Project.SecurityOKButtonCaption.isEmpty()) OkButton->setText(Project.SecurityOKButtonCaption);
+  if (!Project.SecurityCancelButtonCaption.isEmpty()) CancelButton->setText(Project.SecurityCancelButtonCaption);
   const bool withPassword = Project.SecurityType != stAuthentication;
-  Label2->setVisible(withPassword);
-  Edit2->setVisible(withPassword);
+  PasswordLabel->setVisible(withPassword);
+  PasswordEdit->setVisible(withPassword);
   UserList = Project.SecurityUserAuthList.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-  Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+  IconPicture->setPixmap(QApplication::windowIcon().pixmap(32, 32));
   ErrorCount = 0;
   Ok = false;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
@@ -76,10 +76,10 @@ bool TLoginForm::DoLogin() {
   return Ok;
 }
 
-void TLoginForm::Button1Click() {
-  if (Edit1->text().isEmpty()) return;
-  const QString candidate =
-      NormaliseLoginEntry(Project.SecurityType == stUser ? Edit1->text() + u',' + Edit2->text() : Edit1->text());
+void TLoginForm::OkClick() {
+  if (UserEdit->text().isEmpty()) return;
+  const QString candidate = NormaliseLoginEntry(
+      Project.SecurityType == stUser ? UserEdit->text() + u',' + PasswordEdit->text() : UserEdit->text());
   for (const QString& line : UserList) {
     const QString entry = NormaliseLoginEntry(line);
     // A blank line in the list is no entry: it must not let a blank code in.
@@ -93,7 +93,7 @@ void TLoginForm::Button1Click() {
   if (++ErrorCount > 2) reject();
 }
 
-void TLoginForm::Button2Click() { reject(); }
+void TLoginForm::CancelClick() { reject(); }
 
 bool ExecuteLogin() {
   if (Project.SecurityType != stUser && Project.SecurityType != stAuthentication) return true;

@@ -26,18 +26,18 @@ class TLoginForm : public QDialog {
   int ErrorCount = 0;
   QStringList UserList;
 
-  QLabel* Label3;
-  QLabel* Image1;
-  QLabel* Label1;
-  QLineEdit* Edit1;
-  QLabel* Label2;
-  QLineEdit* Edit2;
-  QPushButton* Button1;
-  QPushButton* Button2;
+  QLabel* TitleLabel;
+  QLabel* IconPicture;
+  QLabel* UserLabel;
+  QLineEdit* UserEdit;
+  QLabel* PasswordLabel;
+  QLineEdit* PasswordEdit;
+  QPushButton* OkButton;
+  QPushButton* CancelButton;
 
  private:
-  void Button1Click();
-  void Button2Click();
+  void OkClick();
+  void CancelClick();
 };
 
 // True when the project asks for no login (or has no entries); otherwise the dialog's result.
