@@ -280,7 +280,7 @@ class DesignerTest : public ::testing::Test {
   }
 
   TDesignerState& State() { return Form->State(); }
-  TProjectTree& Tree() { return *Form->TreeView1; }
+  TProjectTree& Tree() { return *Form->ProjectTreeView; }
   QTreeWidgetItem* Root() { return Tree().RootItem(); }
   QTreeWidgetItem* PageNode(int i) { return Root() ? Root()->child(i) : nullptr; }
 

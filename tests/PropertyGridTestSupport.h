@@ -119,7 +119,7 @@ class InspectorTest : public DesignerTest {
   QString ChosenFile() const { return ProjectFolderPath() + QStringLiteral("/media/clip.bin"); }
   QString ChosenFolder() const { return ProjectFolderPath() + QStringLiteral("/slides"); }
 
-  TPropertyGrid& Grid() { return *Form->ValueEdit; }
+  TPropertyGrid& Grid() { return *Form->PropertyGridView; }
 
   static TAuObject* Find(TAuObject& root, const QString& name) {
     if (root.ObjectName == name) return &root;

@@ -209,8 +209,8 @@ TEST_F(DesignSurface, LockedObjectsStayUnderTheMouseButFollowKeysAndAlignment) {
   QTest::mouseMove(&Edit(), At({120, 215}));
   EXPECT_EQ(Edit().cursor().shape(), Qt::ArrowCursor) << "no sizing cursor on a locked object";
 
-  QTest::keyClick(form.Edit2, Qt::Key_Right, Qt::ControlModifier);
-  QTest::keyClick(form.Edit2, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(Rect(QStringLiteral("Fixed")), QRect(41, 200, 80, 31));
   SelectObjects(QStringLiteral("A"), {QStringLiteral("Fixed")});
   form.AlignSelectedObjects(0);
@@ -224,7 +224,7 @@ TEST_F(DesignSurface, LockedObjectsStayUnderTheMouseButFollowKeysAndAlignment) {
 
 TEST_F(DesignSurface, PaletteInsertsIntoTheContainerUnderThePointer) {
   TMainForm& form = StartSurface();
-  EXPECT_EQ(form.ToolBar2->actions().size(), 25);
+  EXPECT_EQ(form.PaletteBar->actions().size(), 25);
   QAction* splitter = form.ObjectPalette.Button(otSplitter);
   ASSERT_NE(splitter, nullptr);
   EXPECT_EQ(splitter->toolTip(), QStringLiteral("Add Splitter"));
@@ -258,36 +258,36 @@ TEST_F(DesignSurface, PaletteInsertsIntoTheContainerUnderThePointer) {
 TEST_F(DesignSurface, PasteCascadesAndPicksItsContainer) {
   TMainForm& form = StartSurface();
   SelectObjects(QStringLiteral("S1"), {QStringLiteral("S2")});
-  form.Copy1->trigger();
+  form.EditCopyAction->trigger();
   EXPECT_EQ(form.PasteOffsets.PasteOff, 8);
   Select(PageNode(0));
   form.UpdateEditCommands();
-  ASSERT_TRUE(form.Paste1->isEnabled());
+  ASSERT_TRUE(form.EditPasteAction->isEnabled());
   const auto pastedRects = [&] {
     std::vector<QPoint> places;
     for (TAuObject* o : Surface::SelectedObjects(*Root())) places.push_back(Surface::Bounds(*o).topLeft());
     return places;
   };
-  form.Paste1->trigger();
+  form.EditPasteAction->trigger();
   EXPECT_EQ(pastedRects(), (std::vector<QPoint>{{8, 8}, {58, 38}}));
   const QString shape = GetObjectTypeName(otShape);
   // A pasted object whose name is taken gets the kind's name and the first free number.
   for (TAuObject* o : Surface::SelectedObjects(*Root()))
     EXPECT_TRUE(o->ObjectName.startsWith(shape)) << o->ObjectName.toStdString();
   Select(PageNode(0));
-  form.Paste1->trigger();
+  form.EditPasteAction->trigger();
   EXPECT_EQ(pastedRects(), (std::vector<QPoint>{{16, 16}, {66, 46}}));
 
   // Onto a selected panel: into it, pulled back to 0 when it is too small.
   SelectObjects(QStringLiteral("Small"));
-  form.Paste1->trigger();
+  form.EditPasteAction->trigger();
   ASSERT_EQ(Obj(QStringLiteral("Small")).Objects.size(), 2u);
   for (const auto& child : Obj(QStringLiteral("Small")).Objects)
     EXPECT_EQ(Surface::Bounds(*child).topLeft(), QPoint(0, 0));
   // Onto a selected button: into the button's container.
   const size_t inBox = Obj(QStringLiteral("Box")).Objects.size();
   SelectObjects(QStringLiteral("Inner"));
-  form.Paste1->trigger();
+  form.EditPasteAction->trigger();
   EXPECT_EQ(Obj(QStringLiteral("Box")).Objects.size(), inBox + 2);
 }
 
@@ -301,7 +301,7 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
       {"Delete key on a notebook with its sheets",
        [&] {
          SelectObjects(QStringLiteral("Book"));
-         QTest::keyClick(form.Edit2, Qt::Key_Delete);
+         QTest::keyClick(form.KeySink, Qt::Key_Delete);
        },
        [&] {
          EXPECT_EQ(Find(*Root(), QStringLiteral("Book")), nullptr);
@@ -310,32 +310,32 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
       {"Cut",
        [&] {
          SelectObjects(QStringLiteral("A"), {QStringLiteral("B")});
-         form.Cut1->trigger();
+         form.EditCutAction->trigger();
        },
        [&] { EXPECT_EQ(Find(*Root(), QStringLiteral("B")), nullptr); }},
       {"Paste",
        [&] {
          SelectObjects(QStringLiteral("A"));
-         form.Copy1->trigger();
-         form.Paste1->trigger();
+         form.EditCopyAction->trigger();
+         form.EditPasteAction->trigger();
        },
        [&] { EXPECT_EQ(Root()->Objects.size(), 10u); }},
       {"Align Right",
        [&] {
          SelectObjects(QStringLiteral("A"), {QStringLiteral("S1")});
-         form.AlignRight1->trigger();
+         form.AlignRightAction->trigger();
        },
        [&] { EXPECT_EQ(Rect(QStringLiteral("S1")).left(), 80); }},
       {"Align to Grid",
        [&] {
          SelectObjects(QStringLiteral("S1"));
-         form.AligntoGrid1->trigger();
+         form.AlignToGridAction->trigger();
        },
        [&] { EXPECT_EQ(Rect(QStringLiteral("S1")).topLeft(), QPoint(104, 48)); }},
       {"Bring to Front of a painted object below windowed siblings",
        [&] {
          SelectObjects(QStringLiteral("S1"));
-         form.BringToFront1->trigger();
+         form.BringToFrontAction->trigger();
        },
        [&] {
          const QStringList names = Names(*Root());
@@ -345,27 +345,27 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
       {"Send to Back",
        [&] {
          SelectObjects(QStringLiteral("Group"));
-         form.SendToBack1->trigger();
+         form.SendToBackAction->trigger();
        },
        [&] { EXPECT_EQ(Names(*Root()).indexOf(QStringLiteral("Group")), 3); }},
       {"Ctrl+arrow moves",
        [&] {
          SelectObjects(QStringLiteral("A"), {QStringLiteral("B")});
-         QTest::keyClick(form.Edit2, Qt::Key_Left, Qt::ControlModifier);
+         QTest::keyClick(form.KeySink, Qt::Key_Left, Qt::ControlModifier);
        },
        [&] { EXPECT_EQ(Rect(QStringLiteral("B")).left(), 39); }},
       {"Shift+arrow resizes",
        [&] {
          SelectObjects(QStringLiteral("A"));
-         QTest::keyClick(form.Edit2, Qt::Key_Up, Qt::ShiftModifier);
+         QTest::keyClick(form.KeySink, Qt::Key_Up, Qt::ShiftModifier);
        },
        [&] { EXPECT_EQ(Rect(QStringLiteral("A")).height(), 29); }},
       {"New TabSheet",
        [&] {
          SelectObjects(QStringLiteral("Sheet1"));
          form.UpdateEditCommands();
-         EXPECT_TRUE(form.NewTabSheet1->isVisible());
-         form.NewTabSheet1->trigger();
+         EXPECT_TRUE(form.NewTabSheetAction->isVisible());
+         form.NewTabSheetAction->trigger();
        },
        [&] { EXPECT_EQ(Obj(QStringLiteral("Book")).Objects.size(), 3u); }},
   };

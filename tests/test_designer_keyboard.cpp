@@ -72,7 +72,7 @@ class DesignerKeyboard : public DesignerTest {
 TEST_F(DesignerKeyboard, ThePaletteIsNamedAndItsKindsAreInsertedFromTheEditMenu) {
   StartWithPage();
   // Every palette button speaks its kind.
-  QToolBar* bar = Form->findChild<QToolBar*>(QStringLiteral("ToolBar2"));
+  QToolBar* bar = Form->findChild<QToolBar*>(QStringLiteral("PaletteBar"));
   ASSERT_NE(bar, nullptr);
   for (QAction* a : Form->Palette->actions()) {
     QWidget* button = bar->widgetForAction(a);
@@ -143,13 +143,13 @@ TEST_F(DesignerKeyboard, EnterOnATemplateInsertsIt) {
                                  TemplateBitmapBytes(ObjectTemplateIcon(*card)), error));
   StartWithPage();
   Form->PaletteFiller->FinishNow();
-  ASSERT_EQ(Form->ListView1->count(), 1);
-  EXPECT_EQ(AccessibleName(Form->ListView1), QStringLiteral("Object templates"));
+  ASSERT_EQ(Form->ObjectTemplateList->count(), 1);
+  EXPECT_EQ(AccessibleName(Form->ObjectTemplateList), QStringLiteral("Object templates"));
   Form->SelectObjectNode(FindObject(*PageRoot(), QStringLiteral("Box")));
-  Form->ListView1->setFocus();
-  Form->ListView1->setCurrentRow(0);
+  Form->ObjectTemplateList->setFocus();
+  Form->ObjectTemplateList->setCurrentRow(0);
   TAuObject& box = *FindObject(*PageRoot(), QStringLiteral("Box"));
-  QTest::keyClick(Form->ListView1, Qt::Key_Return);
+  QTest::keyClick(Form->ObjectTemplateList, Qt::Key_Return);
   ASSERT_EQ(box.Objects.size(), 1u) << "Enter inserts the template into the selected container";
   EXPECT_EQ(box.Objects[0]->ObjectType, otShape);
   EXPECT_EQ(QPoint(box.Objects[0]->Left, box.Objects[0]->Top), QPoint(8, 8));
@@ -162,13 +162,13 @@ TEST_F(DesignerKeyboard, TabVisitsEveryPaneAndEveryStopIsNamed) {
   StartWithPage();
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  Form->TreeView1->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Form->TreeView1; }));
+  Form->ProjectTreeView->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Form->ProjectTreeView; }));
   QList<QWidget*> visited;
   for (int i = 0; i < 40; ++i) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
-    if (i > 0 && focus == Form->TreeView1) break;
+    if (i > 0 && focus == Form->ProjectTreeView) break;
     visited << focus;
     // The property grid keeps Tab for going from cell to cell; Ctrl+Tab leaves it, as it leaves any
     // control that keeps Tab.
@@ -187,9 +187,9 @@ TEST_F(DesignerKeyboard, TabVisitsEveryPaneAndEveryStopIsNamed) {
     return std::any_of(visited.begin(), visited.end(),
                        [pane](QWidget* w) { return w == pane || pane->isAncestorOf(w); });
   };
-  EXPECT_TRUE(reached(Form->ValueEdit->View())) << "the property grid";
-  EXPECT_TRUE(reached(Form->ScrollBox6)) << "the design surface: " << stops.join(u' ').toStdString();
-  EXPECT_TRUE(reached(Form->PageControl2)) << "the template palette";
+  EXPECT_TRUE(reached(Form->PropertyGridView->View())) << "the property grid";
+  EXPECT_TRUE(reached(Form->DesignAreaView)) << "the design surface: " << stops.join(u' ').toStdString();
+  EXPECT_TRUE(reached(Form->TemplateTabs)) << "the template palette";
 }
 
 TEST(CheckReport, TheAccessibilitySectionIsNamedAndTheKeyboardWalksTheDialog) {

@@ -73,7 +73,7 @@ class DesignerPages : public DesignerTest {
 
 TEST_F(DesignerPages, AddFormFillsTheGap) {
   TMainForm& form = StartWithGap();
-  form.AddPage1->trigger();
+  form.AddPageAction->trigger();
   EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Form1"), QStringLiteral("Form3"), QStringLiteral("Form2")}));
   EXPECT_EQ(PageTexts(),
             (QStringList{QStringLiteral("Form1 [Main]"), QStringLiteral("Form3"), QStringLiteral("Form2")}));
@@ -86,16 +86,16 @@ TEST_F(DesignerPages, AddFormFillsTheGap) {
   EXPECT_EQ(TProjectTree::ImageSlot(Root()), 1);
   EXPECT_EQ(TProjectTree::ImageSlot(PageNode(2)), 3);
   EXPECT_EQ(TProjectTree::ImageSlot(PageNode(0)), 2);
-  EXPECT_EQ(form.Undo1->text(), QStringLiteral("&Undo Add Form"));
+  EXPECT_EQ(form.UndoAction->text(), QStringLiteral("&Undo Add Form"));
 
-  form.AddPage1->trigger();
+  form.AddPageAction->trigger();
   EXPECT_EQ(PageNames().last(), QStringLiteral("Form4"));
 }
 
 TEST_F(DesignerPages, DuplicateKeepsTheCaption) {
   TMainForm& form = StartWithGap();
   Select(PageNode(1)->child(0));  // an object of Form3: its page is duplicated
-  form.DuplicatePage1->trigger();
+  form.DuplicatePageAction->trigger();
   ASSERT_EQ(PageNames(), (QStringList{QStringLiteral("Form1"), QStringLiteral("Form3"), QStringLiteral("Form2")}));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[2].get());
   EXPECT_EQ(form.AutoRunForm->Page.Caption, QStringLiteral("Third"));
@@ -105,7 +105,7 @@ TEST_F(DesignerPages, DuplicateKeepsTheCaption) {
 
   // With nothing but the root selected there is nothing to duplicate.
   Select(Root());
-  form.DuplicatePage1Click();
+  form.DuplicatePageClick();
   EXPECT_EQ(Project.Forms.size(), 3u);
 }
 
@@ -113,22 +113,22 @@ TEST_F(DesignerPages, MovesAndMarkers) {
   TMainForm& form = StartWithGap();
   // At either end nothing moves and nothing is marked.
   Select(PageNode(0));
-  form.MoveUp1Click();
+  form.MoveUpClick();
   Select(PageNode(1));
-  form.MoveDown1Click();
+  form.MoveDownClick();
   EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Form1"), QStringLiteral("Form3")}));
   EXPECT_FALSE(ProjectChanged);
   EXPECT_FALSE(State().UndoStack().canUndo());
   ExpectUnchanged("after moves at the ends");
 
   // The second page moved up takes the main marker; the selection stays on it.
-  form.MoveUp1Click();
+  form.MoveUpClick();
   EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Form3"), QStringLiteral("Form1")}));
   EXPECT_EQ(PageTexts(), (QStringList{QStringLiteral("Form3 [Main]"), QStringLiteral("Form1")}));
   EXPECT_EQ(Tree().currentItem(), PageNode(0));
   EXPECT_TRUE(ProjectChanged);
   EXPECT_EQ(PageNode(0)->child(0)->text(0), QStringLiteral("Ok3"));
-  form.MoveDown1Click();
+  form.MoveDownClick();
   EXPECT_EQ(PageTexts(), (QStringList{QStringLiteral("Form1 [Main]"), QStringLiteral("Form3")}));
   EXPECT_EQ(Tree().currentItem(), PageNode(1));
 
@@ -156,7 +156,7 @@ TEST_F(DesignerPages, DeletePages) {
   Select(PageNode(1));
   // No keeps the page.
   Recorded().Answers = {mbNo};
-  form.DeletePage1->trigger();
+  form.DeletePageAction->trigger();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text, QStringLiteral("Delete current form, continue?"));
   EXPECT_EQ(Recorded().Shown[0].Caption, QStringLiteral("Delete form"));
@@ -169,7 +169,7 @@ TEST_F(DesignerPages, DeletePages) {
   State().Push(new TObjectPropsCommand(State(), QStringLiteral("Rename"), State().PathOf(button), renamed));
   EXPECT_EQ(PageNode(1)->child(0)->text(0), QStringLiteral("Renamed"));
   Recorded().Answers = {mbYes};
-  form.DeletePage1->trigger();
+  form.DeletePageAction->trigger();
   EXPECT_EQ(PageNames(), QStringList{QStringLiteral("Form1")});
   EXPECT_EQ(State().LoadedPage(), Project.Forms[0].get());
   EXPECT_EQ(Tree().currentItem(), PageNode(0));
@@ -177,7 +177,7 @@ TEST_F(DesignerPages, DeletePages) {
 
   // The last page may go too: the project node stays alone and nothing is shown.
   Recorded().Answers = {mbYes};
-  form.DeletePage1->trigger();
+  form.DeletePageAction->trigger();
   EXPECT_TRUE(Project.Forms.empty());
   EXPECT_EQ(Root()->childCount(), 0);
   EXPECT_EQ(Tree().currentItem(), Root());
@@ -186,12 +186,12 @@ TEST_F(DesignerPages, DeletePages) {
   EXPECT_EQ(PageTexts(), QStringList{});
 
   // Saved and read back: a project without pages.
-  form.Save1->trigger();
+  form.SaveAction->trigger();
   EXPECT_TRUE(FilePageNames(File).isEmpty());
 
   // Undone, the pages come back, the deleted one with the edit it had.
-  form.Undo1->trigger();
-  form.Undo1->trigger();
+  form.UndoAction->trigger();
+  form.UndoAction->trigger();
   EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Form1"), QStringLiteral("Form3")}));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[1].get());
   EXPECT_EQ(form.AutoRunForm->PanelObject()->Objects[0]->ObjectName, QStringLiteral("Renamed"));
@@ -231,7 +231,7 @@ TEST_F(DesignerPages, SelectingAnObjectOfAnotherPage) {
   EXPECT_TRUE(form.AutoRunForm->testAttribute(Qt::WA_DontShowOnScreen));
   EXPECT_FALSE(form.AutoRunForm->windowHandle() && form.AutoRunForm->windowHandle()->isVisible());
   EXPECT_NE(form.EditForm->Picture(), before);
-  EXPECT_EQ(form.ValueEdit->Value(QStringLiteral("Name")), QStringLiteral("Deep"));
+  EXPECT_EQ(form.PropertyGridView->Value(QStringLiteral("Name")), QStringLiteral("Deep"));
   // Only a change of pages stores: the first page was not edited and keeps no stream.
   EXPECT_FALSE(Project.Forms[0]->FormInfoData.has_value());
   // The objects of the page no longer loaded let go of their records.
@@ -256,7 +256,7 @@ TEST_F(DesignerPages, PreviewShowsALivePage) {
         page->close();
       }
   });
-  form.PreviewPage1->trigger();
+  form.PreviewPageAction->trigger();
   EXPECT_TRUE(wasLive);
   EXPECT_EQ(caption, QStringLiteral("First"));
   EXPECT_FALSE(IsDesignPreview);
@@ -272,10 +272,10 @@ TEST_F(DesignerPages, RejectedGridValueBlocksCommands) {
     ++commits;
     return false;
   };
-  form.AddPage1->trigger();
+  form.AddPageAction->trigger();
   Recorded().Answers = {mbYes};
-  form.DeletePage1->trigger();
-  form.Save1->trigger();
+  form.DeletePageAction->trigger();
+  form.SaveAction->trigger();
   Select(PageNode(1));  // refused: the selection stays
   EXPECT_EQ(Tree().currentItem(), PageNode(0));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[0].get());

@@ -194,11 +194,11 @@ class DesignerTemplates : public DesignerTest {
   // The palette's list once every picture of its group has been looked at.
   QStringList PaletteItems() {
     Form->PaletteFiller->FinishNow();
-    return ItemTexts(*Form->ListView1);
+    return ItemTexts(*Form->ObjectTemplateList);
   }
   QStringList Tabs() {
     QStringList tabs;
-    for (int i = 0; i < Form->PageControl2->count(); ++i) tabs << Form->PageControl2->tabText(i);
+    for (int i = 0; i < Form->TemplateTabs->count(); ++i) tabs << Form->TemplateTabs->tabText(i);
     return tabs;
   }
 
@@ -238,19 +238,19 @@ TEST_F(DesignerTemplates, StarterTemplatesShowTheirNamesAndTheAuthorsTheirOwn) {
   StartWithPage();
   ASSERT_EQ(Tabs().value(0), QStringLiteral("Buttons"));
   Form->PaletteFiller->FinishNow();
-  EXPECT_EQ(ItemNames(*Form->ListView1), (QStringList{"Continue", "Install", "Exit", "Light", "Download", "Website",
-                                                      "Documents", "My banner", "Pill"}));
-  EXPECT_EQ(TemplateFileOf(Form->ListView1->item(0)), buttons + QStringLiteral("/FadeButton001"))
+  EXPECT_EQ(ItemNames(*Form->ObjectTemplateList), (QStringList{"Continue", "Install", "Exit", "Light", "Download",
+                                                               "Website", "Documents", "My banner", "Pill"}));
+  EXPECT_EQ(TemplateFileOf(Form->ObjectTemplateList->item(0)), buttons + QStringLiteral("/FadeButton001"))
       << "the item still drags its file";
 
   // "Add Object to Template..." takes the freed number; the new template is the author's.
   Form->SelectObjectNode(&Obj(QStringLiteral("S1")));
   Recorded().Answers = {mbYes};
-  Form->AddObjecttoTemplate1Click();
+  Form->AddObjectToTemplateClick();
   ASSERT_TRUE(QFileInfo::exists(buttons + QStringLiteral("/Shape001")));
   EXPECT_EQ(PaletteItems(), (QStringList{"Continue", "Install", "Exit", "Light", "Download", "Website", "Documents",
                                          "My banner", "Shape001", "Pill"}));
-  Form->PageControl2->setCurrentIndex(int(Tabs().indexOf(QStringLiteral("Titles"))));
+  Form->TemplateTabs->setCurrentIndex(int(Tabs().indexOf(QStringLiteral("Titles"))));
   EXPECT_TRUE(PaletteItems().contains(QStringLiteral("Header band")));
 
   // Form > Load Template lists the page templates by name.
@@ -300,8 +300,8 @@ TEST_F(DesignerTemplates, TitlesNameOnlyTheFilesTheyWereWrittenFor) {
 
 TEST_F(DesignerTemplates, MissingTemplatesFolderGivesAnEmptyPaletteAndAnEmptyDialog) {
   StartWithPage();
-  EXPECT_EQ(Form->PageControl2->count(), 0);
-  EXPECT_FALSE(Form->ListView1->isVisible());
+  EXPECT_EQ(Form->TemplateTabs->count(), 0);
+  EXPECT_FALSE(Form->ObjectTemplateList->isVisible());
   EXPECT_EQ(Form->ActiveTemplateGroupFolder(), QString());
   TTemplateForm dialog(FormTemplateDir(), false);
   dialog.Filler->FinishNow();
@@ -309,7 +309,7 @@ TEST_F(DesignerTemplates, MissingTemplatesFolderGivesAnEmptyPaletteAndAnEmptyDia
   EXPECT_FALSE(dialog.OkButton->isEnabled());
   // With no group, saving objects as templates has nowhere to go and asks nothing.
   Form->SelectObjectNode(&Obj(QStringLiteral("S1")));
-  Form->AddObjecttoTemplate1Click();
+  Form->AddObjectToTemplateClick();
   EXPECT_TRUE(Recorded().Shown.empty());
 }
 
@@ -341,21 +341,22 @@ TEST_F(DesignerTemplates, PaletteShowsTemplatesAndLeavesEverythingElseOut) {
 
   StartWithPage();
   EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("Buttons"), QStringLiteral("Shapes")}));
-  EXPECT_EQ(Form->PageControl2->currentIndex(), 0);
-  EXPECT_TRUE(Form->ListView1->isVisible());
-  EXPECT_EQ(Form->ListView1->parentWidget(), Form->PageControl2->widget(0));
-  EXPECT_EQ(Form->ListView1->toolTip(), QStringLiteral("You can drag and drop an object template item to the form"));
-  EXPECT_EQ(Form->ListView1->iconSize(), QSize(64, 48));
+  EXPECT_EQ(Form->TemplateTabs->currentIndex(), 0);
+  EXPECT_TRUE(Form->ObjectTemplateList->isVisible());
+  EXPECT_EQ(Form->ObjectTemplateList->parentWidget(), Form->TemplateTabs->widget(0));
+  EXPECT_EQ(Form->ObjectTemplateList->toolTip(),
+            QStringLiteral("You can drag and drop an object template item to the form"));
+  EXPECT_EQ(Form->ObjectTemplateList->iconSize(), QSize(64, 48));
   QStringList expected{QStringLiteral("Shape001"), QStringLiteral("Shape002")};
   if (rootReads) expected.prepend(QStringLiteral("Locked001"));  // permissions do not stop the superuser
   EXPECT_EQ(PaletteItems(), expected);
   EXPECT_TRUE(Recorded().Shown.empty()) << "files left out are left out without a word";
-  const QIcon icon = Form->ListView1->item(rootReads ? 1 : 0)->icon();
+  const QIcon icon = Form->ObjectTemplateList->item(rootReads ? 1 : 0)->icon();
   EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 48)});
 
   // The other tab: the list moves there and shows its (empty) group.
-  Form->PageControl2->setCurrentIndex(1);
-  EXPECT_EQ(Form->ListView1->parentWidget(), Form->PageControl2->widget(1));
+  Form->TemplateTabs->setCurrentIndex(1);
+  EXPECT_EQ(Form->ObjectTemplateList->parentWidget(), Form->TemplateTabs->widget(1));
   EXPECT_EQ(PaletteItems(), QStringList());
   EXPECT_EQ(Form->ActiveTemplateGroupFolder(), Group(QStringLiteral("Shapes")));
 }
@@ -387,7 +388,7 @@ TEST_F(DesignerTemplates, ThousandsOfFilesFillThePaletteInTheBackground) {
   int expected = 1 + 30;
   for (int i = 0; i < 3000; ++i)
     if (i % 100 != 0 && i % 3 == 2) ++expected;
-  EXPECT_EQ(Form->ListView1->count(), expected);
+  EXPECT_EQ(Form->ObjectTemplateList->count(), expected);
   EXPECT_TRUE(Recorded().Shown.empty());
 }
 
@@ -399,7 +400,7 @@ TEST_F(DesignerTemplates, DropOntoAPanelInsertsIntoItAtTheDropPointAsOneStep) {
   ASSERT_TRUE(WriteObjectTemplate(group + QStringLiteral("/Shape001"), *CardObject(QStringLiteral("Card"))));
   StartWithPage();
   ASSERT_EQ(PaletteItems(), QStringList{QStringLiteral("Shape001")});
-  const QString file = TemplateFileOf(Form->ListView1->item(0));
+  const QString file = TemplateFileOf(Form->ObjectTemplateList->item(0));
   EXPECT_EQ(file, group + QStringLiteral("/Shape001"));
 
   const QByteArray before = Stream();
@@ -471,7 +472,7 @@ TEST_F(DesignerTemplates, DamagedTemplateBodyReportsAndLeavesThePageUnchanged) {
     chosen = Library + QStringLiteral("/damaged-page");
     return true;
   };
-  Form->LoadTemplate1Click();
+  Form->LoadTemplateClick();
   ASSERT_EQ(Recorded().Shown.size(), 1u) << "one message for the damaged page";
   EXPECT_EQ(Stream(), before);
   EXPECT_EQ(State().UndoStack().count(), steps);
@@ -509,7 +510,7 @@ TEST_F(DesignerTemplates, PageTemplateKeepsNameCaptionAndPlaceAndReplacesTheRest
     return true;
   };
   const int steps = State().UndoStack().count();
-  Form->LoadTemplate1Click();
+  Form->LoadTemplateClick();
   EXPECT_EQ(offeredFolder, Forms());
   ASSERT_EQ(Project.Forms[0].get(), home) << "the page keeps its place";
   EXPECT_EQ(home->FormName, QStringLiteral("Home"));
@@ -533,7 +534,7 @@ TEST_F(DesignerTemplates, PageTemplateKeepsNameCaptionAndPlaceAndReplacesTheRest
 
   // Cancel changes nothing.
   Dialogs->OnFormTemplates = {};
-  Form->LoadTemplate1Click();
+  Form->LoadTemplateClick();
   EXPECT_EQ(Stream(home), after);
   EXPECT_EQ(State().UndoStack().count(), steps + 1);
 }
@@ -621,7 +622,7 @@ TEST_F(DesignerTemplates, FormTemplatesAddsThePageAsTheNextFreeNumber) {
     return false;
   };
   const QByteArray before = Stream();
-  Form->FormTemplates1Click();
+  Form->FormTemplatesClick();
   ASSERT_EQ(questions, 2);
   EXPECT_EQ(Recorded().Shown[0].Text, QStringLiteral("Add current form as a template, continue?"));
   EXPECT_EQ(Recorded().Shown[0].Caption, QStringLiteral("Confirm"));
@@ -654,7 +655,7 @@ TEST_F(DesignerTemplates, AddObjectToTemplateNamesByKindAndNumber) {
   Obj(QStringLiteral("F1")).Selected = true;
   Obj(QStringLiteral("A")).Selected = false;
   Recorded().Answers = {mbYes};
-  Form->AddObjecttoTemplate1Click();
+  Form->AddObjectToTemplateClick();
   ASSERT_GE(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text,
             QStringLiteral("Add selected object(s) to current object template group, continue?"));
@@ -675,10 +676,10 @@ TEST_F(DesignerTemplates, AddObjectToTemplateNamesByKindAndNumber) {
 
   // Declined: nothing written. Again with Yes: the next numbers.
   Recorded().Answers = {mbNo};
-  Form->AddObjecttoTemplate1Click();
+  Form->AddObjectToTemplateClick();
   EXPECT_EQ(TemplateFiles(group).size(), 3);
   Recorded().Answers = {mbYes};
-  Form->AddObjecttoTemplate1Click();
+  Form->AddObjectToTemplateClick();
   EXPECT_TRUE(QFileInfo::exists(group + QStringLiteral("/Shape003")));
   EXPECT_TRUE(QFileInfo::exists(group + QStringLiteral("/Shape004")));
   EXPECT_TRUE(QFileInfo::exists(group + QStringLiteral("/FadeButton002")));
@@ -698,25 +699,25 @@ TEST_F(DesignerTemplates, SplittersAreNoTemplates) {
 
 TEST_F(DesignerTemplates, CtrlShiftPressOnTheToolbarShowsTheAuthoringCommands) {
   StartWithPage();
-  EXPECT_FALSE(Form->FormTemplates1->isVisible());
-  EXPECT_FALSE(Form->AddObjectToTemplate1->isVisible());
+  EXPECT_FALSE(Form->FormTemplatesAction->isVisible());
+  EXPECT_FALSE(Form->AddObjectToTemplateAction->isVisible());
   EXPECT_FALSE(Form->TemplatesSeparator->isVisible());
-  QToolBar& bar = *Form->ToolBar1;
+  QToolBar& bar = *Form->MainToolBar;
   // A plain press does nothing of the kind; Ctrl alone neither.
   QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 3, bar.height() / 2));
   QTest::mousePress(&bar, Qt::LeftButton, Qt::ControlModifier, QPoint(bar.width() - 3, bar.height() / 2));
-  EXPECT_FALSE(Form->FormTemplates1->isVisible());
+  EXPECT_FALSE(Form->FormTemplatesAction->isVisible());
   QTest::mousePress(&bar, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier,
                     QPoint(bar.width() - 3, bar.height() / 2));
-  EXPECT_TRUE(Form->FormTemplates1->isVisible());
-  EXPECT_TRUE(Form->AddObjectToTemplate1->isVisible());
+  EXPECT_TRUE(Form->FormTemplatesAction->isVisible());
+  EXPECT_TRUE(Form->AddObjectToTemplateAction->isVisible());
   EXPECT_TRUE(Form->TemplatesSeparator->isVisible());
   // On a button the gesture toggles too, and the button's own command does not run.
-  QToolButton* add = qobject_cast<QToolButton*>(bar.widgetForAction(Form->AddPage1));
+  QToolButton* add = qobject_cast<QToolButton*>(bar.widgetForAction(Form->AddPageAction));
   ASSERT_NE(add, nullptr);
   const qsizetype pages = Project.Forms.size();
   QTest::mouseClick(add, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_FALSE(Form->FormTemplates1->isVisible());
+  EXPECT_FALSE(Form->FormTemplatesAction->isVisible());
   EXPECT_EQ(Project.Forms.size(), pages);
 }
 
@@ -731,15 +732,15 @@ TEST_F(DesignerTemplates, HelpOpensTheGuideInTheBrowser) {
     ~TRestore() { SetDesktopOpener(std::move(Previous)); }
   } restore{SetDesktopOpener(std::move(opener))};
   StartWithPage();
-  EXPECT_EQ(Form->HelpDocument1->text(), QStringLiteral("Help Document..."));
-  EXPECT_EQ(Form->HelpDocument1->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(Form->HelpDocumentAction->text(), QStringLiteral("Help Document..."));
+  EXPECT_EQ(Form->HelpDocumentAction->shortcut(), QKeySequence(Qt::Key_F1));
   Recorded().Shown.clear();
-  Form->HelpDocument1Click();
+  Form->HelpDocumentClick();
   EXPECT_TRUE(recorded->Urls.isEmpty());
   ASSERT_EQ(Recorded().Shown.size(), 1u) << "no guide: said so";
   EXPECT_TRUE(Recorded().Shown[0].Text.contains(QStringLiteral("help/Menuvia.html")));
   ASSERT_TRUE(Put(help + QStringLiteral("/Menuvia.html"), "<html></html>"));
-  Form->HelpDocument1->trigger();
+  Form->HelpDocumentAction->trigger();
   ASSERT_EQ(recorded->Urls.size(), 1);
   EXPECT_EQ(recorded->Urls[0], QUrl::fromLocalFile(help + QStringLiteral("/Menuvia.html")));
 }

@@ -52,29 +52,29 @@ TEST_F(DesignerUndo, EveryCommandUndoesToTheSameModel) {
     const char* name;
     std::function<void()> run;
   } cases[] = {
-      {"Add Form", [&] { form.AddPage1->trigger(); }},
+      {"Add Form", [&] { form.AddPageAction->trigger(); }},
       {"Duplicate Form",
        [&] {
          Select(PageNode(1));
-         form.DuplicatePage1->trigger();
+         form.DuplicatePageAction->trigger();
        }},
       {"Delete Form (a middle page)",
        [&] {
          Select(PageNode(1));
          Recorded().Answers = {mbYes};
-         form.DeletePage1->trigger();
+         form.DeletePageAction->trigger();
        }},
       {"Delete Form (the first page)",
        [&] {
          Recorded().Answers = {mbYes};
-         form.DeletePage1->trigger();
+         form.DeletePageAction->trigger();
        }},
       {"Move Up",
        [&] {
          Select(PageNode(2));
-         form.MoveUp1->trigger();
+         form.MoveUpAction->trigger();
        }},
-      {"Move Down", [&] { form.MoveDown1->trigger(); }},
+      {"Move Down", [&] { form.MoveDownAction->trigger(); }},
       {"page content of a page not loaded",
        [&] { ReplacePageContent(State(), *Project.Forms[2], PageStream(1), PageCommandTexts::LoadTemplate); }},
       {"page content of the loaded page",
@@ -115,18 +115,18 @@ TEST_F(DesignerUndo, EveryCommandUndoesToTheSameModel) {
     ExpectChanged("after the command");
     ASSERT_TRUE(State().UndoStack().canUndo());
 
-    form.Undo1->trigger();
+    form.UndoAction->trigger();
     EXPECT_EQ(ModelBytes(State()), before);
     EXPECT_EQ(TreeDump(Root()), treeBefore);
     ExpectUnchanged("undone");
 
-    form.Redo1->trigger();
+    form.RedoAction->trigger();
     EXPECT_EQ(ModelBytes(State()), after);
     ExpectChanged("redone");
     QStringList redoneTree = TreeDump(Root());
     EXPECT_EQ(redoneTree.size(), treeAfter.size());
 
-    form.Undo1->trigger();
+    form.UndoAction->trigger();
     EXPECT_EQ(ModelBytes(State()), before);
     ExpectUnchanged("undone again");
   }
@@ -135,27 +135,27 @@ TEST_F(DesignerUndo, EveryCommandUndoesToTheSameModel) {
 TEST_F(DesignerUndo, AHistoryOfCommands) {
   TMainForm& form = StartThreePages();
   const std::string start = ModelBytes(State());
-  form.AddPage1->trigger();
+  form.AddPageAction->trigger();
   Select(PageNode(3));
-  form.MoveUp1->trigger();
-  form.MoveUp1->trigger();
+  form.MoveUpAction->trigger();
+  form.MoveUpAction->trigger();
   Select(PageNode(2));
-  form.DuplicatePage1->trigger();
+  form.DuplicatePageAction->trigger();
   Select(PageNode(0));
   Recorded().Answers = {mbYes};
-  form.DeletePage1->trigger();
+  form.DeletePageAction->trigger();
   const std::string end = ModelBytes(State());
   const QStringList endTexts = PageTexts();
   EXPECT_EQ(endTexts, (QStringList{QStringLiteral("Form1 [Main]"), QStringLiteral("Info"), QStringLiteral("Last"),
                                    QStringLiteral("Form2")}));
   EXPECT_EQ(State().UndoStack().count(), 5);
 
-  while (State().UndoStack().canUndo()) form.Undo1->trigger();
+  while (State().UndoStack().canUndo()) form.UndoAction->trigger();
   EXPECT_EQ(ModelBytes(State()), start);
   EXPECT_EQ(PageTexts(), (QStringList{QStringLiteral("Home [Main]"), QStringLiteral("Info"), QStringLiteral("Last")}));
   ExpectUnchanged("all undone");
 
-  while (State().UndoStack().canRedo()) form.Redo1->trigger();
+  while (State().UndoStack().canRedo()) form.RedoAction->trigger();
   EXPECT_EQ(ModelBytes(State()), end);
   EXPECT_EQ(PageTexts(), endTexts);
 }
@@ -167,35 +167,35 @@ TEST_F(DesignerUndo, CleanStateAcrossSaves) {
   const std::string start = ModelBytes(State());
   Select(PageNode(1));
   Recorded().Answers = {mbYes};
-  form.DeletePage1->trigger();
+  form.DeletePageAction->trigger();
   const std::string deleted = ModelBytes(State());
-  form.Save1->trigger();
+  form.SaveAction->trigger();
   ExpectUnchanged("saved without Info");
   EXPECT_EQ(FilePageNames(File), (QStringList{QStringLiteral("Home"), QStringLiteral("Last")}));
   EXPECT_EQ(ModelBytes(State()), deleted);
 
-  form.Undo1->trigger();
+  form.UndoAction->trigger();
   ExpectChanged("Info is back");
   EXPECT_EQ(ModelBytes(State()), start);
-  form.Save1->trigger();
+  form.SaveAction->trigger();
   ExpectUnchanged("saved with Info");
   EXPECT_EQ(FilePageNames(File), (QStringList{QStringLiteral("Home"), QStringLiteral("Info"), QStringLiteral("Last")}));
   for (const auto& page : Project.Forms) EXPECT_FALSE(page->FormInfoData.has_value()) << "every page lies in the file";
   EXPECT_EQ(ModelBytes(State()), start);
 
-  form.Redo1->trigger();
+  form.RedoAction->trigger();
   ExpectChanged("deleted again, after the save");
   EXPECT_EQ(ModelBytes(State()), deleted);
-  form.Undo1->trigger();
+  form.UndoAction->trigger();
   ExpectUnchanged("back at the saved state");
   EXPECT_EQ(ModelBytes(State()), start);
 
   // A page added, saved, undone and redone reaches the clean state again: its marks go.
-  form.AddPage1->trigger();
-  form.Save1->trigger();
-  form.Undo1->trigger();
+  form.AddPageAction->trigger();
+  form.SaveAction->trigger();
+  form.UndoAction->trigger();
   ExpectChanged("the saved page undone");
-  form.Redo1->trigger();
+  form.RedoAction->trigger();
   ExpectUnchanged("the saved page redone");
   EXPECT_EQ(PageTexts().last(), QStringLiteral("Form1"));
 }

@@ -164,8 +164,8 @@ TEST_F(InspectorFuzz, RandomRowEditsKeepThePageWritableReadableAndDrawable) {
     }
     Recorded().Shown.clear();
     if (State().UndoStack().count() != stepsBefore) ++applied;
-    if (rng.bounded(10) == 0) Form->Undo1->trigger();
-    if (rng.bounded(20) == 0) Form->Redo1->trigger();
+    if (rng.bounded(10) == 0) Form->UndoAction->trigger();
+    if (rng.bounded(20) == 0) Form->RedoAction->trigger();
     ExpectPageSound("after an edit");
     if (HasFatalFailure()) return;
     if (round % 100 == 99) ExpectPageDraws();

@@ -32,7 +32,7 @@ TEST_F(DesignerTest, ProjectOptionsSetHowTheMenuMeetsTheScreen) {
     options.Folder = folder;
     options.Screen = screen;
     Dialogs->Options = {options};
-    form.NewProject2->trigger();
+    form.NewProjectAction->trigger();
     EXPECT_EQ(ScreenSettingsOf(Project), screen);
     EXPECT_FALSE(ProjectChanged);
     QFile file(folder + QStringLiteral("/autorun.mvdsk"));

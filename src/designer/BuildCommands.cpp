@@ -66,12 +66,12 @@ bool TMainForm::Compile() {
   return true;
 }
 
-void TMainForm::Compile1Click() {
+void TMainForm::BuildClick() {
   if (!UpdateValueEdit() || !AskSaveProject()) return;
   Compile();
 }
 
-void TMainForm::Run1Click() {
+void TMainForm::RunClick() {
   if (!UpdateValueEdit() || !AskSaveProject() || !Compile()) return;
   const QString folder = GetProjectFolder();
   // The player brings this window back to the front when it ends.
@@ -79,7 +79,7 @@ void TMainForm::Run1Click() {
            RunToken + u' ' + QString::number(qulonglong(winId())), folder);
 }
 
-void TMainForm::BurnCDDVD1Click() {
+void TMainForm::PublishClick() {
   if (!UpdateValueEdit()) return;
   ShowPublishDialog(*this);
 }

@@ -296,7 +296,7 @@ void TEditForm::SurfacePress(QPoint point, Qt::MouseButton button, Qt::KeyboardM
   if (!root) return;
   if (FOwner) {
     if (!FOwner->UpdateValueEdit()) return;
-    FOwner->Edit2->setFocus();
+    FOwner->KeySink->setFocus();
   }
   CancelLeftMouseUp = false;
   if (button == Qt::LeftButton && DoAddAuObject(point)) {
@@ -455,9 +455,9 @@ void TEditForm::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TEditForm::contextMenuEvent(QContextMenuEvent* event) {
-  if (!PopupMenu1 || !Root()) return;
+  if (!SurfaceMenu || !Root()) return;
   if (FOwner) FOwner->UpdateEditCommands();
-  PopupMenu1->popup(event->globalPos());
+  SurfaceMenu->popup(event->globalPos());
 }
 
 // ---- dropped templates ----
@@ -550,7 +550,7 @@ void TEditForm::DoSelect() {
 // ---- the design area ----
 
 TDesignArea::TDesignArea(QWidget* parent) : QScrollArea(parent) {
-  setObjectName(QStringLiteral("ScrollBox6"));
+  setObjectName(QStringLiteral("DesignAreaView"));
   // A Tab stop of its own: the arrow keys scroll a page larger than the area.
   setAccessibleName(QStringLiteral("Design area"));
   setWidgetResizable(false);

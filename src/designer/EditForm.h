@@ -37,7 +37,7 @@ class TEditForm : public QWidget {
 
   bool CancelEditFormResizeEvent = false;
   bool CancelLeftMouseUp = false;
-  QMenu* PopupMenu1 = nullptr;  // filled by the owner with its Edit commands
+  QMenu* SurfaceMenu = nullptr;  // filled by the owner with its Edit commands
 
   // Takes the page window's size, then DoRefresh.
   void UpdateForm();

@@ -105,21 +105,21 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   for (auto& entry : RecentProjects) entry = {};
   LoadRecentProjects(RecentProjects);
 
-  Timer1.setSingleShot(true);
-  Timer1.setInterval(100);
-  connect(&Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  StartUpTimer.setSingleShot(true);
+  StartUpTimer.setInterval(100);
+  connect(&StartUpTimer, &QTimer::timeout, this, &TMainForm::StartUpTimerFired);
   UpdateTitle();
   UpdateCommandStates();
 }
 
 TMainForm::~TMainForm() {
-  Timer1.stop();
+  StartUpTimer.stop();
   // The history holds pages taken out of the project; it goes first, and the tree lets go of
   // every record before the editing page frees them.
   TTreeSync sync(FTreeSync);
   FState->ResetHistory();
   disconnect(FState.get(), nullptr, this, nullptr);
-  TreeView1->ClearAll();
+  ProjectTreeView->ClearAll();
 }
 
 void TMainForm::CreateActions() {
@@ -134,99 +134,103 @@ void TMainForm::CreateActions() {
     if (icon) action->setIcon(DesignerIcons::ToolIcon(*icon));
     return action;
   };
-  NewProject2 = make(QStringLiteral("New Project..."), {}, QStringLiteral("New Project"), TTool::NewProject);
-  Open1 = make(QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Open"), TTool::Open);
-  Save1 = make(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save"), TTool::Save);
-  SaveAs1 = make(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  Compile1 = make(QStringLiteral("Build"), QKeySequence(Qt::CTRL | Qt::Key_F9), QStringLiteral("Build"), TTool::Build);
-  Run1 = make(QStringLiteral("Run..."), QKeySequence(Qt::Key_F9), QStringLiteral("Run"), TTool::Run);
-  BurnCDDVD1 = make(QStringLiteral("Publish..."), {}, QStringLiteral("Publish"), TTool::Publish);
-  Exit1 = make(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+  NewProjectAction = make(QStringLiteral("New Project..."), {}, QStringLiteral("New Project"), TTool::NewProject);
+  OpenAction = make(QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Open"), TTool::Open);
+  SaveAction = make(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save"), TTool::Save);
+  SaveAsAction = make(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  BuildAction =
+      make(QStringLiteral("Build"), QKeySequence(Qt::CTRL | Qt::Key_F9), QStringLiteral("Build"), TTool::Build);
+  RunAction = make(QStringLiteral("Run..."), QKeySequence(Qt::Key_F9), QStringLiteral("Run"), TTool::Run);
+  PublishAction = make(QStringLiteral("Publish..."), {}, QStringLiteral("Publish"), TTool::Publish);
+  ExitAction = make(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
 
-  Undo1 = make(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("Undo"), TTool::Undo);
-  Redo1 = make(QStringLiteral("&Redo"), {}, QStringLiteral("Redo"), TTool::Redo);
-  Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  Cut1 = make(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  Copy1 = make(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Copy"), TTool::Copy);
-  Paste1 = make(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("Paste"), TTool::Paste);
-  Delete1 = make(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  BringToFront1 = make(QStringLiteral("Bring to Front"));
-  SendToBack1 = make(QStringLiteral("Send to Back"));
-  AligntoGrid1 = make(QStringLiteral("Align to Grid"));
-  AlignLeft1 = make(QStringLiteral("Align Left"));
-  AlignCenter1 = make(QStringLiteral("Align Center"));
-  AlignRight1 = make(QStringLiteral("Align Right"));
-  AlignTop1 = make(QStringLiteral("Align Top"));
-  AlignCenter2 = make(QStringLiteral("Align Center"));
-  AlignBottom1 = make(QStringLiteral("Align Bottom"));
-  NewTabSheet1 = make(QStringLiteral("New TabSheet"));
+  UndoAction = make(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("Undo"), TTool::Undo);
+  RedoAction = make(QStringLiteral("&Redo"), {}, QStringLiteral("Redo"), TTool::Redo);
+  RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  EditCutAction = make(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  EditCopyAction =
+      make(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Copy"), TTool::Copy);
+  EditPasteAction =
+      make(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("Paste"), TTool::Paste);
+  EditDeleteAction = make(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  BringToFrontAction = make(QStringLiteral("Bring to Front"));
+  SendToBackAction = make(QStringLiteral("Send to Back"));
+  AlignToGridAction = make(QStringLiteral("Align to Grid"));
+  AlignLeftAction = make(QStringLiteral("Align Left"));
+  AlignHorizontalCenterAction = make(QStringLiteral("Align Center"));
+  AlignRightAction = make(QStringLiteral("Align Right"));
+  AlignTopAction = make(QStringLiteral("Align Top"));
+  AlignVerticalCenterAction = make(QStringLiteral("Align Center"));
+  AlignBottomAction = make(QStringLiteral("Align Bottom"));
+  NewTabSheetAction = make(QStringLiteral("New TabSheet"));
 
-  AddPage1 = make(QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), QStringLiteral("Add Form"),
-                  TTool::AddForm);
-  DuplicatePage1 = make(QStringLiteral("Duplicate Form"));
-  LoadTemplate1 = make(QStringLiteral("Load Template..."), {}, QStringLiteral("Load Template"), TTool::LoadTemplate);
-  DeletePage1 = make(QStringLiteral("Delete Form"));
-  PreviewPage1 = make(QStringLiteral("Preview Form..."), {}, QStringLiteral("Preview Form"), TTool::PreviewForm);
-  MoveUp1 = make(QStringLiteral("Move Up"));
-  MoveDown1 = make(QStringLiteral("Move Down"));
+  AddPageAction = make(QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
+                       QStringLiteral("Add Form"), TTool::AddForm);
+  DuplicatePageAction = make(QStringLiteral("Duplicate Form"));
+  LoadTemplateAction =
+      make(QStringLiteral("Load Template..."), {}, QStringLiteral("Load Template"), TTool::LoadTemplate);
+  DeletePageAction = make(QStringLiteral("Delete Form"));
+  PreviewPageAction = make(QStringLiteral("Preview Form..."), {}, QStringLiteral("Preview Form"), TTool::PreviewForm);
+  MoveUpAction = make(QStringLiteral("Move Up"));
+  MoveDownAction = make(QStringLiteral("Move Down"));
 
   ToolBarItem = make(QStringLiteral("Toolbar"));
-  StatusBar2 = make(QStringLiteral("Status Bar"));
-  DisplayGrid1 = make(QStringLiteral("Display Grid"));
-  SnaptoGrid1 = make(QStringLiteral("Snap to Grid"));
-  for (QAction* a : {ToolBarItem, StatusBar2, DisplayGrid1, SnaptoGrid1}) {
+  StatusBarItem = make(QStringLiteral("Status Bar"));
+  DisplayGridAction = make(QStringLiteral("Display Grid"));
+  SnapToGridAction = make(QStringLiteral("Snap to Grid"));
+  for (QAction* a : {ToolBarItem, StatusBarItem, DisplayGridAction, SnapToGridAction}) {
     a->setCheckable(true);
     a->setChecked(true);
   }
-  FormTemplates1 = make(QStringLiteral("Form Templates..."));
-  AddObjectToTemplate1 = make(QStringLiteral("Add Object to Template..."));
-  FormTemplates1->setVisible(false);
-  AddObjectToTemplate1->setVisible(false);
-  GridSize1 = make(QStringLiteral("Grid Size..."));
-  BackgroundColor1 = make(QStringLiteral("Background Color..."));
-  HelpDocument1 = make(QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1));
+  FormTemplatesAction = make(QStringLiteral("Form Templates..."));
+  AddObjectToTemplateAction = make(QStringLiteral("Add Object to Template..."));
+  FormTemplatesAction->setVisible(false);
+  AddObjectToTemplateAction->setVisible(false);
+  GridSizeAction = make(QStringLiteral("Grid Size..."));
+  BackgroundColorAction = make(QStringLiteral("Background Color..."));
+  HelpDocumentAction = make(QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1));
 
   // Commands whose parts are built by later work stay visible but cannot be chosen yet.
-  for (QAction* a : {LoadTemplate1, FormTemplates1, AddObjectToTemplate1}) a->setEnabled(false);
+  for (QAction* a : {LoadTemplateAction, FormTemplatesAction, AddObjectToTemplateAction}) a->setEnabled(false);
 
-  connect(NewProject2, &QAction::triggered, this, &TMainForm::NewProject2Click);
-  connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
-  connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
-  connect(SaveAs1, &QAction::triggered, this, &TMainForm::SaveAs1Click);
-  connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
-  connect(Compile1, &QAction::triggered, this, &TMainForm::Compile1Click);
-  connect(Run1, &QAction::triggered, this, &TMainForm::Run1Click);
-  connect(BurnCDDVD1, &QAction::triggered, this, &TMainForm::BurnCDDVD1Click);
-  connect(Undo1, &QAction::triggered, this, &TMainForm::Undo1Click);
-  connect(Redo1, &QAction::triggered, this, &TMainForm::Redo1Click);
-  connect(AddPage1, &QAction::triggered, this, &TMainForm::AddPage1Click);
-  connect(DuplicatePage1, &QAction::triggered, this, &TMainForm::DuplicatePage1Click);
-  connect(DeletePage1, &QAction::triggered, this, &TMainForm::DeletePage1Click);
-  connect(PreviewPage1, &QAction::triggered, this, &TMainForm::PreviewPage1Click);
-  connect(MoveUp1, &QAction::triggered, this, &TMainForm::MoveUp1Click);
-  connect(MoveDown1, &QAction::triggered, this, &TMainForm::MoveDown1Click);
-  connect(DisplayGrid1, &QAction::triggered, this, &TMainForm::DisplayGrid1Click);
-  connect(SnaptoGrid1, &QAction::triggered, this, &TMainForm::SnaptoGrid1Click);
-  connect(GridSize1, &QAction::triggered, this, &TMainForm::GridSize1Click);
-  connect(BackgroundColor1, &QAction::triggered, this, &TMainForm::BackgroundColor1Click);
-  connect(HelpDocument1, &QAction::triggered, this, &TMainForm::HelpDocument1Click);
-  connect(Cut1, &QAction::triggered, this, &TMainForm::Cut1Click);
-  connect(Copy1, &QAction::triggered, this, &TMainForm::Copy1Click);
-  connect(Paste1, &QAction::triggered, this, &TMainForm::Paste1Click);
-  connect(Delete1, &QAction::triggered, this, &TMainForm::Delete1Click);
-  connect(AligntoGrid1, &QAction::triggered, this, &TMainForm::AligntoGrid1Click);
-  connect(AlignLeft1, &QAction::triggered, this, [this] { AlignSelectedObjects(0); });
-  connect(AlignCenter1, &QAction::triggered, this, [this] { AlignSelectedObjects(2); });
-  connect(AlignRight1, &QAction::triggered, this, [this] { AlignSelectedObjects(1); });
-  connect(AlignTop1, &QAction::triggered, this, [this] { AlignSelectedObjects(3); });
-  connect(AlignCenter2, &QAction::triggered, this, [this] { AlignSelectedObjects(5); });
-  connect(AlignBottom1, &QAction::triggered, this, [this] { AlignSelectedObjects(4); });
-  connect(BringToFront1, &QAction::triggered, this, &TMainForm::BringToFront1Click);
-  connect(SendToBack1, &QAction::triggered, this, &TMainForm::SendtoBack1Click);
-  connect(NewTabSheet1, &QAction::triggered, this, &TMainForm::NewTabSheet1Click);
+  connect(NewProjectAction, &QAction::triggered, this, &TMainForm::NewProjectClick);
+  connect(OpenAction, &QAction::triggered, this, &TMainForm::OpenClick);
+  connect(SaveAction, &QAction::triggered, this, &TMainForm::SaveClick);
+  connect(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsClick);
+  connect(ExitAction, &QAction::triggered, this, &TMainForm::ExitClick);
+  connect(BuildAction, &QAction::triggered, this, &TMainForm::BuildClick);
+  connect(RunAction, &QAction::triggered, this, &TMainForm::RunClick);
+  connect(PublishAction, &QAction::triggered, this, &TMainForm::PublishClick);
+  connect(UndoAction, &QAction::triggered, this, &TMainForm::UndoClick);
+  connect(RedoAction, &QAction::triggered, this, &TMainForm::RedoClick);
+  connect(AddPageAction, &QAction::triggered, this, &TMainForm::AddPageClick);
+  connect(DuplicatePageAction, &QAction::triggered, this, &TMainForm::DuplicatePageClick);
+  connect(DeletePageAction, &QAction::triggered, this, &TMainForm::DeletePageClick);
+  connect(PreviewPageAction, &QAction::triggered, this, &TMainForm::PreviewPageClick);
+  connect(MoveUpAction, &QAction::triggered, this, &TMainForm::MoveUpClick);
+  connect(MoveDownAction, &QAction::triggered, this, &TMainForm::MoveDownClick);
+  connect(DisplayGridAction, &QAction::triggered, this, &TMainForm::DisplayGridClick);
+  connect(SnapToGridAction, &QAction::triggered, this, &TMainForm::SnapToGridClick);
+  connect(GridSizeAction, &QAction::triggered, this, &TMainForm::GridSizeClick);
+  connect(BackgroundColorAction, &QAction::triggered, this, &TMainForm::BackgroundColorClick);
+  connect(HelpDocumentAction, &QAction::triggered, this, &TMainForm::HelpDocumentClick);
+  connect(EditCutAction, &QAction::triggered, this, &TMainForm::EditCutClick);
+  connect(EditCopyAction, &QAction::triggered, this, &TMainForm::EditCopyClick);
+  connect(EditPasteAction, &QAction::triggered, this, &TMainForm::EditPasteClick);
+  connect(EditDeleteAction, &QAction::triggered, this, &TMainForm::EditDeleteClick);
+  connect(AlignToGridAction, &QAction::triggered, this, &TMainForm::AlignToGridClick);
+  connect(AlignLeftAction, &QAction::triggered, this, [this] { AlignSelectedObjects(0); });
+  connect(AlignHorizontalCenterAction, &QAction::triggered, this, [this] { AlignSelectedObjects(2); });
+  connect(AlignRightAction, &QAction::triggered, this, [this] { AlignSelectedObjects(1); });
+  connect(AlignTopAction, &QAction::triggered, this, [this] { AlignSelectedObjects(3); });
+  connect(AlignVerticalCenterAction, &QAction::triggered, this, [this] { AlignSelectedObjects(5); });
+  connect(AlignBottomAction, &QAction::triggered, this, [this] { AlignSelectedObjects(4); });
+  connect(BringToFrontAction, &QAction::triggered, this, &TMainForm::BringToFrontClick);
+  connect(SendToBackAction, &QAction::triggered, this, &TMainForm::SendToBackClick);
+  connect(NewTabSheetAction, &QAction::triggered, this, &TMainForm::NewTabSheetClick);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::UpdateEditCommands);
-  connect(ToolBarItem, &QAction::toggled, this, [this](bool on) { ToolBar1->setVisible(on); });
-  connect(StatusBar2, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+  connect(ToolBarItem, &QAction::toggled, this, [this](bool on) { MainToolBar->setVisible(on); });
+  connect(StatusBarItem, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 }
 
 void TMainForm::CreateMenus() {
@@ -234,139 +238,140 @@ void TMainForm::CreateMenus() {
   bar->setNativeMenuBar(false);
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->addAction(NewProject2);
-  file->addAction(Open1);
-  Reopen1 = file->addMenu(QStringLiteral("Reopen"));
-  connect(Reopen1, &QMenu::aboutToShow, this, &TMainForm::RebuildReopenMenu);
-  file->addAction(Save1);
-  file->addAction(SaveAs1);
+  file->addAction(NewProjectAction);
+  file->addAction(OpenAction);
+  ReopenMenu = file->addMenu(QStringLiteral("Reopen"));
+  connect(ReopenMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildReopenMenu);
+  file->addAction(SaveAction);
+  file->addAction(SaveAsAction);
   file->addSeparator();
-  file->addAction(Compile1);
-  file->addAction(Run1);
-  file->addAction(BurnCDDVD1);
+  file->addAction(BuildAction);
+  file->addAction(RunAction);
+  file->addAction(PublishAction);
   file->addSeparator();
-  file->addAction(Exit1);
+  file->addAction(ExitAction);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->addAction(Undo1);
-  edit->addAction(Redo1);
+  edit->addAction(UndoAction);
+  edit->addAction(RedoAction);
   edit->addSeparator();
-  for (QAction* a : {Cut1, Copy1, Paste1, Delete1}) edit->addAction(a);
+  for (QAction* a : {EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction}) edit->addAction(a);
   edit->addSeparator();
   QMenu* align = edit->addMenu(QStringLiteral("Align"));
-  align->addAction(AligntoGrid1);
+  align->addAction(AlignToGridAction);
   align->addSeparator();
-  for (QAction* a : {AlignLeft1, AlignCenter1, AlignRight1}) align->addAction(a);
+  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction}) align->addAction(a);
   align->addSeparator();
-  for (QAction* a : {AlignTop1, AlignCenter2, AlignBottom1}) align->addAction(a);
+  for (QAction* a : {AlignTopAction, AlignVerticalCenterAction, AlignBottomAction}) align->addAction(a);
   edit->addSeparator();
-  edit->addAction(BringToFront1);
-  edit->addAction(SendToBack1);
+  edit->addAction(BringToFrontAction);
+  edit->addAction(SendToBackAction);
   edit->addSeparator();
   AddInsertObjectMenu(*this, edit);
   connect(edit, &QMenu::aboutToShow, this, &TMainForm::UpdateEditCommands);
 
   QMenu* form = bar->addMenu(QStringLiteral("F&orm"));
-  for (QAction* a : {AddPage1, DuplicatePage1, LoadTemplate1, DeletePage1, PreviewPage1}) form->addAction(a);
+  for (QAction* a : {AddPageAction, DuplicatePageAction, LoadTemplateAction, DeletePageAction, PreviewPageAction})
+    form->addAction(a);
   form->addSeparator();
-  form->addAction(MoveUp1);
-  form->addAction(MoveDown1);
+  form->addAction(MoveUpAction);
+  form->addAction(MoveDownAction);
   connect(form, &QMenu::aboutToShow, this, &TMainForm::UpdateCommandStates);
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->addAction(ToolBarItem);
-  view->addAction(StatusBar2);
+  view->addAction(StatusBarItem);
 
   QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
-  tools->addAction(DisplayGrid1);
-  tools->addAction(SnaptoGrid1);
+  tools->addAction(DisplayGridAction);
+  tools->addAction(SnapToGridAction);
   TemplatesSeparator = tools->addSeparator();
-  tools->addAction(FormTemplates1);
-  tools->addAction(AddObjectToTemplate1);
+  tools->addAction(FormTemplatesAction);
+  tools->addAction(AddObjectToTemplateAction);
   tools->addSeparator();
-  tools->addAction(GridSize1);
-  tools->addAction(BackgroundColor1);
+  tools->addAction(GridSizeAction);
+  tools->addAction(BackgroundColorAction);
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  help->addAction(HelpDocument1);
+  help->addAction(HelpDocumentAction);
 }
 
 void TMainForm::CreateToolBars() {
-  ToolBar1 = addToolBar(QStringLiteral("Commands"));
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setIconSize(QSize(20, 20));
-  for (QAction* a : {NewProject2, Open1, Save1}) ToolBar1->addAction(a);
-  ToolBar1->addSeparator();
-  for (QAction* a : {Compile1, Run1, BurnCDDVD1}) ToolBar1->addAction(a);
-  ToolBar1->addSeparator();
-  for (QAction* a : {Undo1, Redo1, Copy1, Paste1}) ToolBar1->addAction(a);
-  ToolBar1->addSeparator();
-  for (QAction* a : {AddPage1, LoadTemplate1, PreviewPage1}) ToolBar1->addAction(a);
+  MainToolBar = addToolBar(QStringLiteral("Commands"));
+  MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
+  MainToolBar->setMovable(false);
+  MainToolBar->setIconSize(QSize(20, 20));
+  for (QAction* a : {NewProjectAction, OpenAction, SaveAction}) MainToolBar->addAction(a);
+  MainToolBar->addSeparator();
+  for (QAction* a : {BuildAction, RunAction, PublishAction}) MainToolBar->addAction(a);
+  MainToolBar->addSeparator();
+  for (QAction* a : {UndoAction, RedoAction, EditCopyAction, EditPasteAction}) MainToolBar->addAction(a);
+  MainToolBar->addSeparator();
+  for (QAction* a : {AddPageAction, LoadTemplateAction, PreviewPageAction}) MainToolBar->addAction(a);
 
   // The object palette: "Select" and one check button per kind, exactly one of them down. The
   // design surface inserts the armed kind.
-  ToolBar2 = addToolBar(QStringLiteral("Objects"));
-  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-  ToolBar2->setMovable(false);
-  ToolBar2->setIconSize(QSize(20, 20));
+  PaletteBar = addToolBar(QStringLiteral("Objects"));
+  PaletteBar->setObjectName(QStringLiteral("PaletteBar"));
+  PaletteBar->setMovable(false);
+  PaletteBar->setIconSize(QSize(20, 20));
   Palette = new QActionGroup(this);
-  ObjectPalette.Build(ToolBar2, Palette);
+  ObjectPalette.Build(PaletteBar, Palette);
 }
 
 void TMainForm::CreateSurfaceMenu() {
   // The surface's context menu forwards to the Edit commands.
   auto* menu = new QMenu(EditForm);
-  menu->setObjectName(QStringLiteral("PopupMenu1"));
-  menu->addAction(NewTabSheet1);
+  menu->setObjectName(QStringLiteral("SurfaceMenu"));
+  menu->addAction(NewTabSheetAction);
   NewTabSheetSeparator = menu->addSeparator();
-  for (QAction* a : {Cut1, Copy1, Paste1, Delete1}) menu->addAction(a);
+  for (QAction* a : {EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction}) menu->addAction(a);
   menu->addSeparator();
   QMenu* align = menu->addMenu(QStringLiteral("Align"));
-  align->addAction(AligntoGrid1);
+  align->addAction(AlignToGridAction);
   align->addSeparator();
-  for (QAction* a : {AlignLeft1, AlignCenter1, AlignRight1}) align->addAction(a);
+  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction}) align->addAction(a);
   align->addSeparator();
-  for (QAction* a : {AlignTop1, AlignCenter2, AlignBottom1}) align->addAction(a);
+  for (QAction* a : {AlignTopAction, AlignVerticalCenterAction, AlignBottomAction}) align->addAction(a);
   menu->addSeparator();
-  menu->addAction(BringToFront1);
-  menu->addAction(SendToBack1);
-  EditForm->PopupMenu1 = menu;
+  menu->addAction(BringToFrontAction);
+  menu->addAction(SendToBackAction);
+  EditForm->SurfaceMenu = menu;
 }
 
 void TMainForm::CreateLayout() {
-  TreeView1 = new TProjectTree(this);
-  ValueEdit = new TPropertyGrid(*FState, this);
-  ValueEdit->SelectObject = [this](TAuObject* object) { SelectObjectNode(object); };
-  CommitPendingValue = [this] { return ValueEdit->CommitPending(); };
+  ProjectTreeView = new TProjectTree(this);
+  PropertyGridView = new TPropertyGrid(*FState, this);
+  PropertyGridView->SelectObject = [this](TAuObject* object) { SelectObjectNode(object); };
+  CommitPendingValue = [this] { return PropertyGridView->CommitPending(); };
 
   auto* left = new QSplitter(Qt::Vertical, this);
-  left->addWidget(TreeView1);
-  left->addWidget(ValueEdit);
+  left->addWidget(ProjectTreeView);
+  left->addWidget(PropertyGridView);
   // The grid gets the larger share: a kind's rows outnumber a project's tree nodes.
   left->setStretchFactor(0, 2);
   left->setStretchFactor(1, 3);
 
-  ScrollBox6 = new TDesignArea(this);
+  DesignAreaView = new TDesignArea(this);
   EditForm = new TEditForm;
   EditForm->SetOwner(this);
   EditForm->SetPage(AutoRunForm);
-  ScrollBox6->SetForm(EditForm);
+  DesignAreaView->SetForm(EditForm);
   EditForm->hide();
   CreateSurfaceMenu();
-  ScrollBox6->SetBackColor(DesignSettings.DesignBackColor);
+  DesignAreaView->SetBackColor(DesignSettings.DesignBackColor);
 
-  PageControl2 = new QTabWidget(this);
-  PageControl2->setObjectName(QStringLiteral("PageControl2"));
-  PageControl2->setMinimumHeight(96);
-  ListView1 = new TTemplateList(this);  // moves onto the active template tab when there is one
-  ListView1->hide();
-  ListView1->setObjectName(QStringLiteral("ListView1"));
+  TemplateTabs = new QTabWidget(this);
+  TemplateTabs->setObjectName(QStringLiteral("TemplateTabs"));
+  TemplateTabs->setMinimumHeight(96);
+  ObjectTemplateList = new TTemplateList(this);  // moves onto the active template tab when there is one
+  ObjectTemplateList->hide();
+  ObjectTemplateList->setObjectName(QStringLiteral("ObjectTemplateList"));
   InstallTemplateKeys(*this);
 
   auto* right = new QSplitter(Qt::Vertical, this);
-  right->addWidget(ScrollBox6);
-  right->addWidget(PageControl2);
+  right->addWidget(DesignAreaView);
+  right->addWidget(TemplateTabs);
   right->setStretchFactor(0, 5);
   right->setStretchFactor(1, 1);
 
@@ -385,21 +390,21 @@ void TMainForm::CreateLayout() {
   setCentralWidget(central);
 
   // Outside the layout and off the client area: it only takes the keyboard.
-  Edit2 = new QLineEdit(central);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setMaxLength(1);
-  Edit2->setGeometry(-200, -200, 20, 20);
-  Edit2->installEventFilter(this);
+  KeySink = new QLineEdit(central);
+  KeySink->setObjectName(QStringLiteral("KeySink"));
+  KeySink->setMaxLength(1);
+  KeySink->setGeometry(-200, -200, 20, 20);
+  KeySink->installEventFilter(this);
   // What Tab reaches for the page being designed: named for what it does.
-  Edit2->setAccessibleName(QStringLiteral("Design surface"));
-  Edit2->setAccessibleDescription(QStringLiteral("Ctrl+arrows move the selected objects, Shift+arrows size them"));
+  KeySink->setAccessibleName(QStringLiteral("Design surface"));
+  KeySink->setAccessibleDescription(QStringLiteral("Ctrl+arrows move the selected objects, Shift+arrows size them"));
 
   StatusPanel = new QLabel(this);
   StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(StatusPanel, 1);
 
-  connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TMainForm::TreeView1Change);
+  connect(ProjectTreeView, &QTreeWidget::currentItemChanged, this, &TMainForm::ProjectTreeChanged);
 }
 
 void TMainForm::ConnectState() {
@@ -413,18 +418,18 @@ void TMainForm::ConnectState() {
       Qt::QueuedConnection);
   connect(&s, &TDesignerState::PageInserted, this, [this](TFormData* entry, int index) {
     TTreeSync sync(FTreeSync);
-    TreeView1->InsertPageNode(entry, index);
+    ProjectTreeView->InsertPageNode(entry, index);
     UpdateTreeNodeTexts();
   });
   connect(&s, &TDesignerState::PageRemoved, this, [this](TFormData* entry) {
     {
       TTreeSync sync(FTreeSync);
-      TreeView1->RemovePageNode(entry);
+      ProjectTreeView->RemovePageNode(entry);
       UpdateTreeNodeTexts();
     }
     if (Project.Forms.empty()) {
       TTreeSync sync(FTreeSync);
-      TreeView1->setCurrentItem(TreeView1->RootItem());
+      ProjectTreeView->setCurrentItem(ProjectTreeView->RootItem());
       EditForm->hide();
       ShowProperties();
     }
@@ -432,29 +437,30 @@ void TMainForm::ConnectState() {
   connect(&s, &TDesignerState::PageMoved, this, [this](TFormData*, int from, int to) {
     {
       TTreeSync sync(FTreeSync);
-      QTreeWidgetItem* current = TreeView1->currentItem();
+      QTreeWidgetItem* current = ProjectTreeView->currentItem();
       const TFormData* page = TProjectTree::PageOf(TProjectTree::PageNodeOf(current));
       const std::vector<int> path = TProjectTree::PathBelowPage(current);
-      TreeView1->MovePageNode(from, to);
-      if (page) TreeView1->setCurrentItem(TProjectTree::ItemAtPath(TreeView1->PageItem(page), path));
+      ProjectTreeView->MovePageNode(from, to);
+      if (page) ProjectTreeView->setCurrentItem(TProjectTree::ItemAtPath(ProjectTreeView->PageItem(page), path));
       UpdateTreeNodeTexts();
     }
     UpdateCommandStates();
   });
   connect(&s, &TDesignerState::LoadedPageChanged, this, [this](TFormData* previous, TFormData* current) {
     TTreeSync sync(FTreeSync);
-    TreeView1->UnlinkObjects(TreeView1->PageItem(previous));
+    ProjectTreeView->UnlinkObjects(ProjectTreeView->PageItem(previous));
     if (!current) {
       EditForm->hide();
       return;
     }
-    QTreeWidgetItem* pageItem = TreeView1->PageItem(current);
+    QTreeWidgetItem* pageItem = ProjectTreeView->PageItem(current);
     if (pageItem && AutoRunForm->PanelObject())
-      TreeView1->ShowAuObjectSubTreeNode(pageItem, *AutoRunForm->PanelObject());
+      ProjectTreeView->ShowAuObjectSubTreeNode(pageItem, *AutoRunForm->PanelObject());
     ApplyPageGrid();
     // A page loaded by a command rather than by the author's selection is shown as if selected.
     if (FSelecting) return;
-    if (pageItem && TProjectTree::PageNodeOf(TreeView1->currentItem()) != pageItem) TreeView1->setCurrentItem(pageItem);
+    if (pageItem && TProjectTree::PageNodeOf(ProjectTreeView->currentItem()) != pageItem)
+      ProjectTreeView->setCurrentItem(pageItem);
     RefreshDesign();
     ShowProperties();
     EditForm->show();
@@ -463,25 +469,25 @@ void TMainForm::ConnectState() {
   });
   connect(&s, &TDesignerState::PageContentChanged, this, [this](TFormData* entry) {
     TTreeSync sync(FTreeSync);
-    if (QTreeWidgetItem* pageItem = TreeView1->PageItem(entry)) {
+    if (QTreeWidgetItem* pageItem = ProjectTreeView->PageItem(entry)) {
       if (entry == FState->LoadedPage() && AutoRunForm->PanelObject()) {
-        TreeView1->ShowAuObjectSubTreeNode(pageItem, *AutoRunForm->PanelObject());
+        ProjectTreeView->ShowAuObjectSubTreeNode(pageItem, *AutoRunForm->PanelObject());
         ApplyPageGrid();
         RefreshDesign();
         RangeForm();
       } else {
-        TreeView1->ShowOutline(pageItem, entry->ObjectInfo.get());
+        ProjectTreeView->ShowOutline(pageItem, entry->ObjectInfo.get());
       }
     }
     ShowProperties();
   });
   connect(&s, &TDesignerState::ObjectChanged, this, [this](TAuObject* object) {
-    TreeView1->UpdateObjectNode(*object);
+    ProjectTreeView->UpdateObjectNode(*object);
     RefreshDesign();
     ShowProperties();
   });
   connect(&s, &TDesignerState::ObjectAreaChanged, this, [this](TAuObject* object, const QRect& area) {
-    TreeView1->UpdateObjectNode(*object);
+    ProjectTreeView->UpdateObjectNode(*object);
     EditForm->RepaintSurface(area);
     ShowProperties();
   });
@@ -498,10 +504,10 @@ void TMainForm::ConnectState() {
   QUndoStack& stack = s.UndoStack();
   const auto updateUndo = [this] {
     QUndoStack& st = FState->UndoStack();
-    Undo1->setEnabled(st.canUndo());
-    Redo1->setEnabled(st.canRedo());
-    Undo1->setText(st.canUndo() ? QStringLiteral("&Undo ") + st.undoText() : QStringLiteral("&Undo"));
-    Redo1->setText(st.canRedo() ? QStringLiteral("&Redo ") + st.redoText() : QStringLiteral("&Redo"));
+    UndoAction->setEnabled(st.canUndo());
+    RedoAction->setEnabled(st.canRedo());
+    UndoAction->setText(st.canUndo() ? QStringLiteral("&Undo ") + st.undoText() : QStringLiteral("&Undo"));
+    RedoAction->setText(st.canRedo() ? QStringLiteral("&Redo ") + st.redoText() : QStringLiteral("&Redo"));
   };
   connect(&stack, &QUndoStack::indexChanged, this, updateUndo);
   connect(&stack, &QUndoStack::canUndoChanged, this, updateUndo);
@@ -521,16 +527,16 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
   LoadSettings(DesignSettings);
-  ScrollBox6->SetBackColor(DesignSettings.DesignBackColor);
+  DesignAreaView->SetBackColor(DesignSettings.DesignBackColor);
   AutoRunForm->show();  // never on screen: the page's controls exist and lay out
   BuildTemplatePalette();
   ShowTree();
   SetStatusBar();
-  DisplayGrid1->setChecked(DesignSettings.DisplayGrid);
-  SnaptoGrid1->setChecked(DesignSettings.SnapToGrid);
+  DisplayGridAction->setChecked(DesignSettings.DisplayGrid);
+  SnapToGridAction->setChecked(DesignSettings.SnapToGrid);
   ApplyPageGrid();
   RefreshDesign();
-  Timer1.start();
+  StartUpTimer.start();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -550,8 +556,8 @@ void TMainForm::CloseDesigner() {
 
 // ---- the start-up project ----
 
-void TMainForm::Timer1Timer() {
-  Timer1.stop();
+void TMainForm::StartUpTimerFired() {
+  StartUpTimer.stop();
   RefreshDesign();
   if (!FStartupProject.isEmpty()) {
     StartupProjectFromArgument();
@@ -626,36 +632,36 @@ void TMainForm::ShowTree() {
   {
     TTreeSync sync(FTreeSync);
     FState->UnlinkPage();
-    TreeView1->Build();
-    TreeView1->setCurrentItem(nullptr);
+    ProjectTreeView->Build();
+    ProjectTreeView->setCurrentItem(nullptr);
     Showing = true;
-    ValueEdit->ShowNothing();
+    PropertyGridView->ShowNothing();
     Showing = false;
   }
-  QTreeWidgetItem* root = TreeView1->RootItem();
+  QTreeWidgetItem* root = ProjectTreeView->RootItem();
   // Selecting the first page loads it.
   QTreeWidgetItem* first = root->childCount() ? root->child(0) : root;
   if (first != root) first->setExpanded(true);
-  TreeView1->setCurrentItem(first);
+  ProjectTreeView->setCurrentItem(first);
   UpdateTreeNodeTexts();
   UpdateTreeNodeImages();
-  TreeView1->scrollToItem(root);
+  ProjectTreeView->scrollToItem(root);
   UpdateCommandStates();
 }
 
-void TMainForm::UpdateTreeNodeTexts() { TreeView1->UpdateTreeNodeTexts(); }
+void TMainForm::UpdateTreeNodeTexts() { ProjectTreeView->UpdateTreeNodeTexts(); }
 
 void TMainForm::UpdateTreeNodeImages() {
-  TreeView1->UpdateTreeNodeImages(ProjectChanged,
-                                  [this](const TFormData& entry) { return FState->PageChanged(entry); });
+  ProjectTreeView->UpdateTreeNodeImages(ProjectChanged,
+                                        [this](const TFormData& entry) { return FState->PageChanged(entry); });
 }
 
-void TMainForm::TreeView1Change(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+void TMainForm::ProjectTreeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
   if (FTreeSync) return;
   if (!UpdateValueEdit()) {
     // A rejected grid value keeps the selection where it was.
     TTreeSync sync(FTreeSync);
-    TreeView1->setCurrentItem(previous);
+    ProjectTreeView->setCurrentItem(previous);
     return;
   }
   if (!current || TProjectTree::Level(current) == 0) {
@@ -683,10 +689,10 @@ void TMainForm::TreeView1Change(QTreeWidgetItem* current, QTreeWidgetItem* previ
       return;
     }
     // Loading relinked (and may have rebuilt) the page's nodes.
-    current = TProjectTree::ItemAtPath(TreeView1->PageItem(page), path);
-    if (current && current != TreeView1->currentItem()) {
+    current = TProjectTree::ItemAtPath(ProjectTreeView->PageItem(page), path);
+    if (current && current != ProjectTreeView->currentItem()) {
       TTreeSync sync(FTreeSync);
-      TreeView1->setCurrentItem(current);
+      ProjectTreeView->setCurrentItem(current);
     }
   }
   if (TAuObject* object = TProjectTree::ObjectOf(current)) {
@@ -707,14 +713,14 @@ void TMainForm::TreeView1Change(QTreeWidgetItem* current, QTreeWidgetItem* previ
 }
 
 void TMainForm::SelectPage(TFormData* entry) {
-  if (QTreeWidgetItem* item = TreeView1->PageItem(entry)) TreeView1->setCurrentItem(item);
+  if (QTreeWidgetItem* item = ProjectTreeView->PageItem(entry)) ProjectTreeView->setCurrentItem(item);
 }
 
 TFormData* TMainForm::SelectedPage() const {
-  return TProjectTree::PageOf(TProjectTree::PageNodeOf(TreeView1->currentItem()));
+  return TProjectTree::PageOf(TProjectTree::PageNodeOf(ProjectTreeView->currentItem()));
 }
 
-TFormData* TMainForm::SelectedPageNode() const { return TProjectTree::PageOf(TreeView1->currentItem()); }
+TFormData* TMainForm::SelectedPageNode() const { return TProjectTree::PageOf(ProjectTreeView->currentItem()); }
 
 void TMainForm::UnselectAuObjects() {
   const auto clear = [](const auto& self, TAuObject& object) -> void {
@@ -726,27 +732,27 @@ void TMainForm::UnselectAuObjects() {
 
 void TMainForm::ShowProperties() {
   Showing = true;
-  QTreeWidgetItem* current = TreeView1->currentItem();
+  QTreeWidgetItem* current = ProjectTreeView->currentItem();
   const int level = TProjectTree::Level(current);
   TFormData* loaded = FState->LoadedPage();
   if (level == 0) {
-    ValueEdit->ShowProject();
+    PropertyGridView->ShowProject();
   } else if (level == 1 && loaded && loaded == SelectedPage()) {
-    ValueEdit->ShowPage(loaded);
+    PropertyGridView->ShowPage(loaded);
   } else if (TAuObject* object = PrimaryObject()) {
     // Objects selected together with the one the tree shows share the grid.
     std::vector<TAuObject*> objects{object};
     if (TAuObject* root = SurfaceCommands::PageRoot(*FState); root && object->Selected)
       for (TAuObject* other : SurfaceCommands::SelectedChildren(SurfaceCommands::SelectionContainer(*root, object)))
         if (other != object) objects.push_back(other);
-    ValueEdit->ShowObjects(objects);
+    PropertyGridView->ShowObjects(objects);
   } else {
-    ValueEdit->ShowNothing();
+    PropertyGridView->ShowNothing();
   }
   Showing = false;
 }
 
-void TMainForm::RangeForm() { ScrollBox6->RangeForm(); }
+void TMainForm::RangeForm() { DesignAreaView->RangeForm(); }
 
 void TMainForm::RefreshDesign() {
   if (!FState->LoadedPage() || !AutoRunForm->PanelObject()) return;
@@ -777,11 +783,11 @@ void TMainForm::UpdateTitle() {
 
 void TMainForm::UpdateCommandStates() {
   const bool page = SelectedPage() != nullptr;
-  DuplicatePage1->setEnabled(page);
-  DeletePage1->setEnabled(page);
-  PreviewPage1->setEnabled(page && FState->LoadedPage() == SelectedPage());
-  MoveUp1->setEnabled(SelectedPageNode() != nullptr);
-  MoveDown1->setEnabled(SelectedPageNode() != nullptr);
+  DuplicatePageAction->setEnabled(page);
+  DeletePageAction->setEnabled(page);
+  PreviewPageAction->setEnabled(page && FState->LoadedPage() == SelectedPage());
+  MoveUpAction->setEnabled(SelectedPageNode() != nullptr);
+  MoveDownAction->setEnabled(SelectedPageNode() != nullptr);
   UpdateEditCommands();
 }
 
@@ -803,9 +809,9 @@ bool TMainForm::UpdateValueEdit() {
 void TMainForm::DetachProject() {
   TTreeSync sync(FTreeSync);
   FState->UnlinkPage();
-  TreeView1->ClearAll();
+  ProjectTreeView->ClearAll();
   Showing = true;
-  ValueEdit->ShowNothing();
+  PropertyGridView->ShowNothing();
   Showing = false;
   EditForm->hide();
 }
@@ -937,7 +943,7 @@ bool TMainForm::PendingChangesPrompt() {
 
 // ---- command handlers ----
 
-void TMainForm::NewProject2Click() {
+void TMainForm::NewProjectClick() {
   if (!UpdateValueEdit() || !PendingChangesPrompt()) return;
   TProjectOptions options;
   if (!DesignerDialogs().ProjectOptions(options)) return;
@@ -948,7 +954,7 @@ void TMainForm::NewProject2Click() {
   if (SetScreenSettings(options.Screen)) SaveProjectFile();
 }
 
-void TMainForm::Open1Click() {
+void TMainForm::OpenClick() {
   if (!UpdateValueEdit() || !PendingChangesPrompt()) return;
   QString folder;
   if (!SelectProjectFolder(SourceFileName.isEmpty() ? QString() : FolderOf(SourceFileName), folder)) return;
@@ -962,7 +968,7 @@ void TMainForm::Open1Click() {
   }
 }
 
-void TMainForm::Save1Click() {
+void TMainForm::SaveClick() {
   if (!UpdateValueEdit()) return;
   if (SourceFileName.isEmpty())
     SaveProjectAs();
@@ -970,32 +976,32 @@ void TMainForm::Save1Click() {
     SaveProjectFile();
 }
 
-void TMainForm::SaveAs1Click() {
+void TMainForm::SaveAsClick() {
   if (UpdateValueEdit()) SaveProjectAs();
 }
 
-void TMainForm::Exit1Click() {
+void TMainForm::ExitClick() {
   if (UpdateValueEdit()) close();
 }
 
-void TMainForm::Undo1Click() {
+void TMainForm::UndoClick() {
   if (UpdateValueEdit()) FState->UndoStack().undo();
 }
 
-void TMainForm::Redo1Click() {
+void TMainForm::RedoClick() {
   if (UpdateValueEdit()) FState->UndoStack().redo();
 }
 
-void TMainForm::AddPage1Click() {
+void TMainForm::AddPageClick() {
   if (UpdateValueEdit()) AddPage(*FState);
 }
 
-void TMainForm::DuplicatePage1Click() {
+void TMainForm::DuplicatePageClick() {
   if (!UpdateValueEdit()) return;
   if (TFormData* page = SelectedPage()) DuplicatePage(*FState, *page);
 }
 
-void TMainForm::DeletePage1Click() {
+void TMainForm::DeletePageClick() {
   if (!UpdateValueEdit()) return;
   TFormData* page = SelectedPage();
   if (!page) return;
@@ -1005,17 +1011,17 @@ void TMainForm::DeletePage1Click() {
   DeletePage(*FState, *page);
 }
 
-void TMainForm::MoveUp1Click() {
+void TMainForm::MoveUpClick() {
   if (!UpdateValueEdit()) return;
   if (TFormData* page = SelectedPageNode()) MovePageUp(*FState, *page);
 }
 
-void TMainForm::MoveDown1Click() {
+void TMainForm::MoveDownClick() {
   if (!UpdateValueEdit()) return;
   if (TFormData* page = SelectedPageNode()) MovePageDown(*FState, *page);
 }
 
-void TMainForm::PreviewPage1Click() {
+void TMainForm::PreviewPageClick() {
   if (!UpdateValueEdit()) return;
   TFormData* page = SelectedPage();
   if (!page || FState->LoadedPage() != page) return;
@@ -1036,29 +1042,29 @@ void TMainForm::PreviewPage1Click() {
   IsDesignPreview = false;
 }
 
-void TMainForm::DisplayGrid1Click() {
+void TMainForm::DisplayGridClick() {
   if (!UpdateValueEdit()) {
-    DisplayGrid1->setChecked(DesignSettings.DisplayGrid);
+    DisplayGridAction->setChecked(DesignSettings.DisplayGrid);
     return;
   }
-  if (DisplayGrid1->isChecked() != DesignSettings.DisplayGrid) {
-    DesignSettings.DisplayGrid = DisplayGrid1->isChecked();
+  if (DisplayGridAction->isChecked() != DesignSettings.DisplayGrid) {
+    DesignSettings.DisplayGrid = DisplayGridAction->isChecked();
     SaveSettings(DesignSettings);
   }
   ApplyPageGrid();
   RefreshDesign();
 }
 
-void TMainForm::SnaptoGrid1Click() {
+void TMainForm::SnapToGridClick() {
   if (!UpdateValueEdit()) {
-    SnaptoGrid1->setChecked(DesignSettings.SnapToGrid);
+    SnapToGridAction->setChecked(DesignSettings.SnapToGrid);
     return;
   }
-  DesignSettings.SnapToGrid = SnaptoGrid1->isChecked();
+  DesignSettings.SnapToGrid = SnapToGridAction->isChecked();
   SaveSettings(DesignSettings);
 }
 
-void TMainForm::GridSize1Click() {
+void TMainForm::GridSizeClick() {
   if (!UpdateValueEdit()) return;
   int x = DesignSettings.GridSizeX, y = DesignSettings.GridSizeY;
   if (!DesignerDialogs().GridSize(x, y)) return;
@@ -1073,16 +1079,16 @@ void TMainForm::GridSize1Click() {
   RefreshDesign();
 }
 
-void TMainForm::BackgroundColor1Click() {
+void TMainForm::BackgroundColorClick() {
   TColor color = DesignSettings.DesignBackColor;
   if (!DesignerDialogs().SelectColor(color)) return;
   DesignSettings.DesignBackColor = color;
-  ScrollBox6->SetBackColor(color);
+  DesignAreaView->SetBackColor(color);
   SaveSettings(DesignSettings);
 }
 
 void TMainForm::RebuildReopenMenu() {
-  Reopen1->clear();
+  ReopenMenu->clear();
   int shown = 0;
   for (int i = 0; i < RecentProjectCount; ++i) {
     const TRecentProject& entry = RecentProjects[i];
@@ -1091,12 +1097,12 @@ void TMainForm::RebuildReopenMenu() {
                              .arg(shown + 1)
                              .arg(entry.ProjectName.isEmpty() ? QStringLiteral("-") : entry.ProjectName,
                                   QDir::toNativeSeparators(entry.ProjectFolder));
-    QAction* action = Reopen1->addAction(text);
+    QAction* action = ReopenMenu->addAction(text);
     action->setData(i);
     connect(action, &QAction::triggered, this, [this, i] { ReopenClick(i); });
     ++shown;
   }
-  if (shown == 0) Reopen1->addAction(QStringLiteral("(none)"))->setEnabled(false);
+  if (shown == 0) ReopenMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
 }
 
 void TMainForm::ReopenClick(int index) {
@@ -1117,7 +1123,7 @@ void TMainForm::ReopenClick(int index) {
 
 TAuObject* TMainForm::PrimaryObject() const {
   if (!FState->LoadedPage() || SelectedPage() != FState->LoadedPage()) return nullptr;
-  return TProjectTree::ObjectOf(TreeView1->currentItem());
+  return TProjectTree::ObjectOf(ProjectTreeView->currentItem());
 }
 
 void TMainForm::DoSelect() {
@@ -1136,8 +1142,8 @@ void TMainForm::DoSelect() {
     if (shown && shown->Selected) {
       // The primary object stays.
     } else if (first) {
-      if (QTreeWidgetItem* item = TreeView1->ObjectItem(first)) TreeView1->setCurrentItem(item);
-    } else if (shown || !TreeView1->currentItem()) {
+      if (QTreeWidgetItem* item = ProjectTreeView->ObjectItem(first)) ProjectTreeView->setCurrentItem(item);
+    } else if (shown || !ProjectTreeView->currentItem()) {
       SelectPage(FState->LoadedPage());
     }
   }
@@ -1150,33 +1156,36 @@ void TMainForm::SelectObjectNode(TAuObject* object) {
   UnselectAuObjects();
   if (!object) return;
   object->Selected = true;
-  QTreeWidgetItem* item = TreeView1->ObjectItem(object);
+  QTreeWidgetItem* item = ProjectTreeView->ObjectItem(object);
   if (!item) return;
   if (item->parent()) item->parent()->setExpanded(true);
-  if (TreeView1->currentItem() == item) {
+  if (ProjectTreeView->currentItem() == item) {
     RefreshDesign();
     ShowProperties();
     UpdateCommandStates();
   } else {
-    TreeView1->setCurrentItem(item);
+    ProjectTreeView->setCurrentItem(item);
   }
 }
 
 void TMainForm::UpdateEditCommands() {
   TAuObject* primary = PrimaryObject();
   const bool object = primary != nullptr;
-  for (QAction* a : {Cut1, Copy1, Delete1, AligntoGrid1, BringToFront1, SendToBack1}) a->setEnabled(object);
+  for (QAction* a :
+       {EditCutAction, EditCopyAction, EditDeleteAction, AlignToGridAction, BringToFrontAction, SendToBackAction})
+    a->setEnabled(object);
   QByteArray stream;
   const bool page = FState->LoadedPage() && SelectedPageNode() == FState->LoadedPage();
-  Paste1->setEnabled((object || page) && GetStreamFromClipboard(stream, ClipboardFormats::Objects));
+  EditPasteAction->setEnabled((object || page) && GetStreamFromClipboard(stream, ClipboardFormats::Objects));
   int siblings = 0;
   if (TAuObject* root = SurfaceCommands::PageRoot(*FState); root && primary)
     siblings =
         static_cast<int>(SurfaceCommands::SelectedChildren(SurfaceCommands::SelectionContainer(*root, primary)).size());
-  for (QAction* a : {AlignLeft1, AlignCenter1, AlignRight1, AlignTop1, AlignCenter2, AlignBottom1})
+  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction, AlignTopAction,
+                     AlignVerticalCenterAction, AlignBottomAction})
     a->setEnabled(siblings > 1);
   const bool book = primary && (primary->ObjectType == otTabNotebook || primary->ObjectType == otTabSheet);
-  NewTabSheet1->setVisible(book);
+  NewTabSheetAction->setVisible(book);
   if (NewTabSheetSeparator) NewTabSheetSeparator->setVisible(book);
 }
 
@@ -1186,31 +1195,31 @@ void TMainForm::AfterSurfaceEdit() {
   UpdateCommandStates();
 }
 
-void TMainForm::Cut1Click() {
+void TMainForm::EditCutClick() {
   if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::CutSelection(*FState, *primary, PasteOffsets))
     DoSelect();
 }
 
-void TMainForm::Copy1Click() {
+void TMainForm::EditCopyClick() {
   if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject()) SurfaceCommands::CopySelection(*FState, *primary, PasteOffsets);
   UpdateEditCommands();
 }
 
-void TMainForm::Paste1Click() {
+void TMainForm::EditPasteClick() {
   if (!UpdateValueEdit()) return;
   TAuObject* primary = PrimaryObject();
   if (!primary && !(FState->LoadedPage() && SelectedPageNode() == FState->LoadedPage())) return;
   if (!SurfaceCommands::PasteObjects(*FState, primary, PasteOffsets).empty()) DoSelect();
 }
 
-void TMainForm::Delete1Click() {
+void TMainForm::EditDeleteClick() {
   if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::DeleteSelection(*FState, *primary)) DoSelect();
 }
 
-void TMainForm::AligntoGrid1Click() {
+void TMainForm::AlignToGridClick() {
   if (!UpdateValueEdit()) return;
   const Surface::TGrid grid{DesignSettings.GridSizeX, DesignSettings.GridSizeY, DesignSettings.SnapToGrid};
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::AlignToGrid(*FState, *primary, grid))
@@ -1223,17 +1232,17 @@ void TMainForm::AlignSelectedObjects(int id) {
     AfterSurfaceEdit();
 }
 
-void TMainForm::BringToFront1Click() {
+void TMainForm::BringToFrontClick() {
   if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::BringToFront(*FState, *primary)) DoSelect();
 }
 
-void TMainForm::SendtoBack1Click() {
+void TMainForm::SendToBackClick() {
   if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::SendToBack(*FState, *primary)) DoSelect();
 }
 
-void TMainForm::NewTabSheet1Click() {
+void TMainForm::NewTabSheetClick() {
   if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject())
     if (TAuObject* sheet = SurfaceCommands::AddTabSheet(*FState, *primary)) SelectObjectNode(sheet);
@@ -1251,7 +1260,7 @@ void TMainForm::ResizeSelectedObject(int dx, int dy) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (TemplateGesture(watched, event)) return true;
-  if (watched != Edit2) return QMainWindow::eventFilter(watched, event);
+  if (watched != KeySink) return QMainWindow::eventFilter(watched, event);
   // The key sink is no text field: the window's shortcuts (copy, paste, ...) stay the window's.
   if (event->type() == QEvent::ShortcutOverride) {
     event->ignore();
@@ -1267,7 +1276,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
   const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
   if (key->key() == Qt::Key_Delete) {
-    Delete1Click();
+    EditDeleteClick();
     return true;
   }
   int dx = 0, dy = 0;

@@ -88,32 +88,34 @@ class TMainForm : public QMainWindow {
 
   // ---- components ----
   TAutoRunForm* AutoRunForm = nullptr;  // the editing page: exists and lays out, never on screen
-  TProjectTree* TreeView1 = nullptr;
-  TPropertyGrid* ValueEdit = nullptr;  // the property grid
-  TDesignArea* ScrollBox6 = nullptr;
+  TProjectTree* ProjectTreeView = nullptr;
+  TPropertyGrid* PropertyGridView = nullptr;  // the property grid
+  TDesignArea* DesignAreaView = nullptr;
   TEditForm* EditForm = nullptr;
-  QTabWidget* PageControl2 = nullptr;  // the object template palette
-  QListWidget* ListView1 = nullptr;
-  QToolBar* ToolBar1 = nullptr;
-  QToolBar* ToolBar2 = nullptr;  // the object palette
+  QTabWidget* TemplateTabs = nullptr;  // the object template palette
+  QListWidget* ObjectTemplateList = nullptr;
+  QToolBar* MainToolBar = nullptr;
+  QToolBar* PaletteBar = nullptr;  // the object palette
   QLabel* StatusPanel = nullptr;
-  QLineEdit* Edit2 = nullptr;  // keyboard focus of the design surface, off screen
-  QTimer Timer1;               // the start-up project, once
+  QLineEdit* KeySink = nullptr;  // keyboard focus of the design surface, off screen
+  QTimer StartUpTimer;           // the start-up project, once
 
-  QMenu* Reopen1 = nullptr;
-  QAction *NewProject2 = nullptr, *Open1 = nullptr, *Save1 = nullptr, *SaveAs1 = nullptr, *Compile1 = nullptr,
-          *Run1 = nullptr, *BurnCDDVD1 = nullptr, *Exit1 = nullptr;
-  QAction *Undo1 = nullptr, *Redo1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *Delete1 = nullptr,
-          *BringToFront1 = nullptr, *SendToBack1 = nullptr;
-  QAction *AligntoGrid1 = nullptr, *AlignLeft1 = nullptr, *AlignCenter1 = nullptr, *AlignRight1 = nullptr,
-          *AlignTop1 = nullptr, *AlignCenter2 = nullptr, *AlignBottom1 = nullptr;
-  QAction *NewTabSheet1 = nullptr, *NewTabSheetSeparator = nullptr;  // the surface's context menu only
-  QAction *AddPage1 = nullptr, *DuplicatePage1 = nullptr, *LoadTemplate1 = nullptr, *DeletePage1 = nullptr,
-          *PreviewPage1 = nullptr, *MoveUp1 = nullptr, *MoveDown1 = nullptr;
-  QAction *ToolBarItem = nullptr, *StatusBar2 = nullptr;
-  QAction *DisplayGrid1 = nullptr, *SnaptoGrid1 = nullptr, *FormTemplates1 = nullptr, *AddObjectToTemplate1 = nullptr,
-          *GridSize1 = nullptr, *BackgroundColor1 = nullptr;
-  QAction* HelpDocument1 = nullptr;
+  QMenu* ReopenMenu = nullptr;
+  QAction *NewProjectAction = nullptr, *OpenAction = nullptr, *SaveAction = nullptr, *SaveAsAction = nullptr,
+          *BuildAction = nullptr, *RunAction = nullptr, *PublishAction = nullptr, *ExitAction = nullptr;
+  QAction *UndoAction = nullptr, *RedoAction = nullptr, *EditCutAction = nullptr, *EditCopyAction = nullptr,
+          *EditPasteAction = nullptr, *EditDeleteAction = nullptr, *BringToFrontAction = nullptr,
+          *SendToBackAction = nullptr;
+  QAction *AlignToGridAction = nullptr, *AlignLeftAction = nullptr, *AlignHorizontalCenterAction = nullptr,
+          *AlignRightAction = nullptr, *AlignTopAction = nullptr, *AlignVerticalCenterAction = nullptr,
+          *AlignBottomAction = nullptr;
+  QAction *NewTabSheetAction = nullptr, *NewTabSheetSeparator = nullptr;  // the surface's context menu only
+  QAction *AddPageAction = nullptr, *DuplicatePageAction = nullptr, *LoadTemplateAction = nullptr,
+          *DeletePageAction = nullptr, *PreviewPageAction = nullptr, *MoveUpAction = nullptr, *MoveDownAction = nullptr;
+  QAction *ToolBarItem = nullptr, *StatusBarItem = nullptr;
+  QAction *DisplayGridAction = nullptr, *SnapToGridAction = nullptr, *FormTemplatesAction = nullptr,
+          *AddObjectToTemplateAction = nullptr, *GridSizeAction = nullptr, *BackgroundColorAction = nullptr;
+  QAction* HelpDocumentAction = nullptr;
   QActionGroup* Palette = nullptr;  // "Select" and one check button per kind
   TObjectPalette ObjectPalette;
   TPasteOffsets PasteOffsets;
@@ -181,56 +183,56 @@ class TMainForm : public QMainWindow {
   // Stores the page being edited, checks the project (the report lets the author stop), builds the
   // menu into the project folder; true when built. The project must have been saved.
   bool Compile();
-  void Compile1Click();
-  void Run1Click();
-  void BurnCDDVD1Click();
+  void BuildClick();
+  void RunClick();
+  void PublishClick();
 
   // ---- command handlers ----
-  void NewProject2Click();
-  void Open1Click();
-  void Save1Click();
-  void SaveAs1Click();
-  void Exit1Click();
-  void Undo1Click();
-  void Redo1Click();
-  void AddPage1Click();
-  void DuplicatePage1Click();
-  void DeletePage1Click();
-  void PreviewPage1Click();
-  void MoveUp1Click();
-  void MoveDown1Click();
-  void DisplayGrid1Click();
-  void SnaptoGrid1Click();
-  void GridSize1Click();
-  void BackgroundColor1Click();
-  void HelpDocument1Click();
-  void Cut1Click();
-  void Copy1Click();
-  void Paste1Click();
-  void Delete1Click();
-  void AligntoGrid1Click();
+  void NewProjectClick();
+  void OpenClick();
+  void SaveClick();
+  void SaveAsClick();
+  void ExitClick();
+  void UndoClick();
+  void RedoClick();
+  void AddPageClick();
+  void DuplicatePageClick();
+  void DeletePageClick();
+  void PreviewPageClick();
+  void MoveUpClick();
+  void MoveDownClick();
+  void DisplayGridClick();
+  void SnapToGridClick();
+  void GridSizeClick();
+  void BackgroundColorClick();
+  void HelpDocumentClick();
+  void EditCutClick();
+  void EditCopyClick();
+  void EditPasteClick();
+  void EditDeleteClick();
+  void AlignToGridClick();
   // Alignment id 0 left, 1 right, 2 centre, 3 top, 4 bottom, 5 middle.
   void AlignSelectedObjects(int id);
-  void BringToFront1Click();
-  void SendtoBack1Click();
-  void NewTabSheet1Click();
-  // Keyboard commands of the surface (Edit2): move or resize the selection by dx, dy.
+  void BringToFrontClick();
+  void SendToBackClick();
+  void NewTabSheetClick();
+  // Keyboard commands of the surface (KeySink): move or resize the selection by dx, dy.
   void MoveSelectedObject(int dx, int dy);
   void ResizeSelectedObject(int dx, int dy);
   void ReopenClick(int index);
   // The start-up project: opened or created 100 ms after the window shows.
-  void Timer1Timer();
+  void StartUpTimerFired();
 
   // ---- templates ----
 
   // Fills the palette's list from the group of tab index (lazily: see TTemplateListFiller).
   TTemplateListFiller* PaletteFiller = nullptr;
-  void PageControl2Change(int index);
+  void TemplateTabChanged(int index);
   // The folder of the palette's active group; empty without groups.
   QString ActiveTemplateGroupFolder() const;
-  void LoadTemplate1Click();
-  void FormTemplates1Click();
-  void AddObjecttoTemplate1Click();
+  void LoadTemplateClick();
+  void FormTemplatesClick();
+  void AddObjectToTemplateClick();
   // The object template in file dropped on the design surface at point (surface coordinates).
   TAuObject* DropObjectTemplate(const QString& file, QPoint point);
   // The hidden gesture (Ctrl+Shift and a press on the main toolbar): shows or hides the template
@@ -264,7 +266,7 @@ class TMainForm : public QMainWindow {
   void CreateLayout();
   void ConnectState();
   void FormShow();
-  void TreeView1Change(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+  void ProjectTreeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
   void UpdateCommandStates();
   void UpdateTitle();
   void RebuildReopenMenu();

@@ -31,24 +31,24 @@ inline const QString Caption = QStringLiteral("Help");
 }  // namespace HelpTexts
 
 void TMainForm::CreateTemplateCommands() {
-  PaletteFiller = new TTemplateListFiller(*ListView1, TTemplateKind::Object, this);
-  connect(PageControl2, &QTabWidget::currentChanged, this, &TMainForm::PageControl2Change);
-  connect(LoadTemplate1, &QAction::triggered, this, &TMainForm::LoadTemplate1Click);
-  connect(FormTemplates1, &QAction::triggered, this, &TMainForm::FormTemplates1Click);
-  connect(AddObjectToTemplate1, &QAction::triggered, this, &TMainForm::AddObjecttoTemplate1Click);
-  for (QAction* a : {LoadTemplate1, FormTemplates1, AddObjectToTemplate1}) a->setEnabled(true);
+  PaletteFiller = new TTemplateListFiller(*ObjectTemplateList, TTemplateKind::Object, this);
+  connect(TemplateTabs, &QTabWidget::currentChanged, this, &TMainForm::TemplateTabChanged);
+  connect(LoadTemplateAction, &QAction::triggered, this, &TMainForm::LoadTemplateClick);
+  connect(FormTemplatesAction, &QAction::triggered, this, &TMainForm::FormTemplatesClick);
+  connect(AddObjectToTemplateAction, &QAction::triggered, this, &TMainForm::AddObjectToTemplateClick);
+  for (QAction* a : {LoadTemplateAction, FormTemplatesAction, AddObjectToTemplateAction}) a->setEnabled(true);
   // The authoring commands stay out of sight until the gesture shows them.
-  FormTemplates1->setVisible(false);
-  AddObjectToTemplate1->setVisible(false);
+  FormTemplatesAction->setVisible(false);
+  AddObjectToTemplateAction->setVisible(false);
   if (TemplatesSeparator) TemplatesSeparator->setVisible(false);
-  ToolBar1->installEventFilter(this);
-  for (QToolButton* button : ToolBar1->findChildren<QToolButton*>()) button->installEventFilter(this);
+  MainToolBar->installEventFilter(this);
+  for (QToolButton* button : MainToolBar->findChildren<QToolButton*>()) button->installEventFilter(this);
 }
 
 bool TMainForm::TemplateGesture(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::MouseButtonPress) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || (widget != ToolBar1 && widget->parentWidget() != ToolBar1)) return false;
+  if (!widget || (widget != MainToolBar && widget->parentWidget() != MainToolBar)) return false;
   const Qt::KeyboardModifiers wanted = Qt::ControlModifier | Qt::ShiftModifier;
   if ((static_cast<QMouseEvent*>(event)->modifiers() & wanted) != wanted) return false;
   ToggleTemplateCommands();
@@ -56,9 +56,9 @@ bool TMainForm::TemplateGesture(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::ToggleTemplateCommands() {
-  const bool show = !FormTemplates1->isVisible();
-  FormTemplates1->setVisible(show);
-  AddObjectToTemplate1->setVisible(show);
+  const bool show = !FormTemplatesAction->isVisible();
+  FormTemplatesAction->setVisible(show);
+  AddObjectToTemplateAction->setVisible(show);
   if (TemplatesSeparator) TemplatesSeparator->setVisible(show);
 }
 
@@ -67,50 +67,50 @@ void TMainForm::ToggleTemplateCommands() {
 void TMainForm::BuildTemplatePalette() {
   // One tab per object template group; the one list moves onto the active tab.
   PaletteFiller->Stop();
-  ListView1->hide();
-  ListView1->setParent(this);
+  ObjectTemplateList->hide();
+  ObjectTemplateList->setParent(this);
   {
-    const QSignalBlocker block(PageControl2);
+    const QSignalBlocker block(TemplateTabs);
     // QTabWidget::clear would keep the old pages alive.
-    while (PageControl2->count() > 0) {
-      QWidget* page = PageControl2->widget(0);
-      PageControl2->removeTab(0);
+    while (TemplateTabs->count() > 0) {
+      QWidget* page = TemplateTabs->widget(0);
+      TemplateTabs->removeTab(0);
       delete page;
     }
     for (const QString& name : ObjectTemplateGroups()) {
       auto* page = new QWidget;
       auto* layout = new QVBoxLayout(page);
       layout->setContentsMargins(0, 0, 0, 0);
-      PageControl2->addTab(page, DesignerIcons::TreeImage(32), name);
+      TemplateTabs->addTab(page, DesignerIcons::TreeImage(32), name);
     }
   }
-  ListView1->clear();
-  if (PageControl2->count() > 0) {
-    PageControl2->setCurrentIndex(0);
-    PageControl2Change(0);
+  ObjectTemplateList->clear();
+  if (TemplateTabs->count() > 0) {
+    TemplateTabs->setCurrentIndex(0);
+    TemplateTabChanged(0);
   }
 }
 
-void TMainForm::PageControl2Change(int index) {
-  QWidget* page = PageControl2->widget(index);
+void TMainForm::TemplateTabChanged(int index) {
+  QWidget* page = TemplateTabs->widget(index);
   if (!page) return;
-  if (ListView1->parentWidget() != page) {
-    ListView1->setParent(page);
-    if (page->layout()) page->layout()->addWidget(ListView1);
+  if (ObjectTemplateList->parentWidget() != page) {
+    ObjectTemplateList->setParent(page);
+    if (page->layout()) page->layout()->addWidget(ObjectTemplateList);
   }
-  ListView1->show();
+  ObjectTemplateList->show();
   PaletteFiller->Fill(ActiveTemplateGroupFolder());
 }
 
 QString TMainForm::ActiveTemplateGroupFolder() const {
-  const int index = PageControl2->currentIndex();
+  const int index = TemplateTabs->currentIndex();
   if (index < 0) return {};
-  return QDir(ObjectTemplateDir()).filePath(PageControl2->tabText(index));
+  return QDir(ObjectTemplateDir()).filePath(TemplateTabs->tabText(index));
 }
 
 // ---- page templates ----
 
-void TMainForm::LoadTemplate1Click() {
+void TMainForm::LoadTemplateClick() {
   if (!UpdateValueEdit()) return;
   TFormData* page = SelectedPage();
   if (!page) return;
@@ -129,7 +129,7 @@ void TMainForm::LoadTemplate1Click() {
   UpdateCommandStates();
 }
 
-void TMainForm::FormTemplates1Click() {
+void TMainForm::FormTemplatesClick() {
   if (!UpdateValueEdit()) return;
   std::function<bool()> addCurrentPage;
   if (SelectedPage())
@@ -150,7 +150,7 @@ void TMainForm::FormTemplates1Click() {
 
 // ---- object templates ----
 
-void TMainForm::AddObjecttoTemplate1Click() {
+void TMainForm::AddObjectToTemplateClick() {
   if (!UpdateValueEdit()) return;
   TAuObject* primary = PrimaryObject();
   const QString group = ActiveTemplateGroupFolder();
@@ -161,7 +161,7 @@ void TMainForm::AddObjecttoTemplate1Click() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   TemplateCommands::AddObjectTemplates(*FState, *primary, group);
   QGuiApplication::restoreOverrideCursor();
-  PageControl2Change(PageControl2->currentIndex());
+  TemplateTabChanged(TemplateTabs->currentIndex());
 }
 
 TAuObject* TMainForm::DropObjectTemplate(const QString& file, QPoint point) {
@@ -172,13 +172,13 @@ TAuObject* TMainForm::DropObjectTemplate(const QString& file, QPoint point) {
   TAuObject* object = TemplateCommands::DropObjectTemplate(*FState, file, point, grid);
   QGuiApplication::restoreOverrideCursor();
   if (object) SelectObjectNode(object);
-  Edit2->setFocus();
+  KeySink->setFocus();
   return object;
 }
 
 // ---- help ----
 
-void TMainForm::HelpDocument1Click() {
+void TMainForm::HelpDocumentClick() {
   const QString guide = HelpDocumentFile();
   if (guide.isEmpty()) {
     ShowMessageBox(HelpTexts::Caption,

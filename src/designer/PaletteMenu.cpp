@@ -75,5 +75,6 @@ class TTemplateKeys : public QObject {
 }  // namespace
 
 void InstallTemplateKeys(TMainForm& form) {
-  if (form.ListView1) form.ListView1->installEventFilter(new TTemplateKeys(form, *form.ListView1));
+  if (form.ObjectTemplateList)
+    form.ObjectTemplateList->installEventFilter(new TTemplateKeys(form, *form.ObjectTemplateList));
 }

@@ -18,7 +18,7 @@ void SaveExpanded(QTreeWidgetItem* item, std::vector<std::pair<std::vector<int>,
 }  // namespace
 
 TProjectTree::TProjectTree(QWidget* parent) : QTreeWidget(parent) {
-  setObjectName(QStringLiteral("TreeView1"));
+  setObjectName(QStringLiteral("ProjectTreeView"));
   // Its header, which would name it, is hidden.
   setAccessibleName(QStringLiteral("Project"));
   setHeaderHidden(true);

@@ -387,7 +387,7 @@ TPropertyGrid::TPropertyGrid(TDesignerState& state, QWidget* parent) : QWidget(p
   FModel = new TPropertyModel(*this);
   FDelegate = new TPropertyDelegate(*this);
   FView = new TValueEditView(*this, this);
-  FView->setObjectName(QStringLiteral("ValueEdit"));
+  FView->setObjectName(QStringLiteral("PropertyGridView"));
   FView->setAccessibleName(InspectorTexts::GridName);
   FView->setModel(FModel);
   FView->setItemDelegate(FDelegate);
