@@ -347,7 +347,7 @@ TEST_F(PageActions, GoToPageNamesMustMatchExactly) {
   AddPage("Second", MakePage("Second"));
   auto form = ShowPage(0);
   RunActions(List({Act(ctGoToPage, "second"), Act(ctGoToPage, "")}), form.get());
-  EXPECT_FALSE(form->Timer2.isActive());
+  EXPECT_FALSE(form->GoToPageTimer.isActive());
   EXPECT_EQ(form->FormIndex, 0);
 }
 

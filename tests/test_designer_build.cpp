@@ -231,7 +231,7 @@ TEST_F(DesignerBuild, ThePublishDialog) {
   EXPECT_EQ(form.windowTitle(), PublishTexts::Caption);
   EXPECT_GE(form.width(), 484);
   EXPECT_GE(form.height(), 307);
-  EXPECT_EQ(form.Panel3->text(), Project.AppOutputFileName);
+  EXPECT_EQ(form.ProgramNameLabel->text(), Project.AppOutputFileName);
   for (size_t i = 0; i < PublishTargets().size(); ++i) {
     EXPECT_EQ(form.RadioButtons[i]->text(), PublishTargets()[i].Caption);
     EXPECT_EQ(form.RadioButtons[i]->isEnabled(), bool(PublishTargets()[i].Publish));
@@ -244,10 +244,10 @@ TEST_F(DesignerBuild, ThePublishDialog) {
     seen = f;
     return false;
   };
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QTest::mouseClick(form.EditNameButton, Qt::LeftButton);
   EXPECT_EQ(seen, folder);
   form.show();
-  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  QTest::mouseClick(form.OkButton, Qt::LeftButton);
   EXPECT_TRUE(form.Ok);
 
   // Another target is one more row.

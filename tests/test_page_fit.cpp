@@ -93,9 +93,9 @@ void ClickShown(TAutoRunForm& form, QPoint p) {
   if (auto* view = qobject_cast<QGraphicsView*>(form.PageArea())) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(p)));
   } else {
-    QWidget* at = form.ScrollBox1()->widget()->childAt(p);
+    QWidget* at = form.ScrollBox()->widget()->childAt(p);
     ASSERT_NE(at, nullptr);
-    QTest::mouseClick(at, Qt::LeftButton, {}, at->mapFrom(form.ScrollBox1()->widget(), p));
+    QTest::mouseClick(at, Qt::LeftButton, {}, at->mapFrom(form.ScrollBox()->widget(), p));
   }
 }
 }  // namespace
@@ -132,10 +132,10 @@ TEST_F(PageFitWindow, APageLargerThanTheScreenShrinksToFitAndStillClicks) {
   // Tab still walks the page's objects in their order.
   form->activateWindow();
   ASSERT_TRUE(form->MoveFocus(true));
-  auto* first = qobject_cast<QPushButton*>(form->ScrollBox1()->focusWidget());
+  auto* first = qobject_cast<QPushButton*>(form->ScrollBox()->focusWidget());
   ASSERT_NE(first, nullptr);
   QTest::keyClick(first, Qt::Key_Tab);
-  EXPECT_NE(form->ScrollBox1()->focusWidget(), first);
+  EXPECT_NE(form->ScrollBox()->focusWidget(), first);
 }
 
 TEST_F(PageFitWindow, AShrunkPageIsPaintedAtItsShownSize) {
@@ -159,7 +159,7 @@ TEST_F(PageFitWindow, APageThatFitsIsShownExactlyAsDesigned) {
   AddPage("Small", page);
   auto fitted = ShowPage(0);
   EXPECT_EQ(fitted->ContentScale(), 1.0);
-  EXPECT_EQ(fitted->PageArea(), fitted->ScrollBox1());
+  EXPECT_EQ(fitted->PageArea(), fitted->ScrollBox());
   const QImage withFit = fitted->grab().toImage();
   TScreenSettings off;
   off.Fit = false;
@@ -212,15 +212,15 @@ TEST_F(PageFitWindow, AFullScreenMenuFillsTheScreenAndKeepsEscapeUnlessAllowed) 
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == screen; }, 5000));
     // The page within its frame allowance fills the screen's width.
-    const QSize page = form->ScrollBox1()->size();
+    const QSize page = form->ScrollBox()->size();
     EXPECT_NEAR(form->ContentScale(), double(screen.width()) / page.width(), 0.01);
     EXPECT_LE(page.height() * form->ContentScale(), screen.height());
     const QImage shot = form->PageArea()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, 1), ToQColor(0x00336699)) << "the bar takes the page's colour";
     // Escape ends the menu only when allowed.
     QTest::keyClick(form->PageArea(), Qt::Key_Escape);
-    EXPECT_EQ(form->Timer4.isActive(), allowEscape);
-    form->Timer4.stop();
+    EXPECT_EQ(form->CloseTimer.isActive(), allowEscape);
+    form->CloseTimer.stop();
     SetMainPageWindow(nullptr);
   }
 }

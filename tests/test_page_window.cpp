@@ -113,9 +113,9 @@ TEST_F(PageWindow, CloseCountdownStartsAfterTheFadeInAboveOneHundred) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !started.empty(); }, 5000)) << ms;
     EXPECT_EQ(form.AlphaValue(), 255);
     EXPECT_EQ(started, std::vector<QString>{"Media1"});
-    EXPECT_EQ(form.Timer4.isActive(), ms > 100) << ms;
+    EXPECT_EQ(form.CloseTimer.isActive(), ms > 100) << ms;
     if (ms > 100) {
-      EXPECT_EQ(form.Timer4.interval(), ms);
+      EXPECT_EQ(form.CloseTimer.interval(), ms);
       EXPECT_TRUE(QTest::qWaitFor([&] { return form.CloseEvented && !form.isVisible(); }, 5000));
     }
   }
@@ -158,7 +158,7 @@ TEST_F(PageWindow, TheCloseHandlerRunsOnce) {
   EXPECT_TRUE(form->Fading());
   form->close();
   form->CloseSoon();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return closed > 0 && !form->Timer4.isActive(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed > 0 && !form->CloseTimer.isActive(); }, 5000));
   form->close();
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(ShownTexts(), QStringList{"closing"});
@@ -234,7 +234,7 @@ TEST_F(PageWindow, GoToPageKeepsTheWindowAndTakesTheContent) {
   AddPage("A", a);
   AddPage("B", b);
   auto form = ShowPage(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer3.isActive() && !form->Fading(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->AfterShowTimer.isActive() && !form->Fading(); }, 5000));
   const QRect geometry = form->geometry();
   const int alpha = form->AlphaValue();
   EXPECT_EQ(alpha, 90 * 255 / 100);
@@ -353,7 +353,7 @@ TEST_F(PageWindow, ClicksAndAnyKeyClose) {
     form->AnyKeyClose = anyKey;
     TAuObject* o = form->GetAuObjectFromName("Text1");
     ClickObject(*o, QPoint(5, 5));
-    EXPECT_EQ(form->Timer4.isActive(), anyKey);
+    EXPECT_EQ(form->CloseTimer.isActive(), anyKey);
     if (anyKey) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return form->CloseEvented; }, 5000));
       EXPECT_EQ(ShownTexts(), QStringList({"clicked", "closed"}));
@@ -364,7 +364,7 @@ TEST_F(PageWindow, ClicksAndAnyKeyClose) {
   // A key release anywhere in an any-key page closes it.
   auto form = ShowPage(0);
   QTest::keyRelease(form.get(), Qt::Key_A);
-  EXPECT_FALSE(form->Timer4.isActive());
+  EXPECT_FALSE(form->CloseTimer.isActive());
   form->AnyKeyClose = true;
   QTest::keyRelease(MouseTargetOf(*form->GetAuObjectFromName("Text1"), {}).Widget, Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->CloseEvented; }, 5000));
@@ -502,12 +502,12 @@ TEST_F(PageWindow, EditingCanvasRunsNothing) {
   AddPage("Canvas", page);
   auto form = ShowPage(0);
   EXPECT_FALSE(form->Live());
-  EXPECT_FALSE(form->Timer3.isActive());
+  EXPECT_FALSE(form->AfterShowTimer.isActive());
   EXPECT_FALSE(form->Fading());
   form->AnyKeyClose = true;
   ClickObject(*form->GetAuObjectFromName("Text1"), QPoint(5, 5));
   QTest::keyRelease(form.get(), Qt::Key_A);
-  EXPECT_FALSE(form->Timer4.isActive());
+  EXPECT_FALSE(form->CloseTimer.isActive());
   form->close();
   EXPECT_TRUE(form->CloseEvented);
   // The canvas keeps its objects: the designer still edits them.
@@ -606,7 +606,7 @@ TEST_F(PageWindow, SplashClosesOnAKeyOrAClickAfterItsActions) {
     shown.Step = [&] {
       if (sent) return;
       for (TAutoRunForm* page : OpenPages()) {
-        if (page->windowTitle() != "Splash" || page->Timer3.isActive()) continue;
+        if (page->windowTitle() != "Splash" || page->AfterShowTimer.isActive()) continue;
         sent = true;
         if (click)
           ClickObject(*page->GetAuObjectFromName("Logo"), QPoint(3, 3));
@@ -705,7 +705,7 @@ TEST_F(PageWindow, PicturesOfAPage) {
   AddObject(*page.PanelObject, otStandardButton, "Button1", {190, 40, 100, 30});
   AddPage("Picture", page);
   auto form = ShowPage(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer3.isActive() && !form->Fading(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->AfterShowTimer.isActive() && !form->Fading(); }, 5000));
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return FadingControlOf(*form->GetAuObjectFromName("Shape1"))->Fader().Resting(); }, 5000));
   const QImage image = form->grab().toImage();

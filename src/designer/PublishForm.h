@@ -30,10 +30,10 @@ class TPublishForm : public QDialog {
   bool Ok = false;  // closed with OK
 
   std::vector<QRadioButton*> RadioButtons;  // one per target, in PublishTargets() order
-  QLabel* Panel3 = nullptr;                 // the executable's name
-  QPushButton* Button1 = nullptr;           // "Edit..."
-  QPushButton* Button2 = nullptr;           // OK
-  QPushButton* Button3 = nullptr;           // Cancel
+  QLabel* ProgramNameLabel = nullptr;       // the executable's name
+  QPushButton* EditNameButton = nullptr;    // "Edit..."
+  QPushButton* OkButton = nullptr;          // OK
+  QPushButton* CancelButton = nullptr;      // Cancel
 
  private:
   QString FProjectFolder;

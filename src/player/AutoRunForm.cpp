@@ -134,13 +134,13 @@ TAutoRunForm::TAutoRunForm(QWidget* parent) : QMainWindow(parent), FLive(IsLive(
   FStatusBar = new TPageStatusBar(Page.StatusBar, this);
   setStatusBar(FStatusBar);
 
-  for (QTimer* t : {&Timer2, &Timer3, &Timer4}) {
+  for (QTimer* t : {&GoToPageTimer, &AfterShowTimer, &CloseTimer}) {
     t->setSingleShot(true);
     t->setInterval(PageTimerMs);
   }
-  connect(&Timer2, &QTimer::timeout, this, &TAutoRunForm::Timer2Timer);
-  connect(&Timer3, &QTimer::timeout, this, &TAutoRunForm::Timer3Timer);
-  connect(&Timer4, &QTimer::timeout, this, &TAutoRunForm::Timer4Timer);
+  connect(&GoToPageTimer, &QTimer::timeout, this, &TAutoRunForm::GoToPageTimerFired);
+  connect(&AfterShowTimer, &QTimer::timeout, this, &TAutoRunForm::AfterShowTimerFired);
+  connect(&CloseTimer, &QTimer::timeout, this, &TAutoRunForm::CloseTimerFired);
   FFadeTimer.setInterval(PageFadeStepMs);
   connect(&FFadeTimer, &QTimer::timeout, this, &TAutoRunForm::FadeTick);
   // Key releases anywhere in the window, whichever control has the focus.
@@ -410,18 +410,18 @@ void TAutoRunForm::showEvent(QShowEvent* event) {
 void TAutoRunForm::FormShow() {
   if (!FLive || CloseEvented) return;
   RunActions(Page.OnShowActions, this);
-  Timer3.start(PageTimerMs);
+  AfterShowTimer.start(PageTimerMs);
 }
 
-void TAutoRunForm::Timer3Timer() {
-  Timer3.stop();
+void TAutoRunForm::AfterShowTimerFired() {
+  AfterShowTimer.stop();
   TAuObject* panel = PanelObject();
   if (!panel || CloseEvented) return;
   if (TAuControl* c = ControlOf(*panel)) c->Repaint();
   AfterLoadDoObjects(*panel, true);
   UpdateTransparentMask();
   DoFadeIn([this] {
-    if (CloseAfterMs > 100) Timer4.start(CloseAfterMs);
+    if (CloseAfterMs > 100) CloseTimer.start(CloseAfterMs);
     if (TAuObject* p = PanelObject()) AfterLoadDoObjects(*p, false);
   });
 }
@@ -485,14 +485,14 @@ void TAutoRunForm::FadeTick() {
 
 void TAutoRunForm::GoToPage(int pageIndex) {
   FGotoIndex = pageIndex;
-  Timer2.start(PageTimerMs);
+  GoToPageTimer.start(PageTimerMs);
 }
 
-void TAutoRunForm::Timer2Timer() {
-  Timer2.stop();
+void TAutoRunForm::GoToPageTimerFired() {
+  GoToPageTimer.stop();
   // The objects of a list still running must outlive it.
   if (FBusy > 0) {
-    Timer2.start(PageTimerMs);
+    GoToPageTimer.start(PageTimerMs);
     return;
   }
   if (CloseEvented) return;
@@ -509,12 +509,12 @@ void TAutoRunForm::Timer2Timer() {
     if (TAuObject* panel = PanelObject()) AfterLoadDoObjects(*panel, false);
 }
 
-void TAutoRunForm::CloseSoon() { Timer4.start(PageTimerMs); }
+void TAutoRunForm::CloseSoon() { CloseTimer.start(PageTimerMs); }
 
-void TAutoRunForm::Timer4Timer() {
-  Timer4.stop();
+void TAutoRunForm::CloseTimerFired() {
+  CloseTimer.stop();
   if (FBusy > 0) {
-    Timer4.start(PageTimerMs);
+    CloseTimer.start(PageTimerMs);
     return;
   }
   if (Closed) return;
@@ -558,9 +558,9 @@ void TAutoRunForm::closeEvent(QCloseEvent* event) {
     Q_EMIT PageClosed();
     return;
   }
-  Timer2.stop();
-  Timer3.stop();
-  Timer4.stop();
+  GoToPageTimer.stop();
+  AfterShowTimer.stop();
+  CloseTimer.stop();
   if (Page.FormFade && FAlpha > 0) {
     // The window stays until the fade-out has run; the close is then completed.
     event->ignore();

@@ -147,14 +147,14 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   bool FillsScreen() const { return FFillScreen; }
 
   // ---- parts, for the designer and tests ----
-  QScrollArea* ScrollBox1() const { return FScrollBox; }
+  QScrollArea* ScrollBox() const { return FScrollBox; }
   // The widget the page panel's control is created on.
   QWidget* ClientHost() const { return FHost; }
   QWidget* StatusBarWidget() const;
 
-  QTimer Timer2;  // go to page
-  QTimer Timer3;  // after show
-  QTimer Timer4;  // close
+  QTimer GoToPageTimer;   // go to page
+  QTimer AfterShowTimer;  // after show
+  QTimer CloseTimer;      // close
 
  Q_SIGNALS:
   // The close has finished: actions run, objects freed.
@@ -171,9 +171,9 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   friend class TPageBusy;
 
   void FormShow();
-  void Timer2Timer();
-  void Timer3Timer();
-  void Timer4Timer();
+  void GoToPageTimerFired();
+  void AfterShowTimerFired();
+  void CloseTimerFired();
   void DoFadeIn(std::function<void()> then);
   void DoFadeOut(std::function<void()> then);
   void StartFade(std::vector<int> values, std::function<void()> then);
