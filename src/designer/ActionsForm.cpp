@@ -22,6 +22,7 @@
 #include <array>
 
 #include "designer/DesignerIcons.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 #include "model/Actions.h"
 #include "model/ClipboardBlock.h"
@@ -309,11 +310,10 @@ TActionsForm::TActionsForm(const TActionsContext& context, QWidget* parent) : QD
   DownButton = new QPushButton(ActionsTexts::Down, this);
   for (QPushButton* b : {AddButton, DeleteButton, ClearButton, UpButton, DownButton}) side->addWidget(b);
   side->addStretch();
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
-  OkButton->setDefault(true);
-  side->addWidget(OkButton);
-  side->addWidget(CancelButton);
+  const TOkCancel okCancel = MakeOkCancel(this, Qt::Vertical);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  side->addWidget(okCancel.Box);
   layout->addLayout(side);
 
   // Copy and paste from the list's menu, and from the keyboard while the list has the focus.

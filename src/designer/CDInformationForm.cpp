@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "model/Messages.h"
 #include "publish/DiscTexts.h"
 
@@ -41,20 +42,16 @@ TCDInformationForm::TCDInformationForm(QWidget* parent) : QDialog(parent) {
   SelectIconButton = new QPushButton(QStringLiteral("&Select..."), this);
   SelectIconButton->setObjectName(QStringLiteral("SelectIconButton"));
   SelectIconButton->setAccessibleName(QStringLiteral("Select CD Icon"));
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
   OkButton->setObjectName(QStringLiteral("OkButton"));
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton = okCancel.Cancel;
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
   auto* icon = new QHBoxLayout;
   icon->addWidget(panel);
   icon->addWidget(SelectIconButton);
   icon->addStretch();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   layout->addWidget(DiscLabelCaption);
@@ -63,7 +60,7 @@ TCDInformationForm::TCDInformationForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(IconCaption);
   layout->addLayout(icon);
   layout->addStretch();
-  layout->addLayout(buttons);
+  layout->addWidget(okCancel.Box);
   setFixedSize(453, 204);
 
   connect(DiscLabelEdit, &QLineEdit::textEdited, this, [this] { LabelChanged = true; });

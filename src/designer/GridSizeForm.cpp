@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 
 TGridSizeForm::TGridSizeForm(int gridX, int gridY, QWidget* parent) : QDialog(parent), FX(gridX), FY(gridY) {
@@ -27,15 +28,11 @@ TGridSizeForm::TGridSizeForm(int gridX, int gridY, QWidget* parent) : QDialog(pa
   };
   XEdit = spin(0, GridSizeTexts::GridX, gridX, "XEdit");
   YEdit = spin(1, GridSizeTexts::GridY, gridY, "YEdit");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
   // Enter in either box is OK (the spin box passes it on to the default button), Escape Cancel.
-  OkButton->setDefault(true);
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  grid->addLayout(buttons, 2, 0, 1, 2);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  grid->addWidget(okCancel.Box, 2, 0, 1, 2);
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(sizeHint());

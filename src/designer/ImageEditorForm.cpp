@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 #include "model/Errors.h"
 #include "model/Messages.h"
@@ -150,13 +151,11 @@ TImageEditorForm::TImageEditorForm(const TPicture& picture, bool iconOnly, QWidg
   LoadButton = new QPushButton(EditorTexts::Load, this);
   SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
   ClearButton = new QPushButton(ImageEditorTexts::Clear, this);
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(ImageEditorTexts::Cancel, this);
-  OkButton->setDefault(true);
+  const TOkCancel okCancel = MakeOkCancel(this, Qt::Horizontal, EditorTexts::Ok, ImageEditorTexts::Cancel);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
   for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
-  buttons->addStretch();
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okCancel.Box, 1);
   layout->addLayout(buttons);
   connect(OkButton, &QPushButton::clicked, this, &TImageEditorForm::OkClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -401,7 +401,7 @@ void TMainForm::CreateLayout() {
 
   StatusPanel = new QLabel(this);
   StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->addWidget(StatusPanel, 1);
 
   connect(ProjectTreeView, &QTreeWidget::currentItemChanged, this, &TMainForm::ProjectTreeChanged);

@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 #include "model/Actions.h"
 #include "model/Errors.h"
@@ -214,14 +215,10 @@ TMenuEditorForm::TMenuEditorForm(const std::vector<TMenuItem>& items, const TAct
   middle->addLayout(side);
   layout->addLayout(middle, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
-  OkButton->setDefault(true);
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  layout->addLayout(buttons);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  layout->addWidget(okCancel.Box);
 
   AddNodes(*ItemTree, nullptr, items);
   ItemTree->expandAll();

@@ -9,6 +9,7 @@
 
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
+#include "designer/DialogButtons.h"
 #include "designer/PublishTargets.h"
 #include "model/Globals.h"
 #include "publish/EverySystem.h"
@@ -55,7 +56,7 @@ TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
 
   // Where the menu goes: a radio button per target, those without an action greyed.
   auto* targets = new QGroupBox(PublishFormTexts::TargetGroup, this);
-  targets->setObjectName(QStringLiteral("GroupBox1"));
+  targets->setObjectName(QStringLiteral("Targets"));
   auto* targetsLayout = new QVBoxLayout(targets);
   QRadioButton* first = nullptr;
   for (const TPublishTarget& t : PublishTargets()) {
@@ -75,7 +76,7 @@ TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
 
   // The disc's information.
   auto* disc = new QGroupBox(PublishFormTexts::DiscGroup, this);
-  disc->setObjectName(QStringLiteral("GroupBox2"));
+  disc->setObjectName(QStringLiteral("Disc"));
   auto* label4 = new QLabel(PublishFormTexts::ExecutableLabel, disc);
   label4->setEnabled(false);
   ProgramNameLabel = new QLabel(Project.AppOutputFileName, disc);
@@ -99,27 +100,22 @@ TPublishForm::TPublishForm(const QString& projectFolder, QWidget* parent)
   discLayout->addWidget(EditNameButton, 1, 2);
   discLayout->setColumnStretch(1, 1);
 
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
   OkButton->setObjectName(QStringLiteral("OkButton"));
-  OkButton->setDefault(true);
   OkButton->setEnabled(first != nullptr);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  CancelButton = okCancel.Cancel;
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   connect(OkButton, &QPushButton::clicked, this, [this] {
     Ok = true;
     accept();
   });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-
   auto* right = new QVBoxLayout;
   right->addWidget(targets);
   right->addWidget(disc);
   right->addStretch();
-  right->addLayout(buttons);
+  right->addWidget(okCancel.Box);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 10, 10);
   layout->addWidget(side);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 #include "designer/TextEditorForm.h"
 #include "model/Globals.h"
@@ -179,14 +180,14 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   LoadButton = new QPushButton(EditorTexts::Load, this);
   SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
   ClearButton = new QPushButton(EditorTexts::Clear, this);
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
   for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
-  buttons->addStretch();
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okCancel.Box, 1);
   layout->addLayout(buttons);
   // Enter belongs to the text and to the toolbar's boxes; Ctrl+Enter is OK.
+  OkButton->setDefault(false);
   for (QPushButton* b : {OkButton, CancelButton, LoadButton, SaveAsButton, ClearButton}) b->setAutoDefault(false);
   OkButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
 

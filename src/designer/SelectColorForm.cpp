@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 #include "render/ColorNames.h"
 #include "render/Colors.h"
@@ -170,11 +171,10 @@ TSelectColorForm::TSelectColorForm(TColor color, QWidget* parent) : QDialog(pare
   CustomButton = new QPushButton(SelectColorTexts::Custom, this);
   side->addWidget(CustomButton);
   side->addStretch();
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
-  OkButton->setDefault(true);
-  side->addWidget(OkButton);
-  side->addWidget(CancelButton);
+  const TOkCancel okCancel = MakeOkCancel(this, Qt::Vertical);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  side->addWidget(okCancel.Box);
   layout->addLayout(side);
 
   connect(Palette, &TColorPaletteView::ColorPicked, this, &TSelectColorForm::SelectColor);

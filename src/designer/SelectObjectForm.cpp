@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 
 TSelectObjectForm::TSelectObjectForm(const QStringList& names, int index, QWidget* parent) : QDialog(parent) {
@@ -19,14 +20,10 @@ TSelectObjectForm::TSelectObjectForm(const QStringList& names, int index, QWidge
   ObjectList->addItems(names);
   if (index >= 0 && index < names.size()) ObjectList->setCurrentRow(index);
   layout->addWidget(ObjectList);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
-  OkButton->setDefault(true);
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  layout->addLayout(buttons);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  layout->addWidget(okCancel.Box);
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(ObjectList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

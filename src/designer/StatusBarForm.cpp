@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 
 namespace {
@@ -79,14 +80,10 @@ TStatusBarForm::TStatusBarForm(const std::vector<TStatusPanel>& panels, QWidget*
   fields->addRow(StatusBarTexts::WidthLabel, WidthEdit);
   layout->addLayout(fields);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
-  OkButton->setDefault(true);
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  layout->addLayout(buttons);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  layout->addWidget(okCancel.Box);
 
   for (const TStatusPanel& panel : panels) {
     auto* row = new QTreeWidgetItem(PanelList);

@@ -163,9 +163,9 @@ std::vector<TAuObject*> PasteObjects(TDesignerState& state, TAuObject* primary, 
   TAuObject* root = PageRoot(state);
   QByteArray stream;
   if (!root || !GetStreamFromClipboard(stream, ClipboardFormats::Objects)) return result;
-  TAuObject& target = !primary                                        ? *root
+  TAuObject& target = !primary                               ? *root
                       : IsContainerKind(primary->ObjectType) ? *primary
-                                                                      : SelectionContainer(*root, primary);
+                                                             : SelectionContainer(*root, primary);
   TAuControl* host = ControlOf(target);
   QByteArray before;
   if (!host || !Before(state, before)) return result;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "designer/EditorTexts.h"
 
 QString DecodeTextFile(const QByteArray& bytes) {
@@ -47,12 +48,11 @@ TTextEditorForm::TTextEditorForm(const QString& text, QWidget* parent) : QDialog
   LoadButton = new QPushButton(EditorTexts::Load, this);
   SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
   ClearButton = new QPushButton(EditorTexts::Clear, this);
-  OkButton = new QPushButton(EditorTexts::Ok, this);
-  CancelButton = new QPushButton(EditorTexts::Cancel, this);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
   for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
-  buttons->addStretch();
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okCancel.Box, 1);
   layout->addLayout(buttons);
   // Enter makes a new line in the memo; Ctrl+Enter is OK from anywhere.
   OkButton->setDefault(true);
