@@ -257,12 +257,14 @@ void TMainForm::CreateMenus() {
   edit->addSeparator();
   for (QAction* a : {EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction}) edit->addAction(a);
   edit->addSeparator();
-  QMenu* align = edit->addMenu(QStringLiteral("Align"));
-  align->addAction(AlignToGridAction);
-  align->addSeparator();
-  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction}) align->addAction(a);
-  align->addSeparator();
-  for (QAction* a : {AlignTopAction, AlignVerticalCenterAction, AlignBottomAction}) align->addAction(a);
+  // One Align submenu, shown by the Edit menu and by the surface's context menu.
+  AlignMenu = new QMenu(QStringLiteral("Align"), this);
+  AlignMenu->addAction(AlignToGridAction);
+  AlignMenu->addSeparator();
+  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction}) AlignMenu->addAction(a);
+  AlignMenu->addSeparator();
+  for (QAction* a : {AlignTopAction, AlignVerticalCenterAction, AlignBottomAction}) AlignMenu->addAction(a);
+  edit->addMenu(AlignMenu);
   edit->addSeparator();
   edit->addAction(BringToFrontAction);
   edit->addAction(SendToBackAction);
@@ -327,12 +329,7 @@ void TMainForm::CreateSurfaceMenu() {
   NewTabSheetSeparator = menu->addSeparator();
   for (QAction* a : {EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction}) menu->addAction(a);
   menu->addSeparator();
-  QMenu* align = menu->addMenu(QStringLiteral("Align"));
-  align->addAction(AlignToGridAction);
-  align->addSeparator();
-  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction}) align->addAction(a);
-  align->addSeparator();
-  for (QAction* a : {AlignTopAction, AlignVerticalCenterAction, AlignBottomAction}) align->addAction(a);
+  menu->addMenu(AlignMenu);
   menu->addSeparator();
   menu->addAction(BringToFrontAction);
   menu->addAction(SendToBackAction);

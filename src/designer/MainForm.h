@@ -101,6 +101,7 @@ class TMainForm : public QMainWindow {
   QTimer StartUpTimer;           // the start-up project, once
 
   QMenu* ReopenMenu = nullptr;
+  QMenu* AlignMenu = nullptr;  // in the Edit menu and the surface's context menu
   QAction *NewProjectAction = nullptr, *OpenAction = nullptr, *SaveAction = nullptr, *SaveAsAction = nullptr,
           *BuildAction = nullptr, *RunAction = nullptr, *PublishAction = nullptr, *ExitAction = nullptr;
   QAction *UndoAction = nullptr, *RedoAction = nullptr, *EditCutAction = nullptr, *EditCopyAction = nullptr,
