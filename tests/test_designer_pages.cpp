@@ -1,6 +1,8 @@
 // The project tree and the page commands: naming new pages, duplicating, moving, deleting, the
 // page markers, selecting objects of pages not loaded, previewing, and commands blocked by a
 // rejected grid value.
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -287,6 +289,43 @@ TEST_F(DesignerPages, RejectedGridValueBlocksCommands) {
   form.CommitPendingValue = [] { return true; };
   Select(PageNode(1));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[1].get());
+}
+
+// Every command of the menus commits the grid's pending edit exactly once before it runs, and a
+// refused value keeps it from running: nothing changes, nothing is asked or shown.
+TEST_F(DesignerPages, EveryMenuCommandCommitsThePendingValueOnceFirst) {
+  TMainForm& form = StartWithGap();
+  int commits = 0;
+  form.CommitPendingValue = [&] {
+    ++commits;
+    return false;
+  };
+  int triggered = 0;
+  QStringList missed;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (action->menu()) {
+        walk(action->menu());
+        continue;
+      }
+      // The view toggles and the recent files are not commands on the project.
+      if (action->isSeparator() || action->isCheckable() || !action->isEnabled() || action->parent() == form.ReopenMenu)
+        continue;
+      const int before = commits;
+      action->trigger();
+      ++triggered;
+      if (commits != before + 1) missed << action->text();
+    }
+  };
+  for (QAction* top : form.menuBar()->actions())
+    if (top->menu()) walk(top->menu());
+  EXPECT_GT(triggered, 20);
+  EXPECT_TRUE(missed.isEmpty()) << missed.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(Recorded().Shown.empty());
+  EXPECT_EQ(Project.Forms.size(), 2u);
+  EXPECT_TRUE(form.isVisible());
+  ExpectUnchanged("with every command refused");
+  form.CommitPendingValue = nullptr;
 }
 
 }  // namespace

@@ -67,19 +67,16 @@ bool TMainForm::Compile() {
 }
 
 void TMainForm::BuildClick() {
-  if (!UpdateValueEdit() || !AskSaveProject()) return;
+  if (!AskSaveProject()) return;
   Compile();
 }
 
 void TMainForm::RunClick() {
-  if (!UpdateValueEdit() || !AskSaveProject() || !Compile()) return;
+  if (!AskSaveProject() || !Compile()) return;
   const QString folder = GetProjectFolder();
   // The player brings this window back to the front when it ends.
   ShellRun(QStringLiteral("open"), GetOutputFileName(folder, SourceFileName),
            RunToken + u' ' + QString::number(qulonglong(winId())), folder);
 }
 
-void TMainForm::PublishClick() {
-  if (!UpdateValueEdit()) return;
-  ShowPublishDialog(*this);
-}
+void TMainForm::PublishClick() { ShowPublishDialog(*this); }

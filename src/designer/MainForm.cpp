@@ -193,41 +193,43 @@ void TMainForm::CreateActions() {
   // Commands whose parts are built by later work stay visible but cannot be chosen yet.
   for (QAction* a : {LoadTemplateAction, FormTemplatesAction, AddObjectToTemplateAction}) a->setEnabled(false);
 
-  connect(NewProjectAction, &QAction::triggered, this, &TMainForm::NewProjectClick);
-  connect(OpenAction, &QAction::triggered, this, &TMainForm::OpenClick);
-  connect(SaveAction, &QAction::triggered, this, &TMainForm::SaveClick);
-  connect(SaveAsAction, &QAction::triggered, this, &TMainForm::SaveAsClick);
-  connect(ExitAction, &QAction::triggered, this, &TMainForm::ExitClick);
-  connect(BuildAction, &QAction::triggered, this, &TMainForm::BuildClick);
-  connect(RunAction, &QAction::triggered, this, &TMainForm::RunClick);
-  connect(PublishAction, &QAction::triggered, this, &TMainForm::PublishClick);
-  connect(UndoAction, &QAction::triggered, this, &TMainForm::UndoClick);
-  connect(RedoAction, &QAction::triggered, this, &TMainForm::RedoClick);
-  connect(AddPageAction, &QAction::triggered, this, &TMainForm::AddPageClick);
-  connect(DuplicatePageAction, &QAction::triggered, this, &TMainForm::DuplicatePageClick);
-  connect(DeletePageAction, &QAction::triggered, this, &TMainForm::DeletePageClick);
-  connect(PreviewPageAction, &QAction::triggered, this, &TMainForm::PreviewPageClick);
-  connect(MoveUpAction, &QAction::triggered, this, &TMainForm::MoveUpClick);
-  connect(MoveDownAction, &QAction::triggered, this, &TMainForm::MoveDownClick);
+  OnTrigger(NewProjectAction, &TMainForm::NewProjectClick);
+  OnTrigger(OpenAction, &TMainForm::OpenClick);
+  OnTrigger(SaveAction, &TMainForm::SaveClick);
+  OnTrigger(SaveAsAction, &TMainForm::SaveAsClick);
+  OnTrigger(ExitAction, &TMainForm::ExitClick);
+  OnTrigger(BuildAction, &TMainForm::BuildClick);
+  OnTrigger(RunAction, &TMainForm::RunClick);
+  OnTrigger(PublishAction, &TMainForm::PublishClick);
+  OnTrigger(UndoAction, &TMainForm::UndoClick);
+  OnTrigger(RedoAction, &TMainForm::RedoClick);
+  OnTrigger(AddPageAction, &TMainForm::AddPageClick);
+  OnTrigger(DuplicatePageAction, &TMainForm::DuplicatePageClick);
+  OnTrigger(DeletePageAction, &TMainForm::DeletePageClick);
+  OnTrigger(PreviewPageAction, &TMainForm::PreviewPageClick);
+  OnTrigger(MoveUpAction, &TMainForm::MoveUpClick);
+  OnTrigger(MoveDownAction, &TMainForm::MoveDownClick);
+  // A refused grid value also puts the check mark back, so this one commits by itself.
   connect(DisplayGridAction, &QAction::triggered, this, &TMainForm::DisplayGridClick);
+  // A refused grid value also puts the check mark back, so this one commits by itself.
   connect(SnapToGridAction, &QAction::triggered, this, &TMainForm::SnapToGridClick);
-  connect(GridSizeAction, &QAction::triggered, this, &TMainForm::GridSizeClick);
-  connect(BackgroundColorAction, &QAction::triggered, this, &TMainForm::BackgroundColorClick);
-  connect(HelpDocumentAction, &QAction::triggered, this, &TMainForm::HelpDocumentClick);
-  connect(EditCutAction, &QAction::triggered, this, &TMainForm::EditCutClick);
-  connect(EditCopyAction, &QAction::triggered, this, &TMainForm::EditCopyClick);
-  connect(EditPasteAction, &QAction::triggered, this, &TMainForm::EditPasteClick);
-  connect(EditDeleteAction, &QAction::triggered, this, &TMainForm::EditDeleteClick);
-  connect(AlignToGridAction, &QAction::triggered, this, &TMainForm::AlignToGridClick);
-  connect(AlignLeftAction, &QAction::triggered, this, [this] { AlignSelectedObjects(0); });
-  connect(AlignHorizontalCenterAction, &QAction::triggered, this, [this] { AlignSelectedObjects(2); });
-  connect(AlignRightAction, &QAction::triggered, this, [this] { AlignSelectedObjects(1); });
-  connect(AlignTopAction, &QAction::triggered, this, [this] { AlignSelectedObjects(3); });
-  connect(AlignVerticalCenterAction, &QAction::triggered, this, [this] { AlignSelectedObjects(5); });
-  connect(AlignBottomAction, &QAction::triggered, this, [this] { AlignSelectedObjects(4); });
-  connect(BringToFrontAction, &QAction::triggered, this, &TMainForm::BringToFrontClick);
-  connect(SendToBackAction, &QAction::triggered, this, &TMainForm::SendToBackClick);
-  connect(NewTabSheetAction, &QAction::triggered, this, &TMainForm::NewTabSheetClick);
+  OnTrigger(GridSizeAction, &TMainForm::GridSizeClick);
+  OnTrigger(BackgroundColorAction, &TMainForm::BackgroundColorClick);
+  OnTrigger(HelpDocumentAction, &TMainForm::HelpDocumentClick);
+  OnTrigger(EditCutAction, &TMainForm::EditCutClick);
+  OnTrigger(EditCopyAction, &TMainForm::EditCopyClick);
+  OnTrigger(EditPasteAction, &TMainForm::EditPasteClick);
+  OnTrigger(EditDeleteAction, &TMainForm::EditDeleteClick);
+  OnTrigger(AlignToGridAction, &TMainForm::AlignToGridClick);
+  OnTrigger(AlignLeftAction, [this] { AlignSelectedObjects(0); });
+  OnTrigger(AlignHorizontalCenterAction, [this] { AlignSelectedObjects(2); });
+  OnTrigger(AlignRightAction, [this] { AlignSelectedObjects(1); });
+  OnTrigger(AlignTopAction, [this] { AlignSelectedObjects(3); });
+  OnTrigger(AlignVerticalCenterAction, [this] { AlignSelectedObjects(5); });
+  OnTrigger(AlignBottomAction, [this] { AlignSelectedObjects(4); });
+  OnTrigger(BringToFrontAction, &TMainForm::BringToFrontClick);
+  OnTrigger(SendToBackAction, &TMainForm::SendToBackClick);
+  OnTrigger(NewTabSheetAction, &TMainForm::NewTabSheetClick);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::UpdateEditCommands);
   connect(ToolBarItem, &QAction::toggled, this, [this](bool on) { MainToolBar->setVisible(on); });
   connect(StatusBarItem, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
@@ -794,6 +796,16 @@ void TMainForm::MarkPageEdited(bool edited) { FState->MarkPageEdited(edited); }
 void TMainForm::MarkProjectEdited(bool edited) { FState->MarkProjectEdited(edited); }
 bool TMainForm::ProjectEditChanged() const { return FState->ProjectEditChanged(); }
 
+void TMainForm::OnTrigger(QAction* action, void (TMainForm::*command)()) {
+  OnTrigger(action, [this, command] { (this->*command)(); });
+}
+
+void TMainForm::OnTrigger(QAction* action, std::function<void()> command) {
+  connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+    if (UpdateValueEdit()) command();
+  });
+}
+
 bool TMainForm::UpdateValueEdit() {
   // Only the property grid can hold an edit not yet taken; it commits (or rejects) it here.
   UpDateValueEditOk = true;
@@ -941,7 +953,7 @@ bool TMainForm::PendingChangesPrompt() {
 // ---- command handlers ----
 
 void TMainForm::NewProjectClick() {
-  if (!UpdateValueEdit() || !PendingChangesPrompt()) return;
+  if (!PendingChangesPrompt()) return;
   TProjectOptions options;
   if (!DesignerDialogs().ProjectOptions(options)) return;
   SourceFileName = ExcludeTrailingDelimiter(options.Folder) + u'/' + DefaultProjectFileName;
@@ -952,7 +964,7 @@ void TMainForm::NewProjectClick() {
 }
 
 void TMainForm::OpenClick() {
-  if (!UpdateValueEdit() || !PendingChangesPrompt()) return;
+  if (!PendingChangesPrompt()) return;
   QString folder;
   if (!SelectProjectFolder(SourceFileName.isEmpty() ? QString() : FolderOf(SourceFileName), folder)) return;
   const QString file = folder + u'/' + DefaultProjectFileName;
@@ -966,40 +978,27 @@ void TMainForm::OpenClick() {
 }
 
 void TMainForm::SaveClick() {
-  if (!UpdateValueEdit()) return;
   if (SourceFileName.isEmpty())
     SaveProjectAs();
   else
     SaveProjectFile();
 }
 
-void TMainForm::SaveAsClick() {
-  if (UpdateValueEdit()) SaveProjectAs();
-}
+void TMainForm::SaveAsClick() { SaveProjectAs(); }
 
-void TMainForm::ExitClick() {
-  if (UpdateValueEdit()) close();
-}
+void TMainForm::ExitClick() { close(); }
 
-void TMainForm::UndoClick() {
-  if (UpdateValueEdit()) FState->UndoStack().undo();
-}
+void TMainForm::UndoClick() { FState->UndoStack().undo(); }
 
-void TMainForm::RedoClick() {
-  if (UpdateValueEdit()) FState->UndoStack().redo();
-}
+void TMainForm::RedoClick() { FState->UndoStack().redo(); }
 
-void TMainForm::AddPageClick() {
-  if (UpdateValueEdit()) AddPage(*FState);
-}
+void TMainForm::AddPageClick() { AddPage(*FState); }
 
 void TMainForm::DuplicatePageClick() {
-  if (!UpdateValueEdit()) return;
   if (TFormData* page = SelectedPage()) DuplicatePage(*FState, *page);
 }
 
 void TMainForm::DeletePageClick() {
-  if (!UpdateValueEdit()) return;
   TFormData* page = SelectedPage();
   if (!page) return;
   if (ShowMessageBox(PageCommandTexts::DeleteCaption, PageCommandTexts::DeleteQuestion, TMsgIcon::Question,
@@ -1009,17 +1008,14 @@ void TMainForm::DeletePageClick() {
 }
 
 void TMainForm::MoveUpClick() {
-  if (!UpdateValueEdit()) return;
   if (TFormData* page = SelectedPageNode()) MovePageUp(*FState, *page);
 }
 
 void TMainForm::MoveDownClick() {
-  if (!UpdateValueEdit()) return;
   if (TFormData* page = SelectedPageNode()) MovePageDown(*FState, *page);
 }
 
 void TMainForm::PreviewPageClick() {
-  if (!UpdateValueEdit()) return;
   TFormData* page = SelectedPage();
   if (!page || FState->LoadedPage() != page) return;
   QByteArray bytes;
@@ -1062,7 +1058,6 @@ void TMainForm::SnapToGridClick() {
 }
 
 void TMainForm::GridSizeClick() {
-  if (!UpdateValueEdit()) return;
   int x = DesignSettings.GridSizeX, y = DesignSettings.GridSizeY;
   if (!DesignerDialogs().GridSize(x, y)) return;
   DesignSettings.GridSizeX = std::clamp(x, MinGridSize, MaxGridSize);
@@ -1193,54 +1188,45 @@ void TMainForm::AfterSurfaceEdit() {
 }
 
 void TMainForm::EditCutClick() {
-  if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::CutSelection(*FState, *primary, PasteOffsets))
     DoSelect();
 }
 
 void TMainForm::EditCopyClick() {
-  if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject()) SurfaceCommands::CopySelection(*FState, *primary, PasteOffsets);
   UpdateEditCommands();
 }
 
 void TMainForm::EditPasteClick() {
-  if (!UpdateValueEdit()) return;
   TAuObject* primary = PrimaryObject();
   if (!primary && !(FState->LoadedPage() && SelectedPageNode() == FState->LoadedPage())) return;
   if (!SurfaceCommands::PasteObjects(*FState, primary, PasteOffsets).empty()) DoSelect();
 }
 
 void TMainForm::EditDeleteClick() {
-  if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::DeleteSelection(*FState, *primary)) DoSelect();
 }
 
 void TMainForm::AlignToGridClick() {
-  if (!UpdateValueEdit()) return;
   const Surface::TGrid grid{DesignSettings.GridSizeX, DesignSettings.GridSizeY, DesignSettings.SnapToGrid};
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::AlignToGrid(*FState, *primary, grid))
     AfterSurfaceEdit();
 }
 
 void TMainForm::AlignSelectedObjects(int id) {
-  if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::AlignSelectedObjects(*FState, *primary, id))
     AfterSurfaceEdit();
 }
 
 void TMainForm::BringToFrontClick() {
-  if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::BringToFront(*FState, *primary)) DoSelect();
 }
 
 void TMainForm::SendToBackClick() {
-  if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject(); primary && SurfaceCommands::SendToBack(*FState, *primary)) DoSelect();
 }
 
 void TMainForm::NewTabSheetClick() {
-  if (!UpdateValueEdit()) return;
   if (TAuObject* primary = PrimaryObject())
     if (TAuObject* sheet = SurfaceCommands::AddTabSheet(*FState, *primary)) SelectObjectNode(sheet);
 }
@@ -1273,7 +1259,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
   const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
   if (key->key() == Qt::Key_Delete) {
-    EditDeleteClick();
+    if (UpdateValueEdit()) EditDeleteClick();
     return true;
   }
   int dx = 0, dy = 0;

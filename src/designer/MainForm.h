@@ -133,6 +133,10 @@ class TMainForm : public QMainWindow {
 
   // Commits a pending property-grid edit before any command; false means the command must not run.
   bool UpdateValueEdit();
+  // Connects a menu command: the property grid's pending edit is committed once, before the command;
+  // a value the grid refuses keeps the command from running.
+  void OnTrigger(QAction* action, void (TMainForm::*command)());
+  void OnTrigger(QAction* action, std::function<void()> command);
   void ShowTree();
   void UpdateTreeNodeTexts();
   void UpdateTreeNodeImages();

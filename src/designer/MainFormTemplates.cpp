@@ -33,9 +33,9 @@ inline const QString Caption = QStringLiteral("Help");
 void TMainForm::CreateTemplateCommands() {
   PaletteFiller = new TTemplateListFiller(*ObjectTemplateList, TTemplateKind::Object, this);
   connect(TemplateTabs, &QTabWidget::currentChanged, this, &TMainForm::TemplateTabChanged);
-  connect(LoadTemplateAction, &QAction::triggered, this, &TMainForm::LoadTemplateClick);
-  connect(FormTemplatesAction, &QAction::triggered, this, &TMainForm::FormTemplatesClick);
-  connect(AddObjectToTemplateAction, &QAction::triggered, this, &TMainForm::AddObjectToTemplateClick);
+  OnTrigger(LoadTemplateAction, &TMainForm::LoadTemplateClick);
+  OnTrigger(FormTemplatesAction, &TMainForm::FormTemplatesClick);
+  OnTrigger(AddObjectToTemplateAction, &TMainForm::AddObjectToTemplateClick);
   for (QAction* a : {LoadTemplateAction, FormTemplatesAction, AddObjectToTemplateAction}) a->setEnabled(true);
   // The authoring commands stay out of sight until the gesture shows them.
   FormTemplatesAction->setVisible(false);
@@ -111,7 +111,6 @@ QString TMainForm::ActiveTemplateGroupFolder() const {
 // ---- page templates ----
 
 void TMainForm::LoadTemplateClick() {
-  if (!UpdateValueEdit()) return;
   TFormData* page = SelectedPage();
   if (!page) return;
   // The page itself is selected (and so loaded) before its content goes.
@@ -130,7 +129,6 @@ void TMainForm::LoadTemplateClick() {
 }
 
 void TMainForm::FormTemplatesClick() {
-  if (!UpdateValueEdit()) return;
   std::function<bool()> addCurrentPage;
   if (SelectedPage())
     addCurrentPage = [this] {
@@ -151,7 +149,6 @@ void TMainForm::FormTemplatesClick() {
 // ---- object templates ----
 
 void TMainForm::AddObjectToTemplateClick() {
-  if (!UpdateValueEdit()) return;
   TAuObject* primary = PrimaryObject();
   const QString group = ActiveTemplateGroupFolder();
   if (!primary || group.isEmpty()) return;

@@ -36,7 +36,7 @@ QMenu* AddInsertObjectMenu(TMainForm& form, QMenu* parent) {
     QAction* a = menu->addAction(DesignerIcons::TreeImage(GetObjectImageIndex(button.Kind)), text);
     a->setObjectName(QStringLiteral("Insert_") + QString::fromLatin1(button.Name).mid(11));
     const TObjectType kind = button.Kind;
-    QObject::connect(a, &QAction::triggered, &form, [&form, kind] {
+    form.OnTrigger(a, [&form, kind] {
       TEditForm* surface = form.EditForm;
       QAction* armed = form.ObjectPalette.Button(kind);
       if (!surface || !armed) return;
@@ -64,6 +64,7 @@ class TTemplateKeys : public QObject {
       return false;
     QListWidgetItem* item = FList.currentItem();
     if (!item || !FForm.EditForm || !FForm.EditForm->Root()) return false;
+    if (!FForm.UpdateValueEdit()) return true;
     FForm.DropObjectTemplate(TemplateFileOf(item), InsertionPoint(*FForm.EditForm));
     return true;
   }
