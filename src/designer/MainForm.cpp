@@ -26,6 +26,7 @@
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
+#include "designer/LanguagesForm.h"
 #include "designer/PageCommands.h"
 #include "designer/PaletteMenu.h"
 #include "designer/ProjectTree.h"
@@ -272,6 +273,8 @@ void TMainForm::CreateMenus() {
   form->addAction(MoveUp1);
   form->addAction(MoveDown1);
   connect(form, &QMenu::aboutToShow, this, &TMainForm::UpdateCommandStates);
+
+  AddLanguagesMenu(*this, bar);
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->addAction(ToolBarItem);
