@@ -147,6 +147,9 @@ TEST_F(DesignerLanguages, ListsEachLanguageWithItsCountsAndADamagedFileWithItsEr
 
   // Showing the damaged one says why instead of failing.
   languages.SelectCode(QStringLiteral("fr"));
+  EXPECT_EQ(
+      languages.Note->text(),
+      LanguagesTexts::Damaged.arg(QStringLiteral("fr"), QStringLiteral("line 1: a string without its closing quote")));
   languages.ShowButton->click();
   EXPECT_EQ(languages.View(), nullptr);
   ASSERT_EQ(Recorded().Shown.size(), 1u);

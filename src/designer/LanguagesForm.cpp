@@ -64,6 +64,29 @@ QString ChosenCode(const QComboBox& box) {
   return text;
 }
 
+// Shows shown in hidden's place with the room hidden had, so the palette below keeps its size.
+void SwapInSplitter(QWidget* hidden, QWidget* shown) {
+  auto* splitter = qobject_cast<QSplitter*>(hidden->parentWidget());
+  if (!splitter || shown->parentWidget() != splitter || !shown->isHidden() || hidden->isHidden()) {
+    hidden->hide();
+    shown->show();
+    return;
+  }
+  QList<int> sizes = splitter->sizes();
+  const int from = splitter->indexOf(hidden), to = splitter->indexOf(shown);
+  sizes[to] = sizes[from];
+  sizes[from] = 0;
+  hidden->hide();
+  shown->show();
+  splitter->setSizes(sizes);
+}
+
+// Why a file cannot be read, without its name in front (the list names it).
+QString Fault(const TLanguageFile& f) {
+  const QString prefix = f.FileName + QStringLiteral(": ");
+  return f.Error.startsWith(prefix) ? f.Error.mid(prefix.size()) : f.Error;
+}
+
 }  // namespace
 
 // ---- the page in another language ----
@@ -153,9 +176,7 @@ bool TLanguageView::Show(const TTranslation& translation) {
   return true;
 }
 
-void TLanguageView::Refresh() {
-  if (isVisible() || !FTranslation.Language().isEmpty()) Show(TTranslation(FTranslation));
-}
+bool TLanguageView::Refresh() { return Show(TTranslation(FTranslation)); }
 
 bool TLanguageView::eventFilter(QObject* watched, QEvent* event) {
   if (watched != FSurface) return QWidget::eventFilter(watched, event);
@@ -284,8 +305,8 @@ TLanguagesForm::TLanguagesForm(TMainForm& form) : QDialog(&form), FForm(form) {
     // Another project (or its language file gone): back to the project's own texts.
     if (!QFileInfo::exists(LanguageFile(ProjectFolder(), view->Language())))
       ShowProjectLanguage();
-    else
-      view->Refresh();
+    else if (view->Refresh())
+      FForm.statusBar()->showMessage(view->BandLabel().text());
   };
   connect(&state, &TDesignerState::LoadedPageChanged, this, follow);
   connect(&state, &TDesignerState::PageContentChanged, this, follow);
@@ -340,7 +361,7 @@ void TLanguagesForm::Refresh() {
     } else {
       // Damaged: listed with the reason, so the author can open and mend it.
       item->setText(2, QStringLiteral("cannot be read"));
-      item->setText(6, QFileInfo(f.FileName).fileName() + QStringLiteral(": ") + f.Error);
+      item->setText(6, QFileInfo(f.FileName).fileName() + QStringLiteral(": ") + Fault(f));
       item->setToolTip(6, f.Error);
       item->setForeground(2, QBrush(Qt::red));
     }
@@ -363,7 +384,11 @@ void TLanguagesForm::SelectCode(const QString& code) {
 }
 
 void TLanguagesForm::UpdateButtons() {
-  const bool selected = !SelectedCode().isEmpty();
+  const QString code = SelectedCode();
+  const bool selected = !code.isEmpty();
+  // A damaged file's whole fault, which its row has too little room for.
+  for (const TLanguageFile& f : FFiles)
+    if (f.Code == code && !f.Readable()) Note->setText(LanguagesTexts::Damaged.arg(code, Fault(f)));
   OpenButton->setEnabled(selected);
   ShowButton->setEnabled(selected);
   UpdateButton->setEnabled(!FFiles.empty());
@@ -477,6 +502,7 @@ bool TLanguagesForm::ShowLanguage(const QString& code) {
   auto* splitter = qobject_cast<QSplitter*>(area->parentWidget());
   if (!FView) {
     FView = new TLanguageView(FForm);
+    FView->hide();
     connect(FView, &TLanguageView::BackRequested, this, &TLanguagesForm::ShowProjectLanguage);
     if (splitter) splitter->insertWidget(splitter->indexOf(area), FView);
   }
@@ -485,8 +511,7 @@ bool TLanguagesForm::ShowLanguage(const QString& code) {
     ShowProjectLanguage();
     return false;
   }
-  area->hide();
-  FView->show();
+  SwapInSplitter(area, FView);
   FForm.statusBar()->showMessage(FView->BandLabel().text());
   UpdateButtons();
   return true;
@@ -497,10 +522,9 @@ void TLanguagesForm::ShowProjectLanguage() {
   if (TLanguageView* view = FView) {
     FView = nullptr;
     const bool hadFocus = view->isAncestorOf(QApplication::focusWidget());
-    view->hide();
+    SwapInSplitter(view, FForm.ScrollBox6);
     // Later: this may run in the signal of the view's own button.
     view->deleteLater();
-    FForm.ScrollBox6->show();
     FForm.RefreshDesign();
     if (hadFocus) FForm.ScrollBox6->setFocus();
   }
@@ -564,6 +588,8 @@ TLanguagesForm& ShowLanguagesForm(TMainForm& form) {
   auto* window = form.findChild<TLanguagesForm*>(QString(), Qt::FindDirectChildrenOnly);
   if (!window) window = new TLanguagesForm(form);
   window->Refresh();
+  // The list first: the languages are what the window is about.
+  window->List->setFocus();
   window->show();
   window->raise();
   window->activateWindow();

@@ -69,7 +69,7 @@ class TLanguageView : public QWidget {
   // Shows the loaded page with translation applied; false (reported) when the page cannot be read.
   bool Show(const TTranslation& translation);
   // Draws the loaded page again with the translation shown (after the project changed).
-  void Refresh();
+  bool Refresh();
   const QString& Language() const { return FTranslation.Language(); }
   // The hidden page window holding the translated copy, and the surface that draws it.
   TAutoRunForm& Page() const { return *FPage; }
