@@ -407,3 +407,17 @@ TEST(LanguagesCli, RenderDrawsThePageInTheLanguageAsked) {
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("fr.png"))));
   SourceFileName.clear();
 }
+
+TEST_F(DesignerLanguages, AnotherProjectBringsItsOwnLanguagesAndEditing) {
+  TLanguagesForm& languages = StartWithLanguages();
+  languages.SelectCode(QStringLiteral("de"));
+  languages.ShowButton->click();
+  ASSERT_NE(languages.View(), nullptr);
+  const QString other = WriteProject(Folder(QStringLiteral("other")), {{QStringLiteral("Main"), ButtonsPage()}});
+  Form->OpenProject(other);
+  EXPECT_EQ(languages.List->topLevelItemCount(), 0);
+  EXPECT_EQ(languages.Note->text(), LanguagesTexts::NoLanguages);
+  EXPECT_EQ(languages.View(), nullptr);
+  EXPECT_TRUE(Form->ScrollBox6->isVisible());
+  EXPECT_TRUE(State().EditRefusal().isEmpty());
+}

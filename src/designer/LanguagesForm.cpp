@@ -300,6 +300,8 @@ TLanguagesForm::TLanguagesForm(TMainForm& form) : QDialog(&form), FForm(form) {
           [this](const QString& reason) { FForm.statusBar()->showMessage(reason); });
   // The page shown in another language follows the page selected and every change of it.
   const auto follow = [this] {
+    // Another project opened while the window is up: its languages.
+    if (isVisible() && ProjectFolder() != FListedFolder) Refresh();
     TLanguageView* view = View();
     if (!view) return;
     // Another project (or its language file gone): back to the project's own texts.
@@ -343,6 +345,7 @@ void TLanguagesForm::Refresh() {
   FFiles.clear();
   List->clear();
   const QString folder = ProjectFolder();
+  FListedFolder = folder;
   TPoFile templ;
   if (!folder.isEmpty() && !AvailableLanguages(folder).isEmpty() && Template(templ))
     FFiles = MergeLanguages(folder, templ);

@@ -139,6 +139,7 @@ class TLanguagesForm : public QDialog {
 
   TMainForm& FForm;
   std::vector<TLanguageFile> FFiles;
+  QString FListedFolder;  // the project folder the list was read from
   QPointer<TLanguageView> FView;
   bool FShowing = false;  // the settings are being filled, not chosen
 };
