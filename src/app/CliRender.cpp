@@ -18,6 +18,7 @@
 #include "model/ProjectFile.h"
 #include "objects/PageRender.h"
 #include "render/StockFonts.h"
+#include "texts/Catalogue.h"
 
 namespace {
 
@@ -27,7 +28,15 @@ struct TRenderArgs {
   QString Output;     // --page: the PNG to write
   QString AllFolder;  // --all: the folder every page goes to
   bool Editing = false;
+  QString Language;  // --language: the page's texts from languages/CODE.po
 };
+
+// --language CODE; true when args[i] was it (i then stands on its value).
+bool ParseLanguageArg(const QStringList& args, int& i, TRenderArgs& r) {
+  if (args[i] != QLatin1String("--language") || i + 1 >= args.size()) return false;
+  r.Language = args[++i];
+  return true;
+}
 
 // Parses the arguments; false (usage) when they do not make one of the two forms.
 bool ParseArgs(const QStringList& args, TRenderArgs& r) {
@@ -35,6 +44,7 @@ bool ParseArgs(const QStringList& args, TRenderArgs& r) {
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
+    if (ParseLanguageArg(args, i, r)) continue;
     if (a == QLatin1String("--editing")) {
       r.Editing = true;
     } else if (a == QLatin1String("--page") && hasValue) {
@@ -91,7 +101,8 @@ bool SavePng(const QImage& image, const QString& fileName, QString& error) {
 }
 
 // Renders page index to fileName and reports it; false after printing the reason.
-bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& out, QTextStream& err) {
+bool RenderOne(int index, const QString& fileName, bool editing, const TTranslation& translation, QTextStream& out,
+               QTextStream& err) {
   const TFormData& form = *Project.Forms[size_t(index)];
   const QString what = QStringLiteral("page %1 \"%2\"").arg(index).arg(form.FormName);
   TPageData page;
@@ -100,6 +111,7 @@ bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& ou
     err << "menuvia-cli render: " << what << " cannot be read: " << readError.Message() << '\n';
     return false;
   }
+  translation.TranslatePage(form.FormName, page);
   TRenderOptions options;
   options.Live = !editing;
   options.ProjectFolder = GetProjectFolder();
@@ -133,6 +145,25 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   RegisterStockFonts();
+  TTranslation translation;
+  if (!r.Language.isEmpty()) {
+    // The languages folder beside the project file or the built menu, as the player finds it.
+    const QString folder = QFileInfo(r.FileName).absolutePath();
+    const QString file = LanguageFile(folder, r.Language);
+    if (!QFileInfo(file).isFile()) {
+      const QStringList codes = AvailableLanguages(folder);
+      err << "menuvia-cli render: the project has no language \"" << r.Language << "\" ("
+          << (codes.isEmpty() ? QStringLiteral("it has no languages") : QStringLiteral("it has ") + codes.join(u' '))
+          << ")\n";
+      ResetProject(false);
+      return 1;
+    }
+    if (!translation.Load(file, r.Language, error)) {
+      err << "menuvia-cli render: " << error << '\n';
+      ResetProject(false);
+      return 1;
+    }
+  }
 
   const int count = int(Project.Forms.size());
   int status = 0;
@@ -144,7 +175,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     } else if (!CliOutputFolderExists(r.Output, error)) {
       err << "menuvia-cli render: cannot write \"" << r.Output << "\": " << error << '\n';
       status = 1;
-    } else if (!RenderOne(r.Page, r.Output, r.Editing, out, err)) {
+    } else if (!RenderOne(r.Page, r.Output, r.Editing, translation, out, err)) {
       status = 1;
     }
   } else if (!QDir().mkpath(r.AllFolder)) {
@@ -157,7 +188,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
       const QString name = QStringLiteral("%1-%2.png")
                                .arg(i, digits, 10, QLatin1Char('0'))
                                .arg(SafeFileStem(Project.Forms[size_t(i)]->FormName));
-      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, out, err)) status = 1;
+      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, translation, out, err)) status = 1;
     }
   }
   ResetProject(false);

@@ -1,13 +1,10 @@
 // menuvia-cli texts: a menu's texts out as a gettext template, translations in languages/ brought
 // up to date with it, and how complete each one is.
-#include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include "app/CliProject.h"
-#include "model/Globals.h"
-#include "texts/Catalogue.h"
+#include "texts/LanguageFiles.h"
 
 namespace {
 bool ProjectTemplate(const QString& project, TPoFile& templ, QTextStream& err) {
@@ -16,12 +13,10 @@ bool ProjectTemplate(const QString& project, TPoFile& templ, QTextStream& err) {
     err << "menuvia-cli: cannot read \"" << project << "\": " << error << '\n';
     return false;
   }
-  std::vector<TMenuText> texts;
-  if (!CollectProjectTexts(texts, error)) {
+  if (!CurrentTemplate(templ, error)) {
     err << "menuvia-cli: " << error << '\n';
     return false;
   }
-  templ = MakeTemplate(texts, Project.AppTitle);
   return true;
 }
 
@@ -46,39 +41,30 @@ int Export(const QStringList& args, QTextStream& err) {
   return 0;
 }
 
-// Every language of the project, each merged with the current template.
-struct TMerged {
-  QString Code, FileName;
-  TPoFile Po;
-};
-bool MergeAll(const QString& project, std::vector<TMerged>& merged, QTextStream& err) {
+// Every language of the project, each merged with the current template; a file that cannot be
+// read is named and left alone, the other languages go on.
+bool MergeAll(const QString& project, std::vector<TLanguageFile>& merged, QTextStream& err) {
   TPoFile templ;
   if (!ProjectTemplate(project, templ, err)) return false;
-  const QString folder = QFileInfo(project).absolutePath();
   bool ok = true;
-  for (const QString& code : AvailableLanguages(folder)) {
-    TMerged m{code, LanguageFile(folder, code), {}};
-    TPoFile translation;
-    QString error;
-    // A file that cannot be read is named and left alone; the other languages go on.
-    if (!ReadPoFile(m.FileName, translation, error)) {
-      err << "menuvia-cli: " << error << '\n';
+  for (TLanguageFile& f : MergeLanguages(QFileInfo(project).absolutePath(), templ)) {
+    if (!f.Readable()) {
+      err << "menuvia-cli: " << f.Error << '\n';
       ok = false;
       continue;
     }
-    m.Po = MergeCatalogue(translation, templ);
-    merged.push_back(std::move(m));
+    merged.push_back(std::move(f));
   }
   return ok;
 }
 
 int Update(const QStringList& args, QTextStream& err) {
   if (args.size() != 1 || args[0].startsWith(u'-')) return CliUsage(QStringLiteral("texts"), err);
-  std::vector<TMerged> merged;
+  std::vector<TLanguageFile> merged;
   const bool ok = MergeAll(args[0], merged, err);
-  for (const TMerged& m : merged) {
+  for (const TLanguageFile& m : merged) {
     QString error;
-    if (!WritePoFile(m.FileName, m.Po, error)) {
+    if (!WritePoFile(m.FileName, m.Merged, error)) {
       err << "menuvia-cli: " << error << '\n';
       return 2;
     }
@@ -88,10 +74,10 @@ int Update(const QStringList& args, QTextStream& err) {
 
 int Status(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (args.size() != 1 || args[0].startsWith(u'-')) return CliUsage(QStringLiteral("texts"), err);
-  std::vector<TMerged> merged;
+  std::vector<TLanguageFile> merged;
   const bool ok = MergeAll(args[0], merged, err);
-  for (const TMerged& m : merged) {
-    const TCatalogueStatus s = CatalogueStatus(m.Po);
+  for (const TLanguageFile& m : merged) {
+    const TCatalogueStatus& s = m.Status;
     out << m.Code << ": " << s.Translated << " translated, " << s.Fuzzy << " fuzzy, " << s.Missing << " missing of "
         << s.Total() << '\n';
   }
@@ -101,8 +87,7 @@ int Status(const QStringList& args, QTextStream& out, QTextStream& err) {
 int Add(const QStringList& args, QTextStream& err) {
   if (args.size() != 2 || args[0].startsWith(u'-')) return CliUsage(QStringLiteral("texts"), err);
   const QString code = args[1];
-  static const QRegularExpression valid(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2}|_[A-Za-z0-9]{4})?(@[a-z]+)?$"));
-  if (!valid.match(code).hasMatch()) {
+  if (!IsLanguageCode(code)) {
     err << "menuvia-cli: \"" << code << "\" is not a language code (de, pt_BR, sr_Latn)\n";
     return 2;
   }
@@ -110,16 +95,19 @@ int Add(const QStringList& args, QTextStream& err) {
   if (!ProjectTemplate(args[0], templ, err)) return 2;
   const QString folder = QFileInfo(args[0]).absolutePath();
   const QString file = LanguageFile(folder, code);
-  if (QFileInfo::exists(file)) {
-    err << "menuvia-cli: \"" << file << "\" exists already; texts update brings it up to date\n";
-    return 2;
-  }
   QString error;
-  if (!QDir(folder).mkpath(LanguagesFolderName) || !WritePoFile(file, NewTranslation(templ, code), error)) {
-    err << "menuvia-cli: cannot write \"" << file << "\" " << error << '\n';
-    return 2;
+  switch (AddLanguage(folder, code, templ, error)) {
+    case TAddLanguageResult::Added:
+      return 0;
+    case TAddLanguageResult::Exists:
+      err << "menuvia-cli: \"" << file << "\" exists already; texts update brings it up to date\n";
+      return 2;
+    case TAddLanguageResult::NotACode:
+    case TAddLanguageResult::WriteFailed:
+      break;
   }
-  return 0;
+  err << "menuvia-cli: cannot write \"" << file << "\" " << error << '\n';
+  return 2;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cerrno>
 
+#include "designer/UndoCommands.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
 #include "model/PageStream.h"
@@ -340,8 +341,26 @@ bool TDesignerState::PageChanged(const TFormData& entry) const {
 // ---- history ----
 
 void TDesignerState::Push(QUndoCommand* command) {
+  if (!FEditRefusal.isEmpty() && !dynamic_cast<TProjectSettingsCommand*>(command)) {
+    RefuseEdit(command);
+    return;
+  }
   ProjectUntouched = false;
   FUndoStack.push(command);
+}
+
+void TDesignerState::RefuseEdit(QUndoCommand* command) {
+  // Some commands arrive with their change already made and take it back on undo; the others make
+  // it on redo. Redo then undo leaves the model as it was either way.
+  const std::unique_ptr<QUndoCommand> held(command);
+  const bool projectChanged = ProjectChanged, pageChanged = FEditPage.DataChanged, untouched = ProjectUntouched;
+  held->redo();
+  held->undo();
+  ProjectUntouched = untouched;
+  ProjectChanged = projectChanged;
+  FEditPage.DataChanged = pageChanged;
+  Q_EMIT MarksChanged();
+  Q_EMIT EditRefused(FEditRefusal);
 }
 
 void TDesignerState::ResetHistory() {

@@ -137,6 +137,14 @@ class TDesignerState : public QObject {
   // The project file now holds the project.
   void MarkSaved();
 
+  // ---- a page shown in another language ----
+
+  // While a reason is set, the canvas shows a translated copy of the loaded page rather than its
+  // records: a command pushed then (other than a change of the project's settings) is taken back
+  // at once, the model and its marks stay as they were, and EditRefused gives the reason.
+  void SetEditRefusal(const QString& reason) { FEditRefusal = reason; }
+  const QString& EditRefusal() const { return FEditRefusal; }
+
  Q_SIGNALS:
   // The page table changed.
   void PageInserted(TFormData* entry, int index);
@@ -157,6 +165,8 @@ class TDesignerState : public QObject {
   // The author chose to reload the project file after another program changed it. Connected
   // queued: it comes in the middle of a command.
   void ReloadRequested();
+  // An edit was refused (see SetEditRefusal).
+  void EditRefused(const QString& reason);
 
  private:
   // The history reached the state last saved: the model is the file again.
@@ -171,4 +181,6 @@ class TDesignerState : public QObject {
   TFormData* FLoaded = nullptr;
   bool FResetting = false;
   quint64 FAskedSource = 0;  // the source file the question was asked for
+  QString FEditRefusal;
+  void RefuseEdit(QUndoCommand* command);
 };

@@ -26,6 +26,7 @@
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
 #include "designer/EditForm.h"
+#include "designer/LanguagesForm.h"
 #include "designer/PageCommands.h"
 #include "designer/PaletteMenu.h"
 #include "designer/ProjectTree.h"
@@ -281,6 +282,8 @@ void TMainForm::CreateMenus() {
   form->addAction(MoveUpAction);
   form->addAction(MoveDownAction);
   connect(form, &QMenu::aboutToShow, this, &TMainForm::UpdateCommandStates);
+
+  AddLanguagesMenu(*this, bar);
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->addAction(ToolBarItem);
