@@ -220,9 +220,9 @@ TEST_F(DesignerLanguages, UpdateMarksAChangedTextFuzzyAndSaysWhatChanged) {
   TAuObject* go = Child(State().EditPage().PanelObject(), QStringLiteral("Go"));
   ASSERT_NE(go, nullptr);
   Select(Tree().ObjectItem(go));
-  const int row = Form->ValueEdit->FindRow(QStringLiteral("Caption"));
-  ASSERT_GE(row, 0) << Form->ValueEdit->RowNames().join(u',').toStdString();
-  ASSERT_TRUE(Form->ValueEdit->ApplyText(row, QStringLiteral("Begin")));
+  const int row = Form->PropertyGridView->FindRow(QStringLiteral("Caption"));
+  ASSERT_GE(row, 0) << Form->PropertyGridView->RowNames().join(u',').toStdString();
+  ASSERT_TRUE(Form->PropertyGridView->ApplyText(row, QStringLiteral("Begin")));
 
   Recorded().Shown.clear();
   languages.UpdateButton->click();
@@ -266,7 +266,7 @@ TEST_F(DesignerLanguages, ShowsThePageTranslatedReadOnlyUntilTheProjectsLanguage
   TLanguageView* view = languages.View();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
-  EXPECT_FALSE(Form->ScrollBox6->isVisible());
+  EXPECT_FALSE(Form->DesignAreaView->isVisible());
   EXPECT_TRUE(view->BandLabel().isVisible());
   EXPECT_TRUE(view->BandLabel().text().startsWith(QStringLiteral("Shown in German (Deutsch) [de], read only")))
       << view->BandLabel().text().toStdString();
@@ -296,9 +296,9 @@ TEST_F(DesignerLanguages, ShowsThePageTranslatedReadOnlyUntilTheProjectsLanguage
       {"Delete",
        [&] {
          Form->SelectObjectNode(go);
-         Form->Delete1->trigger();
+         Form->EditDeleteAction->trigger();
        }},
-      {"Add Form", [&] { Form->AddPage1->trigger(); }},
+      {"Add Form", [&] { Form->AddPageAction->trigger(); }},
   };
   for (const Edit& e : edits) {
     Form->statusBar()->clearMessage();
@@ -314,7 +314,7 @@ TEST_F(DesignerLanguages, ShowsThePageTranslatedReadOnlyUntilTheProjectsLanguage
   // Back in the project's language: the design area edits again.
   view->BackButton().click();
   EXPECT_EQ(languages.View(), nullptr);
-  EXPECT_TRUE(Form->ScrollBox6->isVisible());
+  EXPECT_TRUE(Form->DesignAreaView->isVisible());
   EXPECT_TRUE(Form->statusBar()->currentMessage().isEmpty());
   go = Child(State().EditPage().PanelObject(), QStringLiteral("Go"));
   Form->SelectObjectNode(go);
@@ -342,14 +342,14 @@ TEST_F(DesignerLanguages, ProjectLanguageAndSwitchAreUndoableEdits) {
   languages.SelectCode(QStringLiteral("de"));
   languages.ShowButton->click();
   ASSERT_NE(languages.View(), nullptr);
-  Form->Undo1->trigger();
+  Form->UndoAction->trigger();
   EXPECT_FALSE(LanguageSettingsOf(Project).OfferSwitch);
   EXPECT_FALSE(languages.OfferSwitch->isChecked());
-  Form->Undo1->trigger();
+  Form->UndoAction->trigger();
   EXPECT_EQ(LanguageSettingsOf(Project), TLanguageSettings{});
   EXPECT_EQ(languages.ProjectLanguage->currentText(), LanguagesTexts::NotSaid);
   ExpectUnchanged("undone");
-  Form->Redo1->trigger();
+  Form->RedoAction->trigger();
   EXPECT_EQ(LanguageSettingsOf(Project).Code, QStringLiteral("en"));
 
   // A code that is none is refused and changes nothing.
@@ -418,6 +418,6 @@ TEST_F(DesignerLanguages, AnotherProjectBringsItsOwnLanguagesAndEditing) {
   EXPECT_EQ(languages.List->topLevelItemCount(), 0);
   EXPECT_EQ(languages.Note->text(), LanguagesTexts::NoLanguages);
   EXPECT_EQ(languages.View(), nullptr);
-  EXPECT_TRUE(Form->ScrollBox6->isVisible());
+  EXPECT_TRUE(Form->DesignAreaView->isVisible());
   EXPECT_TRUE(State().EditRefusal().isEmpty());
 }

@@ -501,7 +501,7 @@ bool TLanguagesForm::ShowLanguage(const QString& code) {
     return false;
   }
   // The view takes the design area's place in its splitter until the project's language returns.
-  TDesignArea* area = FForm.ScrollBox6;
+  TDesignArea* area = FForm.DesignAreaView;
   auto* splitter = qobject_cast<QSplitter*>(area->parentWidget());
   if (!FView) {
     FView = new TLanguageView(FForm);
@@ -525,11 +525,11 @@ void TLanguagesForm::ShowProjectLanguage() {
   if (TLanguageView* view = FView) {
     FView = nullptr;
     const bool hadFocus = view->isAncestorOf(QApplication::focusWidget());
-    SwapInSplitter(view, FForm.ScrollBox6);
+    SwapInSplitter(view, FForm.DesignAreaView);
     // Later: this may run in the signal of the view's own button.
     view->deleteLater();
     FForm.RefreshDesign();
-    if (hadFocus) FForm.ScrollBox6->setFocus();
+    if (hadFocus) FForm.DesignAreaView->setFocus();
   }
   FForm.statusBar()->clearMessage();
   UpdateButtons();
@@ -580,11 +580,9 @@ void AddLanguagesMenu(TMainForm& form, QMenuBar* bar) {
     menu->setObjectName(QStringLiteral("ProjectMenu"));
   }
   QAction* languages = menu->addAction(LanguagesTexts::Command);
-  languages->setObjectName(QStringLiteral("Languages1"));
+  languages->setObjectName(QStringLiteral("LanguagesAction"));
   languages->setStatusTip(QStringLiteral("The menu's languages and their translations"));
-  QObject::connect(languages, &QAction::triggered, &form, [&form] {
-    if (form.UpdateValueEdit()) ShowLanguagesForm(form);
-  });
+  form.OnTrigger(languages, [&form] { ShowLanguagesForm(form); });
 }
 
 TLanguagesForm& ShowLanguagesForm(TMainForm& form) {
