@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 #include "app/CliProject.h"
 #include "model/Globals.h"
@@ -16,7 +17,9 @@
 #include "model/PageStream.h"
 #include "model/Paths.h"
 #include "model/ProjectFile.h"
+#include "model/ScreenSettings.h"
 #include "objects/PageRender.h"
+#include "player/ScreenPreview.h"
 #include "render/StockFonts.h"
 
 namespace {
@@ -27,6 +30,7 @@ struct TRenderArgs {
   QString Output;     // --page: the PNG to write
   QString AllFolder;  // --all: the folder every page goes to
   bool Editing = false;
+  QString Screen;  // --screen: the page on this screen, as the viewer sees it
 };
 
 // Parses the arguments; false (usage) when they do not make one of the two forms.
@@ -44,6 +48,8 @@ bool ParseArgs(const QStringList& args, TRenderArgs& r) {
       pageGiven = true;
     } else if (a == QLatin1String("-o") && hasValue) {
       r.Output = args[++i];
+    } else if (a == QLatin1String("--screen") && hasValue) {
+      r.Screen = args[++i];
     } else if (a == QLatin1String("--all") && hasValue) {
       r.AllFolder = args[++i];
     } else if (!a.startsWith(u'-') && r.FileName.isEmpty()) {
@@ -91,7 +97,8 @@ bool SavePng(const QImage& image, const QString& fileName, QString& error) {
 }
 
 // Renders page index to fileName and reports it; false after printing the reason.
-bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& out, QTextStream& err) {
+bool RenderOne(int index, const QString& fileName, bool editing, const std::optional<TScreenProfile>& screen,
+               QTextStream& out, QTextStream& err) {
   const TFormData& form = *Project.Forms[size_t(index)];
   const QString what = QStringLiteral("page %1 \"%2\"").arg(index).arg(form.FormName);
   TPageData page;
@@ -104,7 +111,9 @@ bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& ou
   options.Live = !editing;
   options.ProjectFolder = GetProjectFolder();
   QString error;
-  const QImage image = RenderPage(page, options, &error);
+  TScreenPreview preview;
+  if (screen) preview = PreviewOnScreen(page, index, ScreenSettingsOf(Project), *screen, options, &error);
+  const QImage image = screen ? preview.Picture : RenderPage(page, options, &error);
   if (image.isNull()) {
     err << "menuvia-cli render: " << what << ": " << error << '\n';
     return false;
@@ -113,8 +122,11 @@ bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& ou
     err << "menuvia-cli render: cannot write \"" << fileName << "\": " << error << '\n';
     return false;
   }
-  out << "Page " << index << " \"" << form.FormName << "\": " << image.width() << " x " << image.height() << " (window "
-      << page.Width << " x " << page.Height << ") -> " << fileName << '\n';
+  if (screen)
+    out << "Page " << index << " \"" << form.FormName << "\" on " << preview.Summary << " -> " << fileName << '\n';
+  else
+    out << "Page " << index << " \"" << form.FormName << "\": " << image.width() << " x " << image.height()
+        << " (window " << page.Width << " x " << page.Height << ") -> " << fileName << '\n';
   return true;
 }
 
@@ -133,6 +145,15 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   RegisterStockFonts();
+  std::optional<TScreenProfile> screen;
+  if (!r.Screen.isEmpty()) {
+    screen = FindScreen(r.Screen);
+    if (!screen) {
+      err << "menuvia-cli render: no screen \"" << r.Screen << "\"; name one of " << ScreenKeysText() << '\n';
+      ResetProject(false);
+      return 1;
+    }
+  }
 
   const int count = int(Project.Forms.size());
   int status = 0;
@@ -144,7 +165,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     } else if (!CliOutputFolderExists(r.Output, error)) {
       err << "menuvia-cli render: cannot write \"" << r.Output << "\": " << error << '\n';
       status = 1;
-    } else if (!RenderOne(r.Page, r.Output, r.Editing, out, err)) {
+    } else if (!RenderOne(r.Page, r.Output, r.Editing, screen, out, err)) {
       status = 1;
     }
   } else if (!QDir().mkpath(r.AllFolder)) {
@@ -157,7 +178,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
       const QString name = QStringLiteral("%1-%2.png")
                                .arg(i, digits, 10, QLatin1Char('0'))
                                .arg(SafeFileStem(Project.Forms[size_t(i)]->FormName));
-      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, out, err)) status = 1;
+      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, screen, out, err)) status = 1;
     }
   }
   ResetProject(false);

@@ -94,7 +94,7 @@ TScreenPlan PlanPageOnScreen(const TPageProps& page, const TScreenSettings& sett
   // The stored size is the window's outer size, frame included.
   // Damaged sizes are held far below where rectangle arithmetic would overflow.
   const QSize outer(std::clamp(page.Width, 1, 1 << 20), std::clamp(page.Height, 1, 1 << 20));
-  const QSize frame = screen.Web ? QSize() : PageFrameAllowance(page);
+  const QSize frame = screen.Web ? QSize(0, 0) : PageFrameAllowance(page);
   const QSize client = (outer - frame).expandedTo({1, 1});
   const int margin = UsesMargin(page.FormPosition) ? std::clamp(page.FormPositionMargin, 0, 100) : 0;
   const bool fits =
@@ -105,10 +105,9 @@ TScreenPlan PlanPageOnScreen(const TPageProps& page, const TScreenSettings& sett
     plan.Filled = true;
     plan.Fits = false;
     plan.Window = whole;
-    // In the web menu the window's own frame scales with it; the player drops the frame.
-    const QSize scaled = screen.Web ? outer : client;
-    plan.Scale = FillScale(scaled, QSize(), whole.size());
-    plan.Content = Centred(ScaledSize(scaled, plan.Scale), whole);
+    // The filling window has no frame: the whole stored size is the page.
+    plan.Scale = FillScale(outer, QSize(0, 0), whole.size());
+    plan.Content = Centred(ScaledSize(outer, plan.Scale), whole);
     return plan;
   }
 
@@ -140,6 +139,12 @@ QString DescribeScreenPlan(const TPageProps& page, const TScreenPlan& plan, cons
   const QString pageSize = SizeText(QSize(page.Width, page.Height));
   const QString room = SizeText(screen.Web ? screen.Logical() : screen.Available().size());
   if (plan.Filled) return QStringLiteral("fills the screen at %1 %").arg(plan.Percent());
+  // A page that would fit but is placed over the taskbar loses its lowest rows behind it.
+  if (plan.CutOff && plan.Fits && plan.Window.bottom() > screen.Available().bottom() && plan.Window.left() >= 0 &&
+      plan.Window.top() >= 0 && plan.Window.right() <= screen.Available().right())
+    return QStringLiteral("shown as designed at 100 %, its lowest %1 rows behind the taskbar: %2 on %3")
+        .arg(plan.Window.bottom() - screen.Available().bottom())
+        .arg(pageSize, room);
   if (plan.CutOff)
     return plan.Scale < 1.0
                ? QStringLiteral("shown at %1 % and still cut off: %2 on %3").arg(plan.Percent()).arg(pageSize, room)
