@@ -30,6 +30,7 @@
 #include "designer/PaletteMenu.h"
 #include "designer/ProjectTree.h"
 #include "designer/PropertyGrid.h"
+#include "designer/ScreenPreviewDialog.h"
 #include "model/ClipboardBlock.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -99,6 +100,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateLayout();
   ConnectState();
   CreateTemplateCommands();
+  InstallScreenPreview(*this);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
 
