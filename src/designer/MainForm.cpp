@@ -31,6 +31,7 @@
 #include "designer/ProjectTree.h"
 #include "designer/PropertyGrid.h"
 #include "designer/ScreenPreviewDialog.h"
+#include "designer/ScreenSettingsBox.h"
 #include "model/ClipboardBlock.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -101,6 +102,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ConnectState();
   CreateTemplateCommands();
   InstallScreenPreview(*this);
+  InstallScreenSettingsCommand(*this);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
 
