@@ -10,6 +10,7 @@
 #include "PageTestSupport.h"
 #include "model/PayloadsStandard.h"
 #include "player/ScreenPlan.h"
+#include "player/ScreenPreview.h"
 
 namespace {
 TPageData Page(int width, int height) {
@@ -198,4 +199,16 @@ TEST(ScreenPreview, MenuviaCliRenderDrawsThePageOnAScreen) {
   EXPECT_EQ(unknown.Exit, 1);
   EXPECT_TRUE(unknown.Err.contains(QLatin1String("no screen \"tv\"; name one of laptop, full-hd-150")))
       << unknown.Err.toStdString();
+}
+
+// A screen of the author's own as large as can be named still makes a picture of bounded size.
+TEST(ScreenPreview, AHugeScreenIsDrawnWithinThePictureLimit) {
+  QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_TRUE(app);
+  TPageData page = Page(320, 240);
+  const TScreenPreview preview = PreviewOnScreen(page, 0, TScreenSettings{}, Screen("16384x16384@4"), TRenderOptions{});
+  ASSERT_FALSE(preview.Picture.isNull());
+  EXPECT_LE(qint64(preview.Picture.width()) * preview.Picture.height(), PageRenderLimits::MaxPixels);
+  EXPECT_EQ(preview.Summary.toStdString(),
+            "Own screen 16384 × 16384 at 400 %: shown as designed at 100 %: 320 × 240 on 16384 × 16344");
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "model/PayloadsStandard.h"
@@ -56,10 +57,13 @@ TScreenPreview PreviewOnScreen(TPageData& page, int pageIndex, const TScreenSett
   page.BorderStyle = border;
   if (shot.isNull()) return result;
 
-  // Drawn in logical pixels on a picture of the screen's own pixels.
-  const double ratio = screen.Ratio > 0 ? screen.Ratio : 1.0;
+  // Drawn in logical pixels on a picture of the screen's own pixels, or of fewer for a screen whose
+  // pixels would outgrow what a page picture may hold.
   const QSize logical = screen.Logical();
   const QSize outer = logical + QSize(2 * Bezel, 2 * Bezel);
+  const double area = double(outer.width()) * outer.height();
+  const double ratio =
+      std::min(screen.Ratio > 0 ? screen.Ratio : 1.0, std::sqrt(double(PageRenderLimits::MaxPixels) / area));
   QImage picture(int(std::lround(outer.width() * ratio)), int(std::lround(outer.height() * ratio)),
                  QImage::Format_RGB32);
   if (picture.isNull()) {

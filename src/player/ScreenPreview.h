@@ -10,7 +10,9 @@
 #include "player/ScreenPlan.h"
 
 struct TScreenPreview {
-  QImage Picture;    // at the screen's own pixels (its ratio), frame included; null when it failed
+  // At the screen's own pixels (its ratio), bezel included, within PageRenderLimits::MaxPixels;
+  // null when it failed.
+  QImage Picture;
   TScreenPlan Plan;  // where the window went
   QString Summary;   // "Laptop 1366 × 768: shown at 80 %: 1400 × 900 on 1366 × 728"
 };
