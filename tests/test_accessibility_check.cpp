@@ -291,6 +291,8 @@ TEST(AccessibilityCheck, TheCommandLineListsTheSectionAlone) {
   back.Color = clWhite;
   back.PanelBack.Caption = QStringLiteral("On the picture");
   back.PanelBack.Picture = {TGraphicKind::Png, PngPicture(8, 1)};
+  // Tiled, so the screen findings have nothing to say about it.
+  back.PanelBack.BackImageStyle = psTile;
   back.Font.Color = clWhite;
   const QString file = SaveTestProject(dir.path(), {{QStringLiteral("Main"), &main}});
   const QString go = QStringLiteral(

@@ -100,6 +100,9 @@ TEST(Check, EveryProblemNamesWhereItIs) {
                      "program, so the movie cannot play"),
       QStringLiteral("warning: page \"Main\", object \"Slides1\", Folder: \"\\Slides\" is found only as \"slides\", "
                      "in another letter case: this works here, but not on every system"),
+      QStringLiteral(
+          "warning: page \"Main\", object \"Slides1\": the slide \"01.png\" (8 × 8) is stretched to 80 × 40, "
+          "10.0 times its size: it will look blurred"),
       QStringLiteral("warning: project folder: the file \"") + longName +
           QStringLiteral("\": its name is longer than 64 characters, more than a disc (Joliet) holds"),
       QStringLiteral("error: project folder: the file \"docs/what?.txt\": its name holds a character or form that "
@@ -160,12 +163,20 @@ TEST(Check, TheCommandLineListsProblemsAndFailsOnErrors) {
   EXPECT_TRUE(w.Out.startsWith(QLatin1String("warning: "))) << w.Out.toStdString();
 }
 
-TEST(Check, TheDemoHasNoProblem) {
+// The demo's pages are made for a 1024 × 768 screen: a small laptop at 125 % shrinks the three
+// large ones, and that is all the check has to say.
+TEST(Check, TheDemoHasNoProblemButItsSizeOnASmallLaptop) {
   const QString demo = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../examples/demo/demo.json");
   ASSERT_TRUE(QFileInfo::exists(demo));
   const TProgramRun r = RunCliTool({QStringLiteral("check"), demo});
   EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
-  EXPECT_EQ(r.Out, QString());
+  QString expected;
+  for (const char* page : {"Welcome", "Features", "Media"})
+    expected += QStringLiteral(
+                    "warning: page \"%1\": the page (1024 × 720) is larger than a 1280 × 800 screen at 125 % "
+                    "with its taskbar: it will be shown at 82 %\n")
+                    .arg(QLatin1String(page));
+  EXPECT_EQ(r.Out, expected);
   EXPECT_EQ(r.Err, QString());
 }
 

@@ -1,5 +1,7 @@
 #include "app/CliCommands.h"
 
+#include "player/ScreenPreview.h"
+
 int RunInfo(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunDump(const QStringList& args, QTextStream& out, QTextStream& err);
 int RunLoadJson(const QStringList& args, QTextStream& out, QTextStream& err);
@@ -32,11 +34,14 @@ const std::vector<TCliCommand>& CliCommands() {
                       "player executable, as a project file."),
        RunLoadJson},
       {QStringLiteral("render"),
-       QStringLiteral("FILE (--page N -o OUT.png | --all OUTDIR) [--editing] [--language CODE]"),
+       QStringLiteral("FILE (--page N -o OUT.png | --all OUTDIR) [--editing] [--language CODE] [--screen NAME]"),
        QStringLiteral("Draw a page of a project file, JSON project or player executable as a PNG picture: as the "
                       "player shows it at rest, or with --editing as the designer's canvas shows it. Pages are "
                       "numbered as info lists them; --all writes every page as INDEX-NAME.png. "
-                      "--language CODE shows the texts of languages/CODE.po beside FILE."),
+                      "--language CODE shows the texts of languages/CODE.po beside FILE.") +
+           QStringLiteral(" --screen draws the page on a screen as a viewer sees it there (fitted, cut off or "
+                          "filling it, placed, with the taskbar): ") +
+           ScreenKeysText() + u'.',
        RunRender},
       {QStringLiteral("build"),
        QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico] "

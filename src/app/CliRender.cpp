@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 #include "app/CliProject.h"
 #include "model/Globals.h"
@@ -16,7 +17,9 @@
 #include "model/PageStream.h"
 #include "model/Paths.h"
 #include "model/ProjectFile.h"
+#include "model/ScreenSettings.h"
 #include "objects/PageRender.h"
+#include "player/ScreenPreview.h"
 #include "render/StockFonts.h"
 #include "texts/Catalogue.h"
 
@@ -29,6 +32,7 @@ struct TRenderArgs {
   QString AllFolder;  // --all: the folder every page goes to
   bool Editing = false;
   QString Language;  // --language: the page's texts from languages/CODE.po
+  QString Screen;    // --screen: the page on this screen, as the viewer sees it
 };
 
 // --language CODE; true when args[i] was it (i then stands on its value).
@@ -47,6 +51,8 @@ bool ParseArgs(const QStringList& args, TRenderArgs& r) {
     if (ParseLanguageArg(args, i, r)) continue;
     if (a == QLatin1String("--editing")) {
       r.Editing = true;
+    } else if (a == QLatin1String("--screen") && hasValue) {
+      r.Screen = args[++i];
     } else if (a == QLatin1String("--page") && hasValue) {
       bool ok = false;
       r.Page = args[++i].toInt(&ok);
@@ -101,8 +107,8 @@ bool SavePng(const QImage& image, const QString& fileName, QString& error) {
 }
 
 // Renders page index to fileName and reports it; false after printing the reason.
-bool RenderOne(int index, const QString& fileName, bool editing, const TTranslation& translation, QTextStream& out,
-               QTextStream& err) {
+bool RenderOne(int index, const QString& fileName, bool editing, const TTranslation& translation,
+               const std::optional<TScreenProfile>& screen, QTextStream& out, QTextStream& err) {
   const TFormData& form = *Project.Forms[size_t(index)];
   const QString what = QStringLiteral("page %1 \"%2\"").arg(index).arg(form.FormName);
   TPageData page;
@@ -116,7 +122,9 @@ bool RenderOne(int index, const QString& fileName, bool editing, const TTranslat
   options.Live = !editing;
   options.ProjectFolder = GetProjectFolder();
   QString error;
-  const QImage image = RenderPage(page, options, &error);
+  TScreenPreview preview;
+  if (screen) preview = PreviewOnScreen(page, index, ScreenSettingsOf(Project), *screen, options, &error);
+  const QImage image = screen ? preview.Picture : RenderPage(page, options, &error);
   if (image.isNull()) {
     err << "menuvia-cli render: " << what << ": " << error << '\n';
     return false;
@@ -125,8 +133,11 @@ bool RenderOne(int index, const QString& fileName, bool editing, const TTranslat
     err << "menuvia-cli render: cannot write \"" << fileName << "\": " << error << '\n';
     return false;
   }
-  out << "Page " << index << " \"" << form.FormName << "\": " << image.width() << " x " << image.height() << " (window "
-      << page.Width << " x " << page.Height << ") -> " << fileName << '\n';
+  if (screen)
+    out << "Page " << index << " \"" << form.FormName << "\" on " << preview.Summary << " -> " << fileName << '\n';
+  else
+    out << "Page " << index << " \"" << form.FormName << "\": " << image.width() << " x " << image.height()
+        << " (window " << page.Width << " x " << page.Height << ") -> " << fileName << '\n';
   return true;
 }
 
@@ -145,6 +156,15 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   RegisterStockFonts();
+  std::optional<TScreenProfile> screen;
+  if (!r.Screen.isEmpty()) {
+    screen = FindScreen(r.Screen);
+    if (!screen) {
+      err << "menuvia-cli render: no screen \"" << r.Screen << "\"; name one of " << ScreenKeysText() << '\n';
+      ResetProject(false);
+      return 1;
+    }
+  }
   TTranslation translation;
   if (!r.Language.isEmpty()) {
     // The languages folder beside the project file or the built menu, as the player finds it.
@@ -175,7 +195,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     } else if (!CliOutputFolderExists(r.Output, error)) {
       err << "menuvia-cli render: cannot write \"" << r.Output << "\": " << error << '\n';
       status = 1;
-    } else if (!RenderOne(r.Page, r.Output, r.Editing, translation, out, err)) {
+    } else if (!RenderOne(r.Page, r.Output, r.Editing, translation, screen, out, err)) {
       status = 1;
     }
   } else if (!QDir().mkpath(r.AllFolder)) {
@@ -188,7 +208,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
       const QString name = QStringLiteral("%1-%2.png")
                                .arg(i, digits, 10, QLatin1Char('0'))
                                .arg(SafeFileStem(Project.Forms[size_t(i)]->FormName));
-      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, translation, out, err)) status = 1;
+      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, translation, screen, out, err)) status = 1;
     }
   }
   ResetProject(false);

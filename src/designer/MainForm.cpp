@@ -31,6 +31,8 @@
 #include "designer/PaletteMenu.h"
 #include "designer/ProjectTree.h"
 #include "designer/PropertyGrid.h"
+#include "designer/ScreenPreviewDialog.h"
+#include "designer/ScreenSettingsBox.h"
 #include "model/ClipboardBlock.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -100,6 +102,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateLayout();
   ConnectState();
   CreateTemplateCommands();
+  InstallScreenPreview(*this);
+  InstallScreenSettingsCommand(*this);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerIcons.h"
+#include "designer/ScreenSettingsBox.h"
 #include "model/Globals.h"
 #include "model/Messages.h"
 #include "model/Paths.h"
@@ -88,23 +89,11 @@ TCDMenuProjectForm::TCDMenuProjectForm(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* TCDMenuProjectForm::ScreenBox() {
-  const TScreenSettings defaults;
-  auto* box = new QGroupBox(ProjectOptionsTexts::ScreenGroup, this);
-  FitCheck = new QCheckBox(ProjectOptionsTexts::FitScreen, box);
-  FitCheck->setObjectName(QStringLiteral("FitCheck"));
-  FitCheck->setChecked(defaults.Fit);
-  FullScreenCheck = new QCheckBox(ProjectOptionsTexts::FullScreen, box);
-  FullScreenCheck->setObjectName(QStringLiteral("FullScreenCheck"));
-  FullScreenCheck->setChecked(defaults.FullScreen);
-  EscapeCheck = new QCheckBox(ProjectOptionsTexts::AllowEscape, box);
-  EscapeCheck->setObjectName(QStringLiteral("EscapeCheck"));
-  EscapeCheck->setChecked(defaults.AllowEscape);
-  EscapeCheck->setEnabled(defaults.FullScreen);
-  connect(FullScreenCheck, &QCheckBox::toggled, EscapeCheck, &QWidget::setEnabled);
-  auto* layout = new QVBoxLayout(box);
-  layout->addWidget(FitCheck);
-  layout->addWidget(FullScreenCheck);
-  layout->addWidget(EscapeCheck);
+  // The same box as Project ▸ Screen...
+  auto* box = new TScreenSettingsBox(this);
+  FitCheck = box->FitCheck;
+  FullScreenCheck = box->FullScreenCheck;
+  EscapeCheck = box->EscapeCheck;
   return box;
 }
 

@@ -20,6 +20,7 @@
 #include "publish/BuildPlayer.h"
 #include "publish/MediumSystems.h"
 #include "publish/PreflightLanguages.h"
+#include "publish/ScreenCheck.h"
 
 QString TCheckProblem::Where() const {
   QStringList parts;
@@ -475,6 +476,7 @@ class TChecker {
 std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   std::vector<TCheckProblem> problems;
   TChecker(input, problems).Run();
+  CheckScreens(input, problems);
   if (input.EverySystem) AppendMediumSystemNotes(input, problems);
   CheckTranslations(input, problems);
   // The accessibility findings are a section of their own, after every other finding.
