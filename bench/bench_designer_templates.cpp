@@ -112,7 +112,7 @@ TStart StartOnce(const QString& templates) {
       filled.exec();
     }
     result.Filled = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    result.Items = form->ListView1->count();
+    result.Items = form->ObjectTemplateList->count();
     form->close();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -86,16 +86,16 @@ struct TDesigner {
 
     Plain.setColumnCount(2);
     Plain.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
-    Plain.resize(Form->ValueEdit->View()->size());
+    Plain.resize(Form->PropertyGridView->View()->size());
     Plain.setAttribute(Qt::WA_DontShowOnScreen);
     Plain.show();
   }
 
-  void Select(TAuObject* object) { Form->TreeView1->setCurrentItem(Form->TreeView1->ObjectItem(object)); }
+  void Select(TAuObject* object) { Form->ProjectTreeView->setCurrentItem(Form->ProjectTreeView->ObjectItem(object)); }
 
   // The fade text's rows, from nothing, painted.
   void FillGrid() {
-    TPropertyGrid& grid = *Form->ValueEdit;
+    TPropertyGrid& grid = *Form->PropertyGridView;
     grid.ShowNothing();
     grid.ShowObjects({Text});
     grid.View()->doItemsLayout();
@@ -126,7 +126,7 @@ struct TDesigner {
 
   void OpenCaption() {
     Select(Button);
-    TPropertyGrid& grid = *Form->ValueEdit;
+    TPropertyGrid& grid = *Form->PropertyGridView;
     const QModelIndex index = grid.Model()->index(grid.FindRow(QStringLiteral("Caption")), 1);
     grid.View()->setCurrentIndex(index);
     grid.View()->edit(index);
@@ -149,7 +149,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 void BM_FillGridAgainstPlainTable(benchmark::State& state) {
   TDesigner& d = Designer();
   d.Select(d.Text);
-  const int rows = d.Form->ValueEdit->RowCount();
+  const int rows = d.Form->PropertyGridView->RowCount();
   double grid = 0, plain = 0;
   int n = 0;
   for (auto _ : state) {

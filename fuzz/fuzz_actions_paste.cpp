@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TActionsForm& form = *Form();
-  form.ListView1->clear();
+  form.ActionList->clear();
   form.ShowActions(TAuActions{{TAuAction{ctExit}}});
   auto* mime = new QMimeData;
   mime->setData(ClipboardFormats::Actions, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every pasted action took at least its smallest stored size.
   if (count < 1 || qint64(count - 1) * ActionSizes::MinAction > qint64(size)) __builtin_trap();
   if (count > 1) {
-    form.ListView1->clearSelection();
-    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(count - 1));
-    form.ListView1->topLevelItem(count - 1)->setSelected(true);
+    form.ActionList->clearSelection();
+    form.ActionList->setCurrentItem(form.ActionList->topLevelItem(count - 1));
+    form.ActionList->topLevelItem(count - 1)->setSelected(true);
   }
   TAuActions out;
-  form.ListViewToActions(out);
+  form.ListToActions(out);
   return 0;
 }

@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
 
   TCDBurnerForm form;
   if (!form.SetupEngine()) return 1;
-  form.DVDEngineX1->AddDrive(QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.img")));
+  form.Engine->AddDrive(QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.img")));
   form.ProjectFile = folder + QStringLiteral("/autorun.mvdsk");
   form.BuildLayout(DiscRootEntries(folder, form.ProjectFile));
   form.VLabel = ReadCDInformation(folder).Label;
@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
   form.show();
 
   bool during = false, completion = false;
-  QObject::connect(form.DVDEngineX1.get(), &TDiscEngine::OnWriteStatus, &form, [&](TWriteStatus s, int percent) {
+  QObject::connect(form.Engine.get(), &TDiscEngine::OnWriteStatus, &form, [&](TWriteStatus s, int percent) {
     if (s == TWriteStatus::Writing && percent >= 30 && !during) {
       during = true;
       Shot(QStringLiteral("2-writing"));
@@ -121,7 +121,7 @@ int main(int argc, char* argv[]) {
   boxes.start(100);
   QTimer::singleShot(1000, [&form] {
     Shot(QStringLiteral("1-idle"));
-    form.Button1Click();
+    form.WriteClick();
   });
   return app.exec();
 }
