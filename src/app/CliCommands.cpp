@@ -31,10 +31,11 @@ const std::vector<TCliCommand>& CliCommands() {
        QStringLiteral("Write the project described by a JSON file (as dump writes it), or held by a project file or "
                       "player executable, as a project file."),
        RunLoadJson},
-      {QStringLiteral("render"), QStringLiteral("FILE (--page N -o OUT.png | --all OUTDIR) [--editing]"),
+      {QStringLiteral("render"), QStringLiteral("FILE (--page N -o OUT.png | --all OUTDIR) [--editing] [--scale R]"),
        QStringLiteral("Draw a page of a project file, JSON project or player executable as a PNG picture: as the "
                       "player shows it at rest, or with --editing as the designer's canvas shows it. Pages are "
-                      "numbered as info lists them; --all writes every page as INDEX-NAME.png."),
+                      "numbered as info lists them; --all writes every page as INDEX-NAME.png. --scale R (0.25 to 4) "
+                      "draws at R device pixels per design pixel, as a screen at R x 100 % shows it."),
        RunRender},
       {QStringLiteral("build"),
        QStringLiteral("PROJECT [-o OUTPUT_FOLDER] [--player MENUVIA_EXECUTABLE] [--icon FILE.ico] "

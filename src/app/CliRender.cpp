@@ -17,6 +17,7 @@
 #include "model/Paths.h"
 #include "model/ProjectFile.h"
 #include "objects/PageRender.h"
+#include "render/DeviceScale.h"
 #include "render/StockFonts.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct TRenderArgs {
   QString Output;     // --page: the PNG to write
   QString AllFolder;  // --all: the folder every page goes to
   bool Editing = false;
+  qreal Scale = 1.0;  // --scale: device pixels per design pixel
 };
 
 // Parses the arguments; false (usage) when they do not make one of the two forms.
@@ -37,6 +39,10 @@ bool ParseArgs(const QStringList& args, TRenderArgs& r) {
     const bool hasValue = i + 1 < args.size();
     if (a == QLatin1String("--editing")) {
       r.Editing = true;
+    } else if (a == QLatin1String("--scale") && hasValue) {
+      bool ok = false;
+      r.Scale = args[++i].toDouble(&ok);
+      if (!ok || !(r.Scale >= DeviceScale::Min && r.Scale <= DeviceScale::Max)) return false;
     } else if (a == QLatin1String("--page") && hasValue) {
       bool ok = false;
       r.Page = args[++i].toInt(&ok);
@@ -91,7 +97,7 @@ bool SavePng(const QImage& image, const QString& fileName, QString& error) {
 }
 
 // Renders page index to fileName and reports it; false after printing the reason.
-bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& out, QTextStream& err) {
+bool RenderOne(int index, const QString& fileName, bool editing, qreal scale, QTextStream& out, QTextStream& err) {
   const TFormData& form = *Project.Forms[size_t(index)];
   const QString what = QStringLiteral("page %1 \"%2\"").arg(index).arg(form.FormName);
   TPageData page;
@@ -103,6 +109,7 @@ bool RenderOne(int index, const QString& fileName, bool editing, QTextStream& ou
   TRenderOptions options;
   options.Live = !editing;
   options.ProjectFolder = GetProjectFolder();
+  options.Scale = scale;
   QString error;
   const QImage image = RenderPage(page, options, &error);
   if (image.isNull()) {
@@ -144,7 +151,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     } else if (!CliOutputFolderExists(r.Output, error)) {
       err << "menuvia-cli render: cannot write \"" << r.Output << "\": " << error << '\n';
       status = 1;
-    } else if (!RenderOne(r.Page, r.Output, r.Editing, out, err)) {
+    } else if (!RenderOne(r.Page, r.Output, r.Editing, r.Scale, out, err)) {
       status = 1;
     }
   } else if (!QDir().mkpath(r.AllFolder)) {
@@ -157,7 +164,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
       const QString name = QStringLiteral("%1-%2.png")
                                .arg(i, digits, 10, QLatin1Char('0'))
                                .arg(SafeFileStem(Project.Forms[size_t(i)]->FormName));
-      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, out, err)) status = 1;
+      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, r.Scale, out, err)) status = 1;
     }
   }
   ResetProject(false);
