@@ -223,11 +223,13 @@ QImage RedCopy(const QImage& image) {
 QImage CombineWithMask(const QImage& colour, const QImage& mask) {
   QImage out(colour.size(), QImage::Format_ARGB32);
   out.setDevicePixelRatio(colour.devicePixelRatio());
-  for (int y = 0; y < out.height(); ++y) {
+  // The sizes are read once: a call per pixel costs more than the pixel's own work.
+  const int width = out.width(), height = out.height();
+  for (int y = 0; y < height; ++y) {
     const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
     const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
     auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const int alpha = qRed(m[x]);
       if (alpha == 0) {
         o[x] = 0;
