@@ -34,11 +34,13 @@ const std::vector<TCliCommand>& CliCommands() {
                       "player executable, as a project file."),
        RunLoadJson},
       {QStringLiteral("render"),
-       QStringLiteral("FILE (--page N -o OUT.png | --all OUTDIR) [--editing] [--language CODE] [--screen NAME]"),
+       QStringLiteral(
+           "FILE (--page N -o OUT.png | --all OUTDIR) [--editing] [--language CODE] [--screen NAME] [--scale R]"),
        QStringLiteral("Draw a page of a project file, JSON project or player executable as a PNG picture: as the "
                       "player shows it at rest, or with --editing as the designer's canvas shows it. Pages are "
                       "numbered as info lists them; --all writes every page as INDEX-NAME.png. "
-                      "--language CODE shows the texts of languages/CODE.po beside FILE.") +
+                      "--language CODE shows the texts of languages/CODE.po beside FILE. --scale R (0.25 to 4) "
+                      "draws at R device pixels per design pixel, as a screen at R x 100 % shows it.") +
            QStringLiteral(" --screen draws the page on a screen as a viewer sees it there (fitted, cut off or "
                           "filling it, placed, with the taskbar): ") +
            ScreenKeysText() + u'.',

@@ -20,6 +20,7 @@
 #include "model/ScreenSettings.h"
 #include "objects/PageRender.h"
 #include "player/ScreenPreview.h"
+#include "render/DeviceScale.h"
 #include "render/StockFonts.h"
 #include "texts/Catalogue.h"
 
@@ -31,8 +32,9 @@ struct TRenderArgs {
   QString Output;     // --page: the PNG to write
   QString AllFolder;  // --all: the folder every page goes to
   bool Editing = false;
-  QString Language;  // --language: the page's texts from languages/CODE.po
-  QString Screen;    // --screen: the page on this screen, as the viewer sees it
+  QString Language;   // --language: the page's texts from languages/CODE.po
+  QString Screen;     // --screen: the page on this screen, as the viewer sees it
+  qreal Scale = 1.0;  // --scale: device pixels per design pixel
 };
 
 // --language CODE; true when args[i] was it (i then stands on its value).
@@ -51,6 +53,10 @@ bool ParseArgs(const QStringList& args, TRenderArgs& r) {
     if (ParseLanguageArg(args, i, r)) continue;
     if (a == QLatin1String("--editing")) {
       r.Editing = true;
+    } else if (a == QLatin1String("--scale") && hasValue) {
+      bool ok = false;
+      r.Scale = args[++i].toDouble(&ok);
+      if (!ok || !(r.Scale >= DeviceScale::Min && r.Scale <= DeviceScale::Max)) return false;
     } else if (a == QLatin1String("--screen") && hasValue) {
       r.Screen = args[++i];
     } else if (a == QLatin1String("--page") && hasValue) {
@@ -107,7 +113,7 @@ bool SavePng(const QImage& image, const QString& fileName, QString& error) {
 }
 
 // Renders page index to fileName and reports it; false after printing the reason.
-bool RenderOne(int index, const QString& fileName, bool editing, const TTranslation& translation,
+bool RenderOne(int index, const QString& fileName, bool editing, qreal scale, const TTranslation& translation,
                const std::optional<TScreenProfile>& screen, QTextStream& out, QTextStream& err) {
   const TFormData& form = *Project.Forms[size_t(index)];
   const QString what = QStringLiteral("page %1 \"%2\"").arg(index).arg(form.FormName);
@@ -120,6 +126,7 @@ bool RenderOne(int index, const QString& fileName, bool editing, const TTranslat
   translation.TranslatePage(form.FormName, page);
   TRenderOptions options;
   options.Live = !editing;
+  options.Scale = scale;
   options.ProjectFolder = GetProjectFolder();
   QString error;
   TScreenPreview preview;
@@ -195,7 +202,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     } else if (!CliOutputFolderExists(r.Output, error)) {
       err << "menuvia-cli render: cannot write \"" << r.Output << "\": " << error << '\n';
       status = 1;
-    } else if (!RenderOne(r.Page, r.Output, r.Editing, translation, screen, out, err)) {
+    } else if (!RenderOne(r.Page, r.Output, r.Editing, r.Scale, translation, screen, out, err)) {
       status = 1;
     }
   } else if (!QDir().mkpath(r.AllFolder)) {
@@ -208,7 +215,8 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
       const QString name = QStringLiteral("%1-%2.png")
                                .arg(i, digits, 10, QLatin1Char('0'))
                                .arg(SafeFileStem(Project.Forms[size_t(i)]->FormName));
-      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, translation, screen, out, err)) status = 1;
+      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, r.Scale, translation, screen, out, err))
+        status = 1;
     }
   }
   ResetProject(false);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "objects/ObjectKinds.h"
+#include "render/DeviceScale.h"
 #include "render/Outline.h"
 #include "render/PaintedControls.h"
 #include "render/PanelBack.h"
@@ -70,17 +71,32 @@ void TAuPanel::PaintBack(QPainter& painter, const QRect& area) {
   context.GridX = GridSpacing.width();
   context.GridY = GridSpacing.height();
   const QSize client = FClient->size();
+  // Built at the scale it is shown at (device pixel ratio times a fitted page's scale).
+  const qreal scale = PaintDeviceScale(painter);
+  if (FBackValid && scale != FBackScale) {
+    FBackValid = false;
+    FBack = QImage();
+    FPicture = QImage();
+  }
   if (!FBackValid) {
     FBackValid = true;
+    FBackScale = scale;
     context.Picture = p.PanelBack.Picture.IsEmpty() ? QImage() : DecodePicture(p.PanelBack.Picture);
-    if (client.isEmpty() || qint64(client.width()) * client.height() > MaxBackPixels)
+    // Too many device pixels to keep: painted straight, which is as sharp at any scale.
+    const QSize device = DeviceSize(client, scale);
+    if (client.isEmpty() || qint64(device.width()) * device.height() > MaxBackPixels)
       FPicture = context.Picture;
     else
-      FBack = BuildPanelBackImage(client, p.PanelBack, context);
+      FBack = BuildPanelBackImage(client, p.PanelBack, context, scale);
     CountRebuild();
   }
   if (!FBack.isNull()) {
-    painter.drawImage(area.topLeft(), FBack, area);
+    if (FBackScale == 1.0) {
+      painter.drawImage(area.topLeft(), FBack, area);
+    } else {
+      const qreal s = FBackScale;
+      painter.drawImage(QRectF(area), FBack, QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s));
+    }
     return;
   }
   context.Picture = FPicture;

@@ -49,6 +49,7 @@ class TAuPanel : public TMouseKeeping<QFrame>, public TAuControl {
   QImage FBack;
   QImage FPicture;  // kept only while the background is painted straight onto the screen
   bool FBackValid = false;
+  qreal FBackScale = 1.0;  // the device scale the background was built for
 };
 
 class TAuTabSheet;

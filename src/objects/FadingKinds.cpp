@@ -8,6 +8,7 @@
 #include "model/PayloadsFading.h"
 #include "objects/ObjectKinds.h"
 #include "render/BalloonImage.h"
+#include "render/DeviceScale.h"
 #include "render/FadeButton.h"
 #include "render/NoteImage.h"
 #include "render/Outline.h"
@@ -138,6 +139,12 @@ void TFadePngControl::SizeChanged() {
 }
 
 void TFadePngControl::Paint(QPainter& p) {
+  // A new device pixel ratio or fit scale builds the look again at it, rather than showing an
+  // enlarged or shrunk copy.
+  if (const qreal scale = PaintDeviceScale(p); scale != FScale) {
+    FScale = scale;
+    FLookStale = true;
+  }
   Image().Paint(p);  // builds the look first when it is owed
   PaintContent(p);
   if (Editing()) DrawDesignOutline(p, rect());
@@ -180,7 +187,7 @@ void TAuFadeButton::Rebuild() {
   FLookStale = false;
   const auto* b = PayloadOf<TFadeButtonPayload>(AuObject);
   if (!b) return;
-  FImage.SetPicture(BuildFadeButtonImage(size(), *b));
+  FImage.SetPicture(BuildFadeButtonImage(size(), *b, FScale));
   FImage.ResetImage();
   CountRebuild();
   update();
@@ -238,7 +245,7 @@ void TAuShape::Rebuild() {
   if (!AuObject) return;
   const TShapeFields& s = Fields();
   const TShapeFrame frame = Animating() ? FAnim.Frame(s, width(), height()) : RestingShapeFrame(s, width(), height());
-  FImage.SetPicture(BuildShapeImage(s, width(), height(), FPicture, frame));
+  FImage.SetPicture(BuildShapeImage(s, width(), height(), FPicture, frame, FScale));
   // A frame may set the blend itself (the fade entrance waits invisible); otherwise the current
   // blend applies to the new picture.
   if (frame.AlphaBlend && FImage.SetAlphaBlend(*frame.AlphaBlend))
@@ -324,20 +331,20 @@ void TAuShape::SettleForSnapshot() {
 
 // ---- balloon and note ----
 
-template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize)>
+template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize, qreal)>
 TCaptionFadePng<Payload, Fields, Build>::TCaptionFadePng(TAuObject& object, QWidget* parent,
                                                          const TControlContext& context)
     : TFadePngControl(object, parent, context) {
   BindImageFader(FFader);
 }
 
-template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize)>
+template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize, qreal)>
 const TFadeParam& TCaptionFadePng<Payload, Fields, Build>::FadeParam() const {
   const auto* p = PayloadOf<Payload>(AuObject);
   return p ? p->FadeParam : NoFadeParam();
 }
 
-template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize)>
+template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize, qreal)>
 void TCaptionFadePng<Payload, Fields, Build>::ApplyPayload() {
   const auto* p = PayloadOf<Payload>(AuObject);
   if (!p) return;
@@ -347,18 +354,18 @@ void TCaptionFadePng<Payload, Fields, Build>::ApplyPayload() {
   RestartFadeClock();
 }
 
-template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize)>
+template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize, qreal)>
 void TCaptionFadePng<Payload, Fields, Build>::Rebuild() {
   this->FLookStale = false;
   const auto* p = PayloadOf<Payload>(AuObject);
   if (!p) return;
-  FImage.SetPicture(Build(*p, size()));
+  FImage.SetPicture(Build(*p, size(), this->FScale));
   FImage.ResetImage();
   CountRebuild();
   update();
 }
 
-template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize)>
+template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize, qreal)>
 void TCaptionFadePng<Payload, Fields, Build>::ShowCaption(const QString& text) {
   auto* p = MutablePayloadOf<Payload>(AuObject);
   if (!p) return;
@@ -366,7 +373,7 @@ void TCaptionFadePng<Payload, Fields, Build>::ShowCaption(const QString& text) {
   Rebuild();
 }
 
-template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize)>
+template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize, qreal)>
 void TCaptionFadePng<Payload, Fields, Build>::ApplyPendingSwap() {
   TFadeSwap& swap = FFader.Swap;
   const bool show = swap.ShowText;
@@ -450,6 +457,7 @@ void TAuSlideShow::SizeChanged() {
 }
 
 void TAuSlideShow::Rebuild() {
+  FSlides.Scale = FScale;
   FSlides.BuildImage();
   CountRebuild();
   update();
@@ -621,6 +629,8 @@ void TFadeTextControl::SettleForSnapshot() {
 }
 
 void TFadeTextControl::Paint(QPainter& p) {
+  // Drawn at the scale it is shown at; the picture carries it and lands one to one.
+  FText->SetDeviceScale(PaintDeviceScale(p));
   p.drawImage(0, 0, FText->Picture());
   if (Editing()) DrawDesignOutline(p, rect());
 }

@@ -127,6 +127,9 @@ class TFadePngControl : public TFadingControl {
     Rebuild();
   }
   bool FLookStale = false;
+  // The device scale the look is built at: that of the last paint (the device pixel ratio times
+  // the painter's own scale), so the picture has one pixel per device pixel; 1 until painted.
+  qreal FScale = 1.0;
   // The fader shows its opacity by scaling the picture's alpha copy.
   void BindImageFader(TFader& fader);
   void SizeChanged() override;
@@ -197,7 +200,7 @@ class TAuShape : public TFadePngControl {
 
 // A fading picture built from a payload that holds a caption and fade settings: balloons and notes.
 // The fade turn applies only a pending caption.
-template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize)>
+template <class Payload, class Fields, QImage (*Build)(const Fields&, QSize, qreal)>
 class TCaptionFadePng : public TFadePngControl {
  public:
   TCaptionFadePng(TAuObject& object, QWidget* parent, const TControlContext& context);

@@ -10,6 +10,7 @@
 #include "objects/ObjectControl.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/StatusPanels.h"
 #include "render/StockFonts.h"
 
@@ -99,13 +100,16 @@ bool TPageSnapshot::Build(TPageData& page, const TRenderOptions& options, QStrin
     FPage = nullptr;
     return false;
   };
+  FScale = SnapDeviceScale(options.Scale);
+  // The limits hold for the picture's own pixels, at the scale asked for.
   const QSize size = RenderedPageSize(page);
-  if (size.width() > PageRenderLimits::MaxSide || size.height() > PageRenderLimits::MaxSide ||
-      qint64(size.width()) * size.height() > PageRenderLimits::MaxPixels)
+  const QSize device = DeviceSize(size, FScale);
+  if (device.width() > PageRenderLimits::MaxSide || device.height() > PageRenderLimits::MaxSide ||
+      qint64(device.width()) * device.height() > PageRenderLimits::MaxPixels)
     return fail(QStringLiteral("the page is %1 x %2 pixels, too large to draw (at most %3 pixels a side and %4 "
                                "megapixels)")
-                    .arg(size.width())
-                    .arg(size.height())
+                    .arg(device.width())
+                    .arg(device.height())
                     .arg(PageRenderLimits::MaxSide)
                     .arg(PageRenderLimits::MaxPixels / (1024 * 1024)));
   if (!page.PanelObject) return fail(QStringLiteral("the page has no page panel"));
@@ -177,7 +181,7 @@ bool TPageSnapshot::Build(TPageData& page, const TRenderOptions& options, QStrin
 QImage TPageSnapshot::Grab() const {
   if (!FHost) return {};
   // Drawn into an image of its own rather than grabbed, so a screen's pixel ratio never scales it.
-  QImage image(FHost->size(), QImage::Format_RGB32);
+  QImage image = DeviceImage(FHost->size(), FScale, QImage::Format_RGB32);
   image.fill(ToQColor(clBtnFace));
   FHost->render(&image);
   return image;

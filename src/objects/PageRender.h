@@ -18,6 +18,9 @@
 struct TRenderOptions {
   bool Live = true;       // the player at rest; false: the designer's editing canvas
   QString ProjectFolder;  // relative file names resolve against it
+  // Device pixels per design pixel of the picture (a screen at 200 % is 2): the page keeps its
+  // design layout and every object draws at that detail. Limited to 0.25..4.
+  qreal Scale = 1.0;
 };
 
 namespace PageRenderLimits {
@@ -56,7 +59,8 @@ class TPageSnapshot {
   bool Build(TPageData& page, const TRenderOptions& options, QString* error = nullptr);
   // The page built: the one given, or the copy.
   TPageData* Page() const { return FPage; }
-  // The whole client area as it stands now.
+  // The whole client area as it stands now, at the scale the options asked for (the picture
+  // carries it as its device pixel ratio).
   QImage Grab() const;
   // The widget the page panel was built on, and where menu bar and status bar sit in the client
   // area (empty rectangles without them).
@@ -70,4 +74,5 @@ class TPageSnapshot {
   std::unique_ptr<QWidget> FHost;
   QWidget* FClient = nullptr;
   QRect FMenuBar, FStatusBar;
+  qreal FScale = 1.0;
 };

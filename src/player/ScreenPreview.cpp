@@ -53,10 +53,6 @@ TScreenPreview PreviewOnScreen(TPageData& page, int pageIndex, const TScreenSett
   // A filling window has no frame, so its picture is the page's whole stored size.
   const TFormBorderStyle border = page.BorderStyle;
   if (fills) page.BorderStyle = TFormBorderStyle::bsNone;
-  const QImage shot = RenderPage(page, options, error);
-  page.BorderStyle = border;
-  if (shot.isNull()) return result;
-
   // Drawn in logical pixels on a picture of the screen's own pixels, or of fewer for a screen whose
   // pixels would outgrow what a page picture may hold.
   const QSize logical = screen.Logical();
@@ -64,6 +60,12 @@ TScreenPreview PreviewOnScreen(TPageData& page, int pageIndex, const TScreenSett
   const double area = double(outer.width()) * outer.height();
   const double ratio =
       std::min(screen.Ratio > 0 ? screen.Ratio : 1.0, std::sqrt(double(PageRenderLimits::MaxPixels) / area));
+  // The page is drawn with the detail that screen gives it: its pixel ratio times the fitting scale.
+  TRenderOptions shown = options;
+  shown.Scale = options.Scale * ratio * (result.Plan.Scale > 0 ? result.Plan.Scale : 1.0);
+  const QImage shot = RenderPage(page, shown, error);
+  page.BorderStyle = border;
+  if (shot.isNull()) return result;
   QImage picture(int(std::lround(outer.width() * ratio)), int(std::lround(outer.height() * ratio)),
                  QImage::Format_RGB32);
   if (picture.isNull()) {
@@ -87,7 +89,8 @@ TScreenPreview PreviewOnScreen(TPageData& page, int pageIndex, const TScreenSett
   } else {
     const QRectF client = DrawFrame(p, plan.Window, page, screen.Web ? plan.Scale : 1.0);
     p.fillRect(client, PageColour(page));
-    const QRectF shown = screen.Web ? QRectF(client.topLeft(), QSizeF(shot.size()) * plan.Scale) : QRectF(plan.Content);
+    const QRectF shown =
+        screen.Web ? QRectF(client.topLeft(), shot.deviceIndependentSize() * plan.Scale) : QRectF(plan.Content);
     p.save();
     p.setClipRect(client, Qt::IntersectClip);
     p.drawImage(shown, shot);

@@ -2,13 +2,17 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/PictureDecode.h"
 
 namespace {
 constexpr int MaxControlSide = 16384;
+// The most pixels a picture takes at a device scale above 1 (at 1 only the side is limited).
+constexpr int64_t MaxScaledPixels = int64_t(1) << 26;
 constexpr int MaxBorder = 65535;
 }  // namespace
 
@@ -206,7 +210,27 @@ void TAAControl::FillBackground(QImage& target) {
   target.fill(ColorToRGB(FBackColor) | 0xFF000000);
   if (FBackGroundImage.isNull()) return;
   QPainter p(&target);
-  DrawPlaced(p, FBackGroundImage, target.size(), FBackGroundMode);
+  // A target at a device scale is painted in design pixels; a stretched picture comes from its own
+  // pixels, smoothly.
+  SmoothUnlessOneToOne(p, false);
+  DrawPlaced(p, FBackGroundImage, FSize, FBackGroundMode);
+}
+
+void TAAControl::SetDeviceScale(qreal scale) {
+  scale = SnapDeviceScale(scale);
+  if (scale == FDeviceScale) return;
+  FDeviceScale = scale;
+  FDirty = true;
+}
+
+void TAAControl::DrawTextScaled(QImage& target, qreal scale) {
+  FDeviceRenderer.SetFont(FFont);
+  FDeviceRenderer.SetQuality(FQuality);
+  FDeviceRenderer.SetEffect(FEffect);
+  FDeviceRenderer.SetDeviceScale(scale);
+  for (const TTextPlace& place : TextPlaces())
+    FDeviceRenderer.TextOut(target, static_cast<int>(std::lround(place.At.x() * scale)),
+                            static_cast<int>(std::lround(place.At.y() * scale)), place.Text);
 }
 
 void TAAControl::Render() {
@@ -220,14 +244,18 @@ void TAAControl::Render() {
     FPicture = QImage();
     return;
   }
-  if (FTransparent) {
-    FPicture = QImage(FSize, QImage::Format_ARGB32_Premultiplied);
+  const qreal scale = BoundedDeviceScale(FSize, FDeviceScale, MaxControlSide, MaxScaledPixels);
+  const QImage::Format format = FTransparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  FPicture = DeviceImage(FSize, scale, format);
+  if (FPicture.isNull()) return;
+  if (FTransparent)
     FPicture.fill(0);
-  } else {
-    FPicture = QImage(FSize, QImage::Format_RGB32);
+  else
     FillBackground(FPicture);
-  }
-  DrawText(FPicture, QPoint(0, 0));
+  if (scale == 1.0)
+    DrawText(FPicture, QPoint(0, 0));
+  else
+    DrawTextScaled(FPicture, scale);
 }
 
 const QImage& TAAControl::Picture() {
@@ -334,6 +362,8 @@ QPoint TAALabel::TextPosition() {
   return {x, y};
 }
 
+std::vector<TAAControl::TTextPlace> TAALabel::TextPlaces() { return {{FCaption, TextPosition()}}; }
+
 void TAALabel::DrawText(QImage& target, QPoint origin) {
   const QPoint at = origin + TextPosition();
   FRenderer.TextOut(target, at.x(), at.y(), FCaption);
@@ -422,6 +452,12 @@ std::vector<TAAText::TPiece> TAAText::LayoutPieces() {
     }
   }
   return out;
+}
+
+std::vector<TAAControl::TTextPlace> TAAText::TextPlaces() {
+  std::vector<TTextPlace> places;
+  for (TPiece& piece : LayoutPieces()) places.push_back({std::move(piece.Text), piece.At});
+  return places;
 }
 
 void TAAText::DrawText(QImage& target, QPoint origin) {

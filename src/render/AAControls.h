@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "model/PayloadFade.h"
 #include "model/Types.h"
@@ -88,6 +89,11 @@ class TAAControl : public TTextAnimTarget {
   void PaintTo(QImage& canvas, QPoint origin);
   // How many times the look was rendered (for tests and benchmarks).
   int RenderCount() const { return FRenderCount; }
+  // Device pixels per design pixel of Picture(): the text is laid out at design size (the same
+  // lines, places and auto size at every scale) and drawn at device detail. A change renders again
+  // when the picture is next asked for, without a change notification.
+  void SetDeviceScale(qreal scale);
+  qreal DeviceScale() const { return FDeviceScale; }
 
   // Measures with every effect on.
   QSize TextExtent(const QString& text);
@@ -102,6 +108,12 @@ class TAAControl : public TTextAnimTarget {
   virtual void ApplyAutoSize() = 0;
   // Draws the text on target, whose (0, 0) is the control's top-left.
   virtual void DrawText(QImage& target, QPoint origin) = 0;
+  // Each piece of text drawn and the top-left of its extent, in design pixels.
+  struct TTextPlace {
+    QString Text;
+    QPoint At;
+  };
+  virtual std::vector<TTextPlace> TextPlaces() = 0;
   void Changed();
 
   TAAFontEx FRenderer;
@@ -110,6 +122,8 @@ class TAAControl : public TTextAnimTarget {
   void Render();
   void Sync();
   void FillBackground(QImage& target);
+  // The text places drawn at the device scale onto a device-sized target.
+  void DrawTextScaled(QImage& target, qreal scale);
 
   TFont FFont;
   TAAEffect FEffect;
@@ -132,6 +146,9 @@ class TAAControl : public TTextAnimTarget {
   bool FRendering = false;
   int FRenderCount = 0;
   QImage FPicture;
+  qreal FDeviceScale = 1.0;
+  // Draws at the device scale; FRenderer keeps measuring at design size.
+  TAAFontEx FDeviceRenderer;
 };
 
 // One line: the caption.
@@ -145,6 +162,7 @@ class TAALabel : public TAAControl {
  protected:
   void ApplyAutoSize() override;
   void DrawText(QImage& target, QPoint origin) override;
+  std::vector<TTextPlace> TextPlaces() override;
 
  private:
   QString FCaption;
@@ -174,6 +192,7 @@ class TAAText : public TAAControl {
  protected:
   void ApplyAutoSize() override;
   void DrawText(QImage& target, QPoint origin) override;
+  std::vector<TTextPlace> TextPlaces() override;
 
  private:
   // The pieces of one source line.

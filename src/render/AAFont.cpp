@@ -1,6 +1,7 @@
 #include "render/AAFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "render/Colors.h"
@@ -39,6 +40,12 @@ TTexturePlacement PlacementOf(TTextureMode mode) {
 }
 }  // namespace
 
+int TAAFontEx::Scaled(int pixels) const {
+  return FDeviceScale == 1.0 ? pixels : static_cast<int>(std::lround(pixels * FDeviceScale));
+}
+
+int TAAFontEx::BlurRadius() const { return std::max(1, Scaled(2)); }
+
 void TAAFontEx::SetEffect(const TAAEffect& effect) {
   FEffect = effect;
   if (!(FTexturePicture == effect.Texture.Picture)) {
@@ -48,13 +55,13 @@ void TAAFontEx::SetEffect(const TAAEffect& effect) {
   }
 }
 
-void TAAFontEx::PrepareFont() { FBuilder.SetFont(FFont, QualityScale(FQuality), Angle(FEffect.Angle)); }
+void TAAFontEx::PrepareFont() { FBuilder.SetFont(FFont, QualityScale(FQuality), Angle(FEffect.Angle), FDeviceScale); }
 
 QSize TAAFontEx::TextExtent(const QString& text) {
   PrepareFont();
   QSize size = FBuilder.MaskSize(text);
   if (FEffect.Shadow.Enabled)
-    size += QSize(std::abs(Offset(FEffect.Shadow.OffsetX)), std::abs(Offset(FEffect.Shadow.OffsetY)));
+    size += QSize(std::abs(Scaled(Offset(FEffect.Shadow.OffsetX))), std::abs(Scaled(Offset(FEffect.Shadow.OffsetY))));
   return size;
 }
 
@@ -87,8 +94,8 @@ QImage EffectForeground(const TAAEffect& effect, const QImage& texture, QRgb fon
 void TAAFontEx::TextOut(QImage& canvas, int x, int y, const QString& text, const TAABrush& brush) {
   PrepareFont();
   const bool shadow = FEffect.Shadow.Enabled;
-  const int ox = Offset(FEffect.Shadow.OffsetX);
-  const int oy = Offset(FEffect.Shadow.OffsetY);
+  const int ox = Scaled(Offset(FEffect.Shadow.OffsetX));
+  const int oy = Scaled(Offset(FEffect.Shadow.OffsetY));
   // The text moves away from a negative offset so that the shadow stays inside the extent.
   const int tx = shadow ? x + std::max(-ox, 0) : x;
   const int ty = shadow ? y + std::max(-oy, 0) : y;
@@ -96,7 +103,7 @@ void TAAFontEx::TextOut(QImage& canvas, int x, int y, const QString& text, const
   FBuilder.DrawMask(text, FMask);
   if (FMask.IsEmpty()) return;
   if (FEffect.Outline) OutlineMask(FMask);
-  if (FEffect.Spray) SprayMask(FMask, Percent(FEffect.Spray), FRandom);
+  if (FEffect.Spray) SprayMask(FMask, Scaled(Percent(FEffect.Spray)), FRandom);
   if (FEffect.HorzMirror) HorzMirrorMask(FMask);
   if (FEffect.VertMirror) VertMirrorMask(FMask);
 
@@ -104,12 +111,12 @@ void TAAFontEx::TextOut(QImage& canvas, int x, int y, const QString& text, const
   TAABrush textBrush = brush;
   if (shadow) {
     FShadowMask = FMask;
-    BlurMask(FShadowMask, Percent(FEffect.Shadow.Blur));
+    BlurMask(FShadowMask, Percent(FEffect.Shadow.Blur), BlurRadius());
     BlendMask(canvas, x + std::max(ox, 0), y + std::max(oy, 0), FShadowMask, nullptr, ColorToRGB(FEffect.Shadow.Color),
               alpha * Percent(FEffect.Shadow.Alpha) / 100, brush);
     textBrush.Solid = false;  // the text blends over its shadow
   }
-  BlurMask(FMask, Percent(FEffect.Blur));
+  BlurMask(FMask, Percent(FEffect.Blur), BlurRadius());
   const QImage fg = EffectForeground(FEffect, FTexture, ColorToRGB(FFont.Color), FMask.Width, FMask.Height, FRandom);
   BlendMask(canvas, tx, ty, FMask, fg.isNull() ? nullptr : &fg, ColorToRGB(FFont.Color), alpha, textBrush);
 }

@@ -28,6 +28,10 @@ class TAAFontEx {
   void SetEffect(const TAAEffect& effect);
   const TAAEffect& Effect() const { return FEffect; }
   TAARandom& Random() { return FRandom; }
+  // Device pixels per design pixel: the font, the shadow's offsets, the blur's reach and the
+  // spray's distance grow with it, so a text drawn at 2 is the text at 1 with twice the detail.
+  void SetDeviceScale(qreal scale) { FDeviceScale = scale; }
+  qreal DeviceScale() const { return FDeviceScale; }
 
   // The size the text covers with its effects: the mask's size, plus the shadow's offsets when the
   // shadow is on.
@@ -42,9 +46,13 @@ class TAAFontEx {
 
  private:
   void PrepareFont();
+  // A distance in design pixels as device pixels.
+  int Scaled(int pixels) const;
+  int BlurRadius() const;
 
   TFont FFont;
   TAAQuality FQuality = aqNormal;
+  qreal FDeviceScale = 1.0;
   TAAEffect FEffect;
   TAARandom FRandom;
   TAAMaskBuilder FBuilder;

@@ -99,18 +99,20 @@ void VertMirrorMask(TAAMask& mask) {
     std::swap_ranges(mask.Line(y), mask.Line(y) + mask.Width, mask.Line(mask.Height - 1 - y));
 }
 
-void BlurMask(TAAMask& mask, int strength) {
+void BlurMask(TAAMask& mask, int strength, int radius) {
   if (strength <= 0 || mask.IsEmpty()) return;
   strength = std::min(strength, 100);
   const int k = RoundHalfEven(strength * 255 / 100.0);
   const int w = mask.Width;
   const int h = mask.Height;
+  const int r = std::clamp(radius, 1, 64);
+  const int n = (2 * r + 1) * (2 * r + 1);
   // Sums of five clamped rows per column, then five clamped columns of those: the same 5 × 5 sum
   // at a fraction of the reads.
   std::vector<int> columnSums(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     int* out = columnSums.data() + static_cast<size_t>(y) * w;
-    for (int dy = -2; dy <= 2; ++dy) {
+    for (int dy = -r; dy <= r; ++dy) {
       const uint8_t* src = mask.Line(std::clamp(y + dy, 0, h - 1));
       for (int x = 0; x < w; ++x) out[x] += src[x];
     }
@@ -120,9 +122,9 @@ void BlurMask(TAAMask& mask, int strength) {
     uint8_t* line = mask.Line(y);
     for (int x = 0; x < w; ++x) {
       int sum = 0;
-      for (int dx = -2; dx <= 2; ++dx) sum += sums[std::clamp(x + dx, 0, w - 1)];
-      // sum / 25 never ends in exactly .5, so adding 12 rounds it to nearest.
-      const int t = (sum + 12) / 25;
+      for (int dx = -r; dx <= r; ++dx) sum += sums[std::clamp(x + dx, 0, w - 1)];
+      // sum / n (n odd) never ends in exactly .5, so adding n / 2 rounds it to nearest.
+      const int t = (sum + n / 2) / n;
       const int v = line[x];
       line[x] = static_cast<uint8_t>(k == 255 ? t : v + (((t - v) * k) >> 8));
     }

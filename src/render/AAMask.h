@@ -67,8 +67,9 @@ void SprayMask(TAAMask& mask, int n, TAARandom& random);
 void HorzMirrorMask(TAAMask& mask);
 void VertMirrorMask(TAAMask& mask);
 // 5 × 5 box blur with edge pixels repeated; strength 1..100 moves each pixel that far (k/256)
-// towards its average, 100 replaces it. Strength 0 does nothing; above 100 counts as 100.
-void BlurMask(TAAMask& mask, int strength);
+// towards its average, 100 replaces it. Strength 0 does nothing; above 100 counts as 100. A mask
+// built at a device scale blurs over a box of that many times the radius (2 at 1).
+void BlurMask(TAAMask& mask, int strength, int radius = 2);
 
 // Rounding of x.5 to the even neighbour, as every "round" of the effect arithmetic does.
 int RoundHalfEven(double value);

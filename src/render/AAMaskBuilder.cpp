@@ -16,20 +16,21 @@ constexpr int MaxWorkSide = 32768;
 constexpr int64_t MaxWorkPixels = 64 << 20;  // 256 MB of work picture
 }  // namespace
 
-QFont MakeAAFont(const TFont& font, int scale) {
+QFont MakeAAFont(const TFont& font, int scale, qreal deviceScale) {
   QFont f = ToQFont(font);
-  f.setPixelSize(f.pixelSize() * std::clamp(scale, 1, 4));
+  const int pixels = f.pixelSize() * std::clamp(scale, 1, 4);
+  f.setPixelSize(deviceScale == 1.0 ? pixels : std::max(1, static_cast<int>(std::lround(pixels * deviceScale))));
   f.setKerning(false);
   f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
 
-void TAAMaskBuilder::SetFont(const TFont& font, int scale, int angle) {
+void TAAMaskBuilder::SetFont(const TFont& font, int scale, int angle, qreal deviceScale) {
   FScale = std::clamp(scale, 1, 4);
   FAngle = angle;
   // Size 0 is where a shrinking animation ends: nothing, rather than a default-sized font.
   FEmptyFont = font.Size == 0;
-  FScaled = MakeAAFont(font, FScale);
+  FScaled = MakeAAFont(font, FScale, deviceScale);
   FMetrics.emplace(FScaled);
 }
 

@@ -13,15 +13,16 @@
 #include "model/Stream.h"
 #include "render/AAMask.h"
 
-// The font of a stored font description at scale times its screen size, glyphs drawn without
-// anti-aliasing and without kerning.
-QFont MakeAAFont(const TFont& font, int scale = 1);
+// The font of a stored font description at scale times its screen size (times the device scale),
+// glyphs drawn without anti-aliasing and without kerning.
+QFont MakeAAFont(const TFont& font, int scale = 1, qreal deviceScale = 1.0);
 
 class TAAMaskBuilder {
  public:
-  // scale: the supersampling factor 1..4; angle: counter-clockwise degrees. A font of size 0 has
-  // no extent and draws nothing.
-  void SetFont(const TFont& font, int scale, int angle);
+  // scale: the supersampling factor 1..4; angle: counter-clockwise degrees; deviceScale: device
+  // pixels per design pixel, the masks measured and drawn in device pixels. A font of size 0 has no
+  // extent and draws nothing.
+  void SetFont(const TFont& font, int scale, int angle, qreal deviceScale = 1.0);
   int Scale() const { return FScale; }
 
   // The mask's size for a text: the extent at s times the size divided by s rounded up, widened for

@@ -5,6 +5,7 @@
 #include "model/PayloadsFading.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/PaintedSupport.h"
 
 namespace {
@@ -323,6 +324,11 @@ QRect BalloonCaptionRect(QSize size, int arrow, int margin) {
   return QRect(left, top, width, height);
 }
 
+namespace {
+// The longest side a balloon's picture takes at a device scale.
+constexpr int MaxBalloonSide = 16384;
+}  // namespace
+
 QImage BuildBalloonShape(QSize size, int arrow, QRgb fill, QRgb border) {
   QImage image = BlankArgbImage(size);
   if (image.isNull()) return image;
@@ -360,9 +366,13 @@ QImage BuildBalloonShape(QSize size, int arrow, QRgb fill, QRgb border) {
   return image;
 }
 
-QImage BuildBalloonImage(const TBalloonFields& balloon, QSize size) {
+QImage BuildBalloonImage(const TBalloonFields& balloon, QSize size, qreal scale) {
   QImage image = BuildBalloonShape(size, balloon.Arrow, ColorToRGB(balloon.Color), ColorToRGB(balloon.BorderColor));
-  if (image.isNull() || balloon.Caption.isEmpty()) return image;
+  if (image.isNull()) return image;
+  // The body is pixel art (stamped corners and bevel lines): at a device scale each of its pixels
+  // becomes a block, so its edges stay hard, and the caption is drawn over it at device detail.
+  image = PixelArtAtScale(image, BoundedDeviceScale(size, scale, MaxBalloonSide, MaxBuiltPixels));
+  if (balloon.Caption.isEmpty()) return image;
   const QRect rect = BalloonCaptionRect(size, balloon.Arrow, balloon.Margin);
   DrawOnColourOnly(image, [&](QPainter& p) {
     DrawCaptionText(p, balloon.Caption, rect, true, CaptionAlignment(balloon.Alignment, balloon.Layout), balloon.Font);

@@ -62,4 +62,4 @@ QImage BuildBalloonShape(QSize size, int arrow, QRgb fill, QRgb border);
 
 // The whole picture of a balloon object of the given size, caption included. Null for an empty or
 // absurdly large size.
-QImage BuildBalloonImage(const TBalloonFields& balloon, QSize size);
+QImage BuildBalloonImage(const TBalloonFields& balloon, QSize size, qreal scale = 1.0);

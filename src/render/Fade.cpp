@@ -34,6 +34,8 @@ void TAlphaImage::ResetImage() {
   }
   if (FShown.size() != FPicture.size() || FShown.format() != FPicture.format())
     FShown = QImage(FPicture.size(), QImage::Format_ARGB32);
+  // A picture built at a device scale is drawn at its logical size.
+  FShown.setDevicePixelRatio(FPicture.devicePixelRatio());
   Apply();
 }
 

@@ -2,7 +2,9 @@
 
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/Outline.h"
+#include "render/PaintedSupport.h"
 
 QImage BuildFadeButtonImage(QSize size, TColor color, TColor borderColor) {
   const int w = size.width(), h = size.height();
@@ -103,15 +105,18 @@ void PaintFadeButtonContent(QPainter& painter, QSize client, TImageLayout layout
       PlaceFadeButton(layout, client, picture.isNull() ? QSize() : picture.size(), margin, space);
   if (!picture.isNull() && place.Picture.width() > 0 && place.Picture.height() > 0) {
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, layout == ilCenterStretch);
+    SmoothUnlessOneToOne(painter, layout == ilCenterStretch);
     painter.drawImage(place.Picture, picture);
     painter.restore();
   }
   if (!caption.isEmpty()) DrawCaptionText(painter, caption, place.Caption, true, place.CaptionAlignment, font);
 }
 
-QImage BuildFadeButtonImage(QSize size, const TFadeButtonFields& button) {
-  return BuildFadeButtonImage(size, button.BackColor, button.BorderColor);
+QImage BuildFadeButtonImage(QSize size, const TFadeButtonFields& button, qreal scale) {
+  // The face is pixel art (a one-pixel frame, softened corners): each pixel becomes a block.
+  constexpr int MaxFaceSide = 16384;
+  const QImage face = BuildFadeButtonImage(size, button.BackColor, button.BorderColor);
+  return PixelArtAtScale(face, BoundedDeviceScale(size, scale, MaxFaceSide, MaxBuiltPixels));
 }
 
 void PaintFadeButtonContent(QPainter& painter, QSize client, const TFadeButtonFields& button, const QImage& picture) {

@@ -42,5 +42,6 @@ void PaintFadeButtonContent(QPainter& painter, QSize client, TImageLayout layout
 
 // The same from a fade button's record: the face from its back and border colours, the content
 // from its layout, margin, space, caption and font (`picture` is its decoded picture).
-QImage BuildFadeButtonImage(QSize size, const TFadeButtonFields& button);
+// At a device scale the face is built with that many pixels per design pixel.
+QImage BuildFadeButtonImage(QSize size, const TFadeButtonFields& button, qreal scale = 1.0);
 void PaintFadeButtonContent(QPainter& painter, QSize client, const TFadeButtonFields& button, const QImage& picture);

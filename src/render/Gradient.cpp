@@ -1,11 +1,45 @@
 #include "render/Gradient.h"
 
+#include <QPaintDevice>
 #include <utility>
 
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
+
+namespace {
+void DrawGradientLines(QPainter& painter, int style, TColor colorA, TColor colorB, const QRect& rect);
+}
 
 void DrawGradient(QPainter& painter, int style, TColor colorA, TColor colorB, const QRect& rect) {
   if (style < 1 || style > 8) return;
+  // On a picture built at a device scale the lines are one device pixel apart, not one logical
+  // pixel drawn as a band: the steps are drawn on a device-sized picture of their own and put in
+  // place one to one.
+  const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  if (scale != 1.0 && painter.worldTransform().isIdentity()) {
+    const QRect r = rect.normalized();
+    const QSize device = DeviceSize(r.size(), scale);
+    if (r.isEmpty()) return;
+    QImage steps(device, QImage::Format_ARGB32_Premultiplied);
+    if (steps.isNull()) return;
+    steps.fill(0);
+    {
+      QPainter sp(&steps);
+      DrawGradientLines(sp, style, colorA, colorB, QRect(QPoint(), device));
+    }
+    steps.setDevicePixelRatio(scale);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setClipRect(r, Qt::IntersectClip);
+    painter.drawImage(r.topLeft(), steps);
+    painter.restore();
+    return;
+  }
+  DrawGradientLines(painter, style, colorA, colorB, rect);
+}
+
+namespace {
+void DrawGradientLines(QPainter& painter, int style, TColor colorA, TColor colorB, const QRect& rect) {
   int left = rect.x(), right = rect.x() + rect.width();
   int top = rect.y(), bottom = rect.y() + rect.height();
   if (left > right) std::swap(left, right);
@@ -56,3 +90,4 @@ void DrawGradient(QPainter& painter, int style, TColor colorA, TColor colorB, co
   }
   painter.restore();
 }
+}  // namespace

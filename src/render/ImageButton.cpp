@@ -5,6 +5,7 @@
 
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/Outline.h"
 
 TButtonState NormaliseButtonState(const TImageButtonStatus& status) {
@@ -201,7 +202,7 @@ void PaintImageButton(QPainter& painter, QSize client, const TImageButtonPayload
   const int d = place.Offset;
   if (!picture.isNull() && !place.Picture.isEmpty()) {
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, button.Layout == ilCenterStretch);
+    SmoothUnlessOneToOne(painter, button.Layout == ilCenterStretch);
     painter.drawImage(place.Picture.translated(d, d), picture);
     painter.restore();
   }

@@ -8,6 +8,7 @@
 #include "model/PayloadsFading.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/PaintedSupport.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr int PointerInset = 22;
 constexpr int CaptionPointerBand = 17;
 constexpr int ShadowOffset = 4;
 constexpr int MaxMargin = 100000;
+// The longest side a note's picture takes at a device scale.
+constexpr int MaxNoteSide = 16384;
 
 // How each layer's triangle moves from layer 0, per graphic: layer 1 by (dx, dy), layer 2 by twice
 // that, layer 3 by three times it.
@@ -42,9 +45,9 @@ void FillLayer(QPainter& p, QSize size, int graphic, int round, int layer, QPoin
   if (HasPointer(graphic)) p.drawPolygon(NotePointer(graphic, layer, size, offset));
 }
 
-QImage DrawBind() {
+QImage DrawBind(qreal scale) {
   // A metal binder ring: a half-open loop of wire rising above the note, with a clip plate holding it.
-  QImage img(60, 37, QImage::Format_ARGB32);
+  QImage img = DeviceImage(QSize(60, 37), scale, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -86,9 +89,9 @@ QImage DrawBind() {
   return img;
 }
 
-QImage DrawPad() {
+QImage DrawPad(qreal scale) {
   // A pin pad: a strip of translucent tape across the top edge with a round pin head in its middle.
-  QImage img(70, 33, QImage::Format_ARGB32);
+  QImage img = DeviceImage(QSize(70, 33), scale, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -196,13 +199,18 @@ QRgb NoteShade(QRgb colour, int percent) {
   return qRgb(move(qRed(colour)), move(qGreen(colour)), move(qBlue(colour)));
 }
 
-QImage BuildNoteShape(QSize size, int graphic, int round, QRgb back, bool flat, bool shadow) {
-  QImage image = BlankArgbImage(size);
+QImage BuildNoteShape(QSize size, int graphic, int round, QRgb back, bool flat, bool shadow, qreal scale) {
+  if (!BuildableSize(size)) return {};
+  // Every layer is device-sized and carries the scale: the figures are drawn in design coordinates
+  // at device detail.
+  scale = BoundedDeviceScale(size, scale, MaxNoteSide, MaxBuiltPixels);
+  QImage image = DeviceImage(size, scale, QImage::Format_ARGB32);
   if (image.isNull()) return image;
+  const QSize device = image.size();
   // Two working layers decide the alpha afterwards: where the body was drawn both agree, elsewhere
   // the shadow layer's grey is the shadow's opacity.
-  QImage shadowLayer(size, QImage::Format_RGB32);
-  QImage bodyLayer(size, QImage::Format_RGB32);
+  QImage shadowLayer = DeviceImage(size, scale, QImage::Format_RGB32);
+  QImage bodyLayer = DeviceImage(size, scale, QImage::Format_RGB32);
   if (shadowLayer.isNull() || bodyLayer.isNull()) return {};
   shadowLayer.fill(Qt::black);
   bodyLayer.fill(Qt::white);
@@ -236,17 +244,17 @@ QImage BuildNoteShape(QSize size, int graphic, int round, QRgb back, bool flat, 
   };
   // The picture's own colour is drawn without alpha; alpha comes from the two layers below.
   {
-    QImage colour(size, QImage::Format_RGB32);
+    QImage colour = DeviceImage(size, scale, QImage::Format_RGB32);
     colour.fill(Qt::black);
     paint(colour, body);
     paint(shadowLayer, body);
     paint(bodyLayer, body);
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < device.height(); ++y) {
       auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
       const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
       const auto* s = reinterpret_cast<const QRgb*>(shadowLayer.constScanLine(y));
       const auto* k = reinterpret_cast<const QRgb*>(bodyLayer.constScanLine(y));
-      for (int x = 0; x < size.width(); ++x) {
+      for (int x = 0; x < device.width(); ++x) {
         const QRgb sa = s[x] & 0x00FFFFFFu, ka = k[x] & 0x00FFFFFFu;
         const uint alpha = sa == ka ? 255u : uint(qBlue(sa));
         out[x] = (c[x] & 0x00FFFFFFu) | (alpha << 24);
@@ -276,12 +284,12 @@ QRect NoteCaptionRect(QSize size, int graphic, int margin) {
 }
 
 const QImage& NoteBindPicture() {
-  static const QImage picture = DrawBind();
+  static const QImage picture = DrawBind(1.0);
   return picture;
 }
 
 const QImage& NotePadPicture() {
-  static const QImage picture = DrawPad();
+  static const QImage picture = DrawPad(1.0);
   return picture;
 }
 
@@ -311,8 +319,11 @@ void DrawNoteDecoration(QImage& note, const QImage& decoration) {
   }
 }
 
-QImage BuildNoteImage(const TNoteFields& note, QSize size) {
-  QImage image = BuildNoteShape(size, note.Graphic, note.Round, ColorToRGB(note.BackColor), note.Flat, note.Shadow);
+QImage BuildNoteImage(const TNoteFields& note, QSize size, qreal scale) {
+  QImage image =
+      BuildNoteShape(size, note.Graphic, note.Round, ColorToRGB(note.BackColor), note.Flat, note.Shadow, scale);
+  // The decorations are drawn at the scale the shape came out at (bounds may have lowered it).
+  scale = image.devicePixelRatio();
   if (image.isNull()) return image;
   if (!note.Caption.isEmpty()) {
     const QRect rect = NoteCaptionRect(size, note.Graphic, note.Margin);
@@ -320,7 +331,7 @@ QImage BuildNoteImage(const TNoteFields& note, QSize size) {
       DrawCaptionText(p, note.Caption, rect, true, CaptionAlignment(note.Alignment, tlTop), note.Font);
     });
   }
-  if (note.Graphic == NoteGraphic::Bind) DrawNoteDecoration(image, NoteBindPicture());
-  if (note.Graphic == NoteGraphic::Pad) DrawNoteDecoration(image, NotePadPicture());
+  if (note.Graphic == NoteGraphic::Bind) DrawNoteDecoration(image, scale == 1.0 ? NoteBindPicture() : DrawBind(scale));
+  if (note.Graphic == NoteGraphic::Pad) DrawNoteDecoration(image, scale == 1.0 ? NotePadPicture() : DrawPad(scale));
   return image;
 }

@@ -36,7 +36,7 @@ QPolygon NotePointer(int graphic, int layer, QSize size, QPoint offset = {});
 QRgb NoteShade(QRgb colour, int percent);
 
 // Layers, shadow and alpha; no caption or decoration. The colour is plain RGB.
-QImage BuildNoteShape(QSize size, int graphic, int round, QRgb back, bool flat, bool shadow);
+QImage BuildNoteShape(QSize size, int graphic, int round, QRgb back, bool flat, bool shadow, qreal scale = 1.0);
 
 // The caption's rectangle: the margin on every side, 17 more on each pointer side.
 QRect NoteCaptionRect(QSize size, int graphic, int margin);
@@ -50,4 +50,4 @@ const QImage& NotePadPicture();
 void DrawNoteDecoration(QImage& note, const QImage& decoration);
 
 // The whole picture of a note object of the given size. Null for an empty or absurdly large size.
-QImage BuildNoteImage(const TNoteFields& note, QSize size);
+QImage BuildNoteImage(const TNoteFields& note, QSize size, qreal scale = 1.0);

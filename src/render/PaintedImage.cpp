@@ -1,6 +1,7 @@
 #include "render/PaintedImage.h"
 
 #include "model/PayloadsStandard.h"
+#include "render/DeviceScale.h"
 #include "render/Outline.h"
 #include "render/PaintedSupport.h"
 
@@ -58,7 +59,7 @@ void PaintImageObject(QPainter& painter, QSize client, const QImage& picture, co
   if (!picture.isNull()) {
     const QRect dest = ImageDestRect(picture.size(), client, placement);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, dest.size() != picture.size());
+    SmoothUnlessOneToOne(painter, dest.size() != picture.size());
     painter.drawImage(dest, picture);
     painter.restore();
   }

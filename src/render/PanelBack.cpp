@@ -2,6 +2,7 @@
 
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/Gradient.h"
 #include "render/Outline.h"
 
@@ -34,10 +35,16 @@ void DrawPanelPicture(QPainter& painter, QSize client, const QImage& picture, TP
   const int W = client.width(), H = client.height(), w = picture.width(), h = picture.height();
   switch (style) {
     case psNormal:
+      painter.save();
+      SmoothUnlessOneToOne(painter, false);
       painter.drawImage(0, 0, picture);
+      painter.restore();
       break;
     case psCenter:
+      painter.save();
+      SmoothUnlessOneToOne(painter, false);
       painter.drawImage((W - w) / 2, (H - h) / 2, picture);
+      painter.restore();
       break;
     case psStretch:
       painter.save();
@@ -163,9 +170,11 @@ void PaintPanelBack(QPainter& painter, QSize client, const TPanelBack& back, con
   if (back.PaintGrid) DrawPanelGrid(painter, client, context.GridX, context.GridY);
 }
 
-QImage BuildPanelBackImage(QSize client, const TPanelBack& back, const TPanelBackContext& context) {
+QImage BuildPanelBackImage(QSize client, const TPanelBack& back, const TPanelBackContext& context, qreal scale) {
   if (client.isEmpty()) return {};
-  QImage image(client, QImage::Format_ARGB32);
+  // At a device scale the picture is device-sized and painted in design pixels.
+  QImage image = DeviceImage(client, scale, QImage::Format_ARGB32);
+  if (image.isNull()) return {};
   image.fill(Qt::transparent);
   QPainter painter(&image);
   PaintPanelBack(painter, client, back, context);

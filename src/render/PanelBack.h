@@ -34,5 +34,6 @@ struct TPanelBackContext {
 // Paints the whole background over (0, 0, client) in order: fill, picture, caption, border, grid.
 void PaintPanelBack(QPainter& painter, QSize client, const TPanelBack& back, const TPanelBackContext& context);
 
-// The same into a new opaque image.
-QImage BuildPanelBackImage(QSize client, const TPanelBack& back, const TPanelBackContext& context);
+// The same into a new opaque image; at a device scale it has that many pixels per design pixel and
+// carries the scale.
+QImage BuildPanelBackImage(QSize client, const TPanelBack& back, const TPanelBackContext& context, qreal scale = 1.0);

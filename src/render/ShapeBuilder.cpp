@@ -7,6 +7,7 @@
 
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/Gradient.h"
 #include "render/PictureDecode.h"
 
@@ -221,11 +222,14 @@ QImage RedCopy(const QImage& image) {
 // their colour) with the mask's red channel as alpha.
 QImage CombineWithMask(const QImage& colour, const QImage& mask) {
   QImage out(colour.size(), QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
+  out.setDevicePixelRatio(colour.devicePixelRatio());
+  // The sizes are read once: a call per pixel costs more than the pixel's own work.
+  const int width = out.width(), height = out.height();
+  for (int y = 0; y < height; ++y) {
     const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
     const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
     auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const int alpha = qRed(m[x]);
       if (alpha == 0) {
         o[x] = 0;
@@ -241,16 +245,19 @@ QImage CombineWithMask(const QImage& colour, const QImage& mask) {
 }  // namespace
 
 QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const TShapePicture& picture,
-                       const TShapeFrame& frame) {
+                       const TShapeFrame& frame, qreal scale) {
   if (width < 1 || height < 1 || width > MaxShapeImageSide || height > MaxShapeImageSide ||
       int64_t(width) * height > MaxShapeImagePixels)
     return {};
+  // Both pictures are device-sized and carry the scale, so every figure, pen, picture and caption
+  // below is drawn in design coordinates at device detail.
+  scale = BoundedDeviceScale(QSize(width, height), scale, MaxShapeImageSide, MaxShapeImagePixels);
   // Colour goes onto a premultiplied picture that starts transparent, so a picture's soft edges
   // over nothing keep their own colour instead of darkening towards black.
-  QImage colour(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage colour = DeviceImage(QSize(width, height), scale, QImage::Format_ARGB32_Premultiplied);
   colour.fill(0);
   if (!frame.Visible) return colour.convertToFormat(QImage::Format_ARGB32);
-  QImage mask(width, height, QImage::Format_RGB32);
+  QImage mask = DeviceImage(QSize(width, height), scale, QImage::Format_RGB32);
   mask.fill(Qt::black);
 
   const TShapeBox& b = frame.Box;
@@ -317,6 +324,6 @@ QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const T
   return CombineWithMask(colour, mask);
 }
 
-QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const TShapePicture& picture) {
-  return BuildShapeImage(shape, width, height, picture, RestingShapeFrame(shape, width, height));
+QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const TShapePicture& picture, qreal scale) {
+  return BuildShapeImage(shape, width, height, picture, RestingShapeFrame(shape, width, height), scale);
 }

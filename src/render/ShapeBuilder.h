@@ -27,8 +27,11 @@ constexpr int64_t MaxShapeImagePixels = int64_t(1) << 25;
 // Builds the picture of a width × height shape with its figure in `frame` (nothing opaque when
 // the frame is invisible). Format ARGB32, not premultiplied: alpha 255 inside the figure and its
 // outline, 0 outside, and for figure −1 with a PNG picture the picture's own alpha. Null for a
-// size below 1 or beyond the limits above.
+// size below 1 or beyond the limits above. At a device scale other than 1 the picture has that
+// many pixels per design pixel (held within the limits above) and carries it as its device pixel
+// ratio.
 QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const TShapePicture& picture,
-                       const TShapeFrame& frame);
+                       const TShapeFrame& frame, qreal scale = 1.0);
 // The same at rest (editing surface, or no animation).
-QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const TShapePicture& picture);
+QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const TShapePicture& picture,
+                       qreal scale = 1.0);

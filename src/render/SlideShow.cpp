@@ -8,6 +8,7 @@
 #include "model/Paths.h"
 #include "render/Caption.h"
 #include "render/Colors.h"
+#include "render/DeviceScale.h"
 #include "render/Gradient.h"
 #include "render/PictureDecode.h"
 
@@ -33,7 +34,12 @@ TGraphicKind KindOfFile(const QString& fileName) {
   return TGraphicKind::WIC;
 }
 
+// The bounds of a slide picture at a device scale.
+constexpr int MaxSlideSide = 16384;
+constexpr int64_t MaxSlidePixels = int64_t(1) << 25;
+
 // Draws the frame figure with the painter's current pen and brush.
+
 void DrawFigure(QPainter& p, QSize size, const TSlideFrame& frame) {
   const int w = size.width(), h = size.height(), q = frame.BorderWidth / 2;
   // Corners as the figure's edges (right and bottom exclusive), as the outline is laid out.
@@ -63,13 +69,17 @@ void DrawFigure(QPainter& p, QSize size, const TSlideFrame& frame) {
 }
 }  // namespace
 
-QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& slide, bool slideIsPng) {
+QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& slide, bool slideIsPng, qreal scale) {
   if (size.isEmpty()) return {};
-  QImage colour(size, QImage::Format_ARGB32);
+  // Device-sized pictures carrying the scale: the figure and caption are drawn in design
+  // coordinates at device detail, and the slide is fitted to the device size from its own pixels.
+  scale = BoundedDeviceScale(size, scale, MaxSlideSide, MaxSlidePixels);
+  QImage colour = DeviceImage(size, scale, QImage::Format_ARGB32);
   colour.fill(Qt::transparent);
-  QImage mask(size, QImage::Format_ARGB32);
+  QImage mask = DeviceImage(size, scale, QImage::Format_ARGB32);
   mask.fill(Qt::black);
   const QRect all(QPoint(0, 0), size);
+  const QSize device = colour.size();
   {
     QPainter pc(&colour);
     QPainter pm(&mask);
@@ -88,18 +98,19 @@ QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& s
     DrawFigure(pm, size, frame);
 
     if (!slide.isNull()) {
-      const QImage stretched =
-          (slide.size() == size ? slide : slide.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+      QImage stretched =
+          (slide.size() == device ? slide : slide.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
               .convertToFormat(QImage::Format_ARGB32);
+      stretched.setDevicePixelRatio(scale);
       if (frame.Shape == -1 && slideIsPng) {
         // The slide's own alpha is the opacity, and its colours are taken as they are.
         pc.end();
         pm.end();
-        for (int y = 0; y < size.height(); ++y) {
+        for (int y = 0; y < device.height(); ++y) {
           const auto* in = reinterpret_cast<const uint32_t*>(stretched.constScanLine(y));
           auto* c = reinterpret_cast<uint32_t*>(colour.scanLine(y));
           auto* m = reinterpret_cast<uint32_t*>(mask.scanLine(y));
-          for (int x = 0; x < size.width(); ++x) {
+          for (int x = 0; x < device.width(); ++x) {
             c[x] = in[x];
             m[x] = 0xFF000000u | ((in[x] >> 8) & 0x00FF0000u);
           }
@@ -114,10 +125,10 @@ QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& s
       }
     }
   }
-  for (int y = 0; y < size.height(); ++y) {
+  for (int y = 0; y < device.height(); ++y) {
     auto* c = reinterpret_cast<uint32_t*>(colour.scanLine(y));
     const auto* m = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
-    for (int x = 0; x < size.width(); ++x) c[x] = (c[x] & 0x00FFFFFFu) | ((m[x] & 0x00FF0000u) << 8);
+    for (int x = 0; x < device.width(); ++x) c[x] = (c[x] & 0x00FFFFFFu) | ((m[x] & 0x00FF0000u) << 8);
   }
   if (!frame.Caption.isEmpty()) {
     QPainter pc(&colour);
@@ -158,7 +169,7 @@ void TSlideShow::SetSize(QSize size, bool build) {
 }
 
 void TSlideShow::BuildImage() {
-  Image.SetPicture(BuildSlideShowImage(FSize, Frame, DecodedSlide, Picture.Kind == TGraphicKind::Png));
+  Image.SetPicture(BuildSlideShowImage(FSize, Frame, DecodedSlide, Picture.Kind == TGraphicKind::Png, Scale));
   Image.ResetImage();
 }
 

@@ -37,8 +37,9 @@ struct TSlideFrame {
 // Builds the slide picture of `size`: fill and figure, opacity from the figure or the slide (a
 // PNG slide keeps its own alpha, any other slide is opaque), the slide stretched over the whole
 // area, then the caption. `slide` is the decoded picture (null: none), `slideIsPng` whether it was
-// stored as PNG.
-QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& slide, bool slideIsPng);
+// stored as PNG. At a device scale the picture has that many pixels per design pixel.
+QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& slide, bool slideIsPng,
+                           qreal scale = 1.0);
 
 // Reads a picture file as a stored picture, its kind taken from the extension. False when the
 // file cannot be read, is unreasonably large or does not decode.
@@ -69,6 +70,8 @@ class TSlideShow {
   QImage DecodedSlide;  // and decoded
 
   QSize Size() const { return FSize; }
+  // The device scale BuildImage builds at; the control sets it from what it paints to.
+  qreal Scale = 1.0;
   // A new size rebuilds the picture.
   // build: false leaves the picture to a later BuildImage (the control builds it when first drawn).
   void SetSize(QSize size, bool build = true);
