@@ -52,9 +52,14 @@ QStringList TWebExportReport::Lines() const {
 }
 
 QString TWebExportReport::Summary(const QString& folder) const {
-  return WebExportTexts::Summary.arg(Pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(Pages))
-      .arg(Pictures)
-      .arg(FormatSize(MenuBytes), FormatSize(CopiedBytes), QDir::toNativeSeparators(folder));
+  QString summary =
+      WebExportTexts::Summary.arg(Pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(Pages))
+          .arg(Pictures)
+          .arg(FormatSize(MenuBytes), FormatSize(CopiedBytes), QDir::toNativeSeparators(folder));
+  if (SharpPictures > 0)
+    summary.replace(QStringLiteral("%1 pictures").arg(Pictures),
+                    WebExportTexts::SharpPictures.arg(Pictures).arg(SharpPictures));
+  return summary;
 }
 
 namespace {
@@ -391,6 +396,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
          QStringLiteral("Browsers play no sound before the user has clicked: background music and sounds asked for "
                         "before the first click start with it.")});
   report.Pictures = pages.PictureCount();
+  report.SharpPictures = pages.SharpCount();
   report.MenuBytes = FolderBytes(menu) + QFileInfo(QDir(out).filePath(WebExportFiles::Index)).size();
   if (options.OnProgress) options.OnProgress(total, total, QString());
   return true;

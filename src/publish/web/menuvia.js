@@ -572,12 +572,20 @@
     }
     return look.img;
   };
+  // A picture is its file, or its file and one drawn at twice the size for high-density screens,
+  // which the browser picks by the screen's pixel ratio and shows at the first one's size.
   MenuObject.prototype.setImage = function (img, src) {
     if (!img) return;
-    if (src) {
-      if (img.getAttribute('src') !== src) img.src = src;
+    const one = Array.isArray(src) ? src[0] : src;
+    const two = Array.isArray(src) && src[1] ? src[0] + ' 1x, ' + src[1] + ' 2x' : '';
+    if (one) {
+      if ((img.getAttribute('srcset') || '') !== two) {
+        if (two) img.srcset = two; else img.removeAttribute('srcset');
+      }
+      if (img.getAttribute('src') !== one) img.src = one;
       img.hidden = false;
     } else {
+      img.removeAttribute('srcset');
       img.removeAttribute('src');
       img.hidden = true;
     }
