@@ -18,6 +18,7 @@
 #include "plugins/PluginPaths.h"
 #include "publish/AccessibilityCheck.h"
 #include "publish/BuildPlayer.h"
+#include "publish/LanguageFonts.h"
 #include "publish/MediumSystems.h"
 #include "publish/PreflightLanguages.h"
 
@@ -477,6 +478,7 @@ std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   TChecker(input, problems).Run();
   if (input.EverySystem) AppendMediumSystemNotes(input, problems);
   CheckTranslations(input, problems);
+  CheckLanguageFonts(input, problems);
   // The accessibility findings are a section of their own, after every other finding.
   std::stable_partition(problems.begin(), problems.end(),
                         [](const TCheckProblem& p) { return p.Section != TCheckSection::Accessibility; });

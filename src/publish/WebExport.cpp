@@ -24,6 +24,7 @@
 #include "publish/BuildPlayer.h"
 #include "publish/DiscContent.h"
 #include "publish/Publish.h"
+#include "publish/WebExportFonts.h"
 #include "publish/WebExportLanguages.h"
 #include "publish/WebExportPages.h"
 #include "publish/WebExportSupport.h"
@@ -369,6 +370,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
   project.insert(QStringLiteral("fonts"), fontList);
   project.insert(QStringLiteral("music"), pages.UsesBackgroundMusic());
   if (!WriteWebLanguages(out, projectFolder, project, message)) return false;
+  if (!WriteWebLanguageFonts(out, projectFolder, project, report, message)) return false;
 
   if (!WriteMenuFile(QDir(menu).filePath(QStringLiteral("data/project.js")),
                      DataScript(QStringLiteral("Menuvia.project("), project), message))

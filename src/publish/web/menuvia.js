@@ -59,9 +59,11 @@
     if (h !== undefined) e.style.height = px(h);
   }
   function sleep(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
+  // The families of the fonts the chosen language carries, after the objects' own ('"Menuvia el 1", ').
+  let languageFonts = '';
   function applyFont(e, f) {
     if (!f) return;
-    e.style.fontFamily = f.f ? '"' + f.f + '", Tahoma, sans-serif' : 'Tahoma, sans-serif';
+    e.style.fontFamily = (f.f ? '"' + f.f + '", Tahoma, ' : 'Tahoma, ') + languageFonts + 'sans-serif';
     e.style.fontSize = px(f.px);
     e.style.fontWeight = f.b ? 'bold' : 'normal';
     e.style.fontStyle = f.i ? 'italic' : 'normal';
@@ -2097,8 +2099,21 @@
     data.pages.forEach(function (p, i) { if (l.pages[i]) p.src = l.pages[i]; });
     root.lang = chosen.replace(/_/g, '-');
     root.dir = l.rtl ? 'rtl' : 'ltr';
+    useLanguageFonts(l.fonts);
     log('language ' + chosen);
     return data;
+  }
+
+  // The fonts a language carries for characters the objects' own fonts may lack: its style sheet of
+  // @font-face rules, and their families after every object's own.
+  function useLanguageFonts(fonts) {
+    if (!fonts || typeof fonts.css !== 'string' || !Array.isArray(fonts.families)) return;
+    const link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = fonts.css;
+    document.head.appendChild(link);
+    languageFonts = fonts.families.filter(function (f) { return /^[\w \-]{1,64}$/.test(f); })
+      .map(function (f) { return '"' + f + '", '; }).join('');
   }
 
   // A small switch among the menu's languages, when the project offers one; choosing reloads the
