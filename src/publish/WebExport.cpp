@@ -332,6 +332,15 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
                              {QStringLiteral("time"), Project.ExitFormTime}});
   project.insert(QStringLiteral("fullScreen"), Project.FindForm(Project.FullScreenName));
   project.insert(QStringLiteral("screen"), ScreenSettingsJson(ScreenSettingsOf(Project)));
+  if (const TScreenSettings screen = ScreenSettingsOf(Project); screen.FullScreen)
+    report.Issues.push_back(
+        {TWebExportIssue::Note, QString(),
+         screen.AllowEscape
+             ? QStringLiteral("The menu asks the browser for full screen at the first click or key press; Escape "
+                              "leaves it.")
+             : QStringLiteral("The menu asks the browser for full screen at the first click or key press; a "
+                              "browser always leaves full screen with Escape, and the menu asks again at the next "
+                              "click or key press.")});
   project.insert(QStringLiteral("start"), pages.Actions(Project.OnStartActions, QStringLiteral("start actions")));
   project.insert(QStringLiteral("exit"), pages.Actions(Project.OnExitActions, QStringLiteral("exit actions")));
   if ((Project.SecurityType == stUser || Project.SecurityType == stAuthentication) &&

@@ -1013,6 +1013,9 @@ bool TWebPageWriter::Write(int index, TPageData& source, QJsonObject& json, QStr
   json.insert(QStringLiteral("icons"), int(page.BorderIcons));
   json.insert(QStringLiteral("w"), page.Width);
   json.insert(QStringLiteral("h"), page.Height);
+  // A full-screen menu fills the bars beside its scaled main page with the page's own colour.
+  if (const auto* panel = page.PanelObject ? PayloadAs<TPanelPayload>(*page.PanelObject) : nullptr)
+    json.insert(QStringLiteral("back"), CssColor(panel->Color));
   const QSize client = RenderedPageSize(page);
   json.insert(QStringLiteral("cw"), client.width());
   json.insert(QStringLiteral("ch"), client.height());

@@ -1673,10 +1673,38 @@
     if (scale !== 1) e.style.transform = 'scale(' + scale + ')';
     if (fill) {
       e.classList.add('mv-filling');
+      // The bars beside the page take its own colour, as in the player.
+      desk.style.backgroundColor = safeColor(this.data.back);
       this.data.position = Object.assign({}, this.data.position, { at: 1 });
     }
     return scale;
   };
+
+  // A full-screen menu asks the browser for full screen at the viewer's first click or key press (a
+  // page may not ask before one). The browser's own Escape always leaves it, and no page can stop
+  // that: with allowEscape the menu then stays in the window; without it the menu asks again at the
+  // next click or key press.
+  function keepFullScreen() {
+    const s = (project && project.screen) || {};
+    const root = document.documentElement;
+    if (!s.fullScreen || !root.requestFullscreen) return;
+    let left = false, asks = 0;
+    const ask = function () {
+      if (document.fullscreenElement || (left && s.allowEscape)) return;
+      root.setAttribute('data-menuvia-fullscreen-asks', String(++asks));
+      root.requestFullscreen().catch(function () { /* refused: the menu stays in the window */ });
+    };
+    document.addEventListener('fullscreenchange', function () {
+      if (document.fullscreenElement) {
+        root.setAttribute('data-menuvia-fullscreen', 'true');
+      } else {
+        root.removeAttribute('data-menuvia-fullscreen');
+        left = true;
+      }
+    });
+    document.addEventListener('pointerdown', ask, true);
+    document.addEventListener('keydown', ask, true);
+  }
 
   // The pages follow the browser's window when it is resized or the phone turns.
   window.addEventListener('resize', function () {
@@ -2025,6 +2053,7 @@
   async function start() {
     desk = el('div', 'mv-desk', document.body);
     desk.id = 'mv-desk';
+    keepFullScreen();
     document.title = project.title;
     const wanted = hash.has('page') ? parseInt(hash.get('page'), 10) : -1;
     if (wanted < 0 && project.splash && project.splash.page >= 0) {
