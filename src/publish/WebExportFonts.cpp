@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QUrl>
 
 #include "publish/LanguageFonts.h"
 #include "publish/Publish.h"
@@ -32,9 +33,9 @@ bool WriteWebLanguageFonts(const QString& outputFolder, const QString& projectFo
     QJsonArray families;
     for (int i = 0; i < names.size(); ++i) {
       const QString family = QStringLiteral("Menuvia language font %1").arg(i + 1);
-      // The file names are the fonts' own: quoted and with nothing that could end the quotes.
-      QString url = QStringLiteral("../../%1/%2").arg(MenuFontsFolderName, names[i]);
-      url.remove(u'"').remove(u'\\').remove(u'\n').remove(u'\r');
+      // The file names are the fonts' own: percent-encoded, so nothing in one ends the URL or the rule.
+      const QString url = QStringLiteral("../../%1/%2")
+                              .arg(MenuFontsFolderName, QString::fromLatin1(QUrl::toPercentEncoding(names[i])));
       css += QStringLiteral("@font-face { font-family: \"%1\"; src: url(\"%2\"); }\n").arg(family, url);
       families.append(family);
     }
