@@ -11,7 +11,7 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-pdf-dev qt6-webengine-dev qt6-svg-dev qt6-image-formats-plugins
   qt6-qpa-plugins qt6-wayland
-  libburn-dev libisofs-dev zlib1g-dev patchelf
+  libburn-dev libisofs-dev zlib1g-dev libfontconfig-dev patchelf
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth
 )

@@ -217,7 +217,9 @@ TEST(WebExportPictures, AlikeObjectsShareOneFileAndTheExportRepeatsByteForByte) 
   };
   collect(QJsonDocument::fromJson(bytes).object()[QStringLiteral("root")].toObject());
   const auto picture = [&](const char* name) {
-    return objects[QLatin1String(name)][QStringLiteral("look")].toObject()[QStringLiteral("img")].toString();
+    // A label's text is drawn sharper for high-density screens too: the first file is the one at ratio 1.
+    const QJsonValue img = objects[QLatin1String(name)][QStringLiteral("look")].toObject()[QStringLiteral("img")];
+    return img.isArray() ? img.toArray().first().toString() : img.toString();
   };
   const QString same = picture("First");
   ASSERT_FALSE(same.isEmpty());

@@ -112,6 +112,7 @@ int RunPublish(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   for (const QString& warning : published.Runtime.Warnings) err << "menuvia-cli: warning: " << warning << '\n';
+  if (!published.Runtime.Fonts.isEmpty()) out << published.Runtime.Fonts << '\n';
   if (everySystem &&
       !PublishEverySystemFiles(project, target, QFileInfo(bundle.PlayerFile).fileName(), published, out, err))
     return 1;

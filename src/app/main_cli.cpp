@@ -1,5 +1,6 @@
 // menuvia-cli: headless tools over projects and player executables.
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 #include <memory>
 
@@ -37,6 +38,13 @@ int main(int argc, char* argv[]) {
   // A medium for every system carries the web menu, whose pages are drawn.
   for (int i = 2; i < argc; ++i)
     if (QLatin1String(argv[i]) == QLatin1String("--every-system")) draws = true;
+  // A menu in several languages carries the fonts its translations need, found with the font database.
+  if (argc > 2 && (QLatin1String(argv[1]) == QLatin1String("publish") ||
+                   QLatin1String(argv[1]) == QLatin1String("iso") || QLatin1String(argv[1]) == QLatin1String("burn")))
+    for (int i = 2; i < argc; ++i)
+      if (const QFileInfo project(QString::fromLocal8Bit(argv[i]));
+          project.isFile() && QFileInfo(project.absolutePath() + QStringLiteral("/languages")).isDir())
+        draws = true;
   std::unique_ptr<QCoreApplication> application =
       draws ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
   InitPictureDecoding();

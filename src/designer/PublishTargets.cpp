@@ -174,9 +174,10 @@ bool PublishToFolder(TMainForm& form, const QString& projectFolder, const QStrin
     *done = published;
     return true;
   }
-  // Said as menuvia-cli says it, with a button that shows the folder.
-  if (ShowMessageBox(PublishTexts::Caption, PublishedSummary(published.Files(), published.Bytes(), folder),
-                     TMsgIcon::Information, mbOK | mbOpen, mbOK) == mbOpen)
+  // Said as menuvia-cli says it (the fonts carried for translations first), with a button that shows the folder.
+  QString said = PublishedSummary(published.Files(), published.Bytes(), folder);
+  if (!published.Runtime.Fonts.isEmpty()) said = published.Runtime.Fonts + u'\n' + said;
+  if (ShowMessageBox(PublishTexts::Caption, said, TMsgIcon::Information, mbOK | mbOpen, mbOK) == mbOpen)
     ShellRun(QStringLiteral("open"), folder, QString(), QString());
   return true;
 }

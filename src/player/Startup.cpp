@@ -18,6 +18,7 @@
 #include "player/AutoRunForm.h"
 #include "player/BundleStart.h"
 #include "player/LoginForm.h"
+#include "player/MenuFonts.h"
 #include "player/PageLanguage.h"
 #include "plugins/PluginPaths.h"
 
@@ -175,6 +176,7 @@ bool StartPlayer() {
     return false;
   }
   ChoosePlayerLanguage(GetProjectFolder(), QCoreApplication::arguments());
+  RegisterMenuFonts(GetProjectFolder());
   QCoreApplication::setApplicationName(Project.AppTitle);
   return true;
 }

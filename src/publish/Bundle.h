@@ -39,6 +39,7 @@ struct TBundleResult {
   int Removed = 0;       // no longer needed
   qint64 Bytes = 0;      // of the runtime's files
   QStringList Warnings;  // parts that were not found here (the menu then lacks them)
+  QString Fonts;         // the fonts carried for the translations and their size; "" for none
 };
 
 // Makes the player's folder self-contained (or, for a system-libraries build, removes the runtime

@@ -18,6 +18,7 @@
 #include "plugins/PluginPaths.h"
 #include "publish/AccessibilityCheck.h"
 #include "publish/BuildPlayer.h"
+#include "publish/LanguageFonts.h"
 #include "publish/MediumSystems.h"
 #include "publish/PreflightLanguages.h"
 #include "publish/ScreenCheck.h"
@@ -479,6 +480,7 @@ std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   CheckScreens(input, problems);
   if (input.EverySystem) AppendMediumSystemNotes(input, problems);
   CheckTranslations(input, problems);
+  CheckLanguageFonts(input, problems);
   // The accessibility findings are a section of their own, after every other finding.
   std::stable_partition(problems.begin(), problems.end(),
                         [](const TCheckProblem& p) { return p.Section != TCheckSection::Accessibility; });

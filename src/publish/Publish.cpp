@@ -16,9 +16,11 @@
 #endif
 
 #include "model/Errors.h"
+#include "model/Globals.h"
 #include "plugins/BundleLayout.h"
 #include "publish/BuildPlayer.h"
 #include "publish/DiscContent.h"
+#include "publish/LanguageFonts.h"
 
 bool IsInsideFolder(const QString& folder, const QString& target) {
   const QString base = QDir::cleanPath(QDir(folder).absolutePath());
@@ -42,9 +44,27 @@ QString PublishedSummary(int files, qint64 bytes, const QString& folder) {
   return PublishTexts::Published.arg(files).arg(FormatSize(bytes), QDir::toNativeSeparators(folder));
 }
 
+// The fonts the translations need go beside the player, which registers them at start.
+static bool CarryMenuFonts(const QString& folder, TBundleResult& result, QString& error) {
+  if (SourceFileName.isEmpty()) return true;
+  const QString projectFolder = QFileInfo(SourceFileName).absolutePath();
+  const TLanguageFonts fonts = FindLanguageFonts(projectFolder);
+  if (!CarryLanguageFonts(fonts, folder, error)) return false;
+  result.Fonts = fonts.Summary();
+  // Counted with the medium's files; one the project's own fonts/ folder brought is counted with it.
+  const QString own = QDir(QDir(projectFolder).filePath(MenuFontsFolderName)).absolutePath() + u'/';
+  for (const TCarriedFont& font : fonts.Fonts)
+    if (!QFileInfo(font.Source).absoluteFilePath().startsWith(own)) {
+      ++result.Files;
+      result.Bytes += font.Bytes;
+    }
+  return true;
+}
+
 bool MakeMediumFiles(const TBundleRequest& request, TBundleResult& result, QString& error) {
   if (!BundleRuntime(request, result, error)) return false;
   const QString folder = QFileInfo(request.PlayerFile).absolutePath();
+  if (!CarryMenuFonts(folder, result, error)) return false;
   if (!WriteVolumeInfo(folder)) {
     error = QStringLiteral("Unable to write \"%1\".")
                 .arg(QDir::toNativeSeparators(QDir(folder).filePath(CDInformationNames::VolumeInfo)));

@@ -24,6 +24,7 @@
 #include "publish/BuildPlayer.h"
 #include "publish/DiscContent.h"
 #include "publish/Publish.h"
+#include "publish/WebExportFonts.h"
 #include "publish/WebExportLanguages.h"
 #include "publish/WebExportPages.h"
 #include "publish/WebExportSupport.h"
@@ -52,9 +53,14 @@ QStringList TWebExportReport::Lines() const {
 }
 
 QString TWebExportReport::Summary(const QString& folder) const {
-  return WebExportTexts::Summary.arg(Pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(Pages))
-      .arg(Pictures)
-      .arg(FormatSize(MenuBytes), FormatSize(CopiedBytes), QDir::toNativeSeparators(folder));
+  QString summary =
+      WebExportTexts::Summary.arg(Pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(Pages))
+          .arg(Pictures)
+          .arg(FormatSize(MenuBytes), FormatSize(CopiedBytes), QDir::toNativeSeparators(folder));
+  if (SharpPictures > 0)
+    summary.replace(QStringLiteral("%1 pictures").arg(Pictures),
+                    WebExportTexts::SharpPictures.arg(Pictures).arg(SharpPictures));
+  return summary;
 }
 
 namespace {
@@ -326,6 +332,15 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
                              {QStringLiteral("time"), Project.ExitFormTime}});
   project.insert(QStringLiteral("fullScreen"), Project.FindForm(Project.FullScreenName));
   project.insert(QStringLiteral("screen"), ScreenSettingsJson(ScreenSettingsOf(Project)));
+  if (const TScreenSettings screen = ScreenSettingsOf(Project); screen.FullScreen)
+    report.Issues.push_back(
+        {TWebExportIssue::Note, QString(),
+         screen.AllowEscape
+             ? QStringLiteral("The menu asks the browser for full screen at the first click or key press; Escape "
+                              "leaves it.")
+             : QStringLiteral("The menu asks the browser for full screen at the first click or key press; a "
+                              "browser always leaves full screen with Escape, and the menu asks again at the next "
+                              "click or key press.")});
   project.insert(QStringLiteral("start"), pages.Actions(Project.OnStartActions, QStringLiteral("start actions")));
   project.insert(QStringLiteral("exit"), pages.Actions(Project.OnExitActions, QStringLiteral("exit actions")));
   if ((Project.SecurityType == stUser || Project.SecurityType == stAuthentication) &&
@@ -364,6 +379,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
   project.insert(QStringLiteral("fonts"), fontList);
   project.insert(QStringLiteral("music"), pages.UsesBackgroundMusic());
   if (!WriteWebLanguages(out, projectFolder, project, message)) return false;
+  if (!WriteWebLanguageFonts(out, projectFolder, project, report, message)) return false;
 
   if (!WriteMenuFile(QDir(menu).filePath(QStringLiteral("data/project.js")),
                      DataScript(QStringLiteral("Menuvia.project("), project), message))
@@ -391,6 +407,7 @@ bool ExportWebMenu(const TWebExportOptions& options, TWebExportReport& report, Q
          QStringLiteral("Browsers play no sound before the user has clicked: background music and sounds asked for "
                         "before the first click start with it.")});
   report.Pictures = pages.PictureCount();
+  report.SharpPictures = pages.SharpCount();
   report.MenuBytes = FolderBytes(menu) + QFileInfo(QDir(out).filePath(WebExportFiles::Index)).size();
   if (options.OnProgress) options.OnProgress(total, total, QString());
   return true;

@@ -17,6 +17,8 @@ inline const QString TargetName = QStringLiteral("Web menu (any browser)");
 inline const QString Caption = QStringLiteral("Export Web Menu");
 // What the export did, after its findings.
 inline const QString Summary = QStringLiteral("%1, %2 pictures, %3 of menu and %4 of project files in \"%5\"");
+inline const QString SharpPictures =
+    QStringLiteral("%1 pictures (%2 of them at twice the size for high-density screens)");
 }  // namespace WebExportTexts
 
 // One finding of the export, in the manner of the pre-flight check: where (a page and an object
@@ -32,6 +34,7 @@ struct TWebExportReport {
   std::vector<TWebExportIssue> Issues;
   int Pages = 0;
   int Pictures = 0;        // picture files written (identical pictures are written once)
+  int SharpPictures = 0;   // of them, pictures drawn at twice the size for high-density screens
   qint64 MenuBytes = 0;    // index.html, runtime, page data and pictures
   qint64 CopiedBytes = 0;  // the project's own files copied beside them
 

@@ -23,6 +23,7 @@
 #include "objects/PageRender.h"
 #include "objects/Rtf.h"
 #include "publish/WebAccess.h"
+#include "publish/WebExportSharp.h"
 #include "publish/WebExportSupport.h"
 #include "render/AAControls.h"
 #include "render/PaintedMultiline.h"
@@ -107,8 +108,8 @@ QImage Transparent(QSize size) {
   return image;
 }
 
-QImage PaintGraphic(TGraphicControl& g) {
-  QImage image = Transparent(g.size());
+QImage PaintGraphic(TGraphicControl& g, qreal ratio = 1) {
+  QImage image = SharpCanvas(g.size(), ratio);
   {
     QPainter p(&image);
     p.setClipRect(image.rect());
@@ -119,9 +120,9 @@ QImage PaintGraphic(TGraphicControl& g) {
 
 // A windowed control's own painting without its windowed children; for a panel, its client's
 // background too, with the windowless objects on it left out.
-QImage PaintBackground(TAuControl& control) {
+QImage PaintBackground(TAuControl& control, qreal ratio = 1) {
   QWidget* w = control.Widget();
-  QImage image = Transparent(w->size());
+  QImage image = SharpCanvas(w->size(), ratio);
   w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
   QWidget* client = control.ChildHost();
   if (client && client != w && client->parentWidget() == w) {
@@ -174,6 +175,18 @@ void TWebPageWriter::Issue(TWebExportIssue::TLevel level, const QString& where, 
 }
 
 QString TWebPageWriter::Picture(const QImage& image) { return FFiles.Add(image); }
+
+QJsonValue TWebPageWriter::Sharp(const std::function<QImage(qreal)>& paint) {
+  const QImage one = paint(1);
+  const QString url = Picture(one);
+  if (url.isEmpty()) return url;
+  const QImage two = paint(WebSharp::Ratio);
+  if (!AddsDetail(one, two)) return url;
+  const QString sharp = Picture(two);
+  if (sharp.isEmpty() || sharp == url) return url;
+  FSharp.insert(sharp);
+  return QJsonArray{url, sharp};
+}
 
 QString TWebPageWriter::FileReference(const QString& stored, const QString& where, const QString& what,
                                       bool mustExist) {
@@ -424,7 +437,7 @@ QJsonObject TWebPageWriter::Look(TAuObject& o, TAuControl& c) {
       look.insert(QStringLiteral("img"), Picture(f->Image().Picture()));
       const int alpha = f->Fader().Alpha();
       f->Fader().Reset(0);
-      look.insert(QStringLiteral("content"), Picture(PaintGraphic(*f)));
+      look.insert(QStringLiteral("content"), Sharp([&](qreal r) { return PaintGraphic(*f, r); }));
       f->Fader().Reset(alpha);
       break;
     }
@@ -441,21 +454,21 @@ QJsonObject TWebPageWriter::Look(TAuObject& o, TAuControl& c) {
         // Drawn at full strength; the browser applies the opacity.
         const int alpha = f->Fader().Alpha();
         f->Fader().Reset(100);
-        look.insert(QStringLiteral("img"), Picture(PaintGraphic(*f)));
+        look.insert(QStringLiteral("img"), Sharp([&](qreal r) { return PaintGraphic(*f, r); }));
         f->Fader().Reset(alpha);
       }
       break;
     case otImageButton:
       if (g) {
-        look.insert(QStringLiteral("img"), Picture(PaintGraphic(*g)));
+        look.insert(QStringLiteral("img"), Sharp([&](qreal r) { return PaintGraphic(*g, r); }));
         if (o.Enable) {
           const QPointF at(1, 1);
           QEnterEvent enter(at, at, at);
           g->enterEvent(&enter);
-          look.insert(QStringLiteral("over"), Picture(PaintGraphic(*g)));
+          look.insert(QStringLiteral("over"), Sharp([&](qreal r) { return PaintGraphic(*g, r); }));
           QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
           g->mousePressEvent(&press);
-          look.insert(QStringLiteral("down"), Picture(PaintGraphic(*g)));
+          look.insert(QStringLiteral("down"), Sharp([&](qreal r) { return PaintGraphic(*g, r); }));
           QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
           g->mouseReleaseEvent(&release);
           QEvent leave(QEvent::Leave);
@@ -464,10 +477,10 @@ QJsonObject TWebPageWriter::Look(TAuObject& o, TAuControl& c) {
       }
       break;
     case otPanel:
-      look.insert(QStringLiteral("img"), Picture(PaintBackground(c)));
+      look.insert(QStringLiteral("img"), Sharp([&](qreal r) { return PaintBackground(c, r); }));
       break;
     default:
-      if (g) look.insert(QStringLiteral("img"), Picture(PaintGraphic(*g)));
+      if (g) look.insert(QStringLiteral("img"), Sharp([&](qreal r) { return PaintGraphic(*g, r); }));
       break;
   }
   return look;
@@ -1000,6 +1013,9 @@ bool TWebPageWriter::Write(int index, TPageData& source, QJsonObject& json, QStr
   json.insert(QStringLiteral("icons"), int(page.BorderIcons));
   json.insert(QStringLiteral("w"), page.Width);
   json.insert(QStringLiteral("h"), page.Height);
+  // A full-screen menu fills the bars beside its scaled main page with the page's own colour.
+  if (const auto* panel = page.PanelObject ? PayloadAs<TPanelPayload>(*page.PanelObject) : nullptr)
+    json.insert(QStringLiteral("back"), CssColor(panel->Color));
   const QSize client = RenderedPageSize(page);
   json.insert(QStringLiteral("cw"), client.width());
   json.insert(QStringLiteral("ch"), client.height());

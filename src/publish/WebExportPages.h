@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <functional>
 
 #include "model/PageStream.h"
 #include "publish/WebExport.h"
@@ -30,6 +32,8 @@ class TWebPageWriter {
 
   bool UsesBackgroundMusic() const { return FSound; }
   int PictureCount() const { return FFiles.Count(); }
+  // Pictures given a second file at WebSharp::Ratio.
+  int SharpCount() const { return int(FSharp.size()); }
 
   struct TChanges;
 
@@ -45,6 +49,9 @@ class TWebPageWriter {
   // A picture's file (identical pictures share one; written by the time Write returns); its URL, or
   // "" for nothing to show.
   QString Picture(const QImage& image);
+  // A painted object's picture for every screen: paint(ratio) draws it at ratio. Its URL, or the URLs
+  // of the picture at ratio 1 and at WebSharp::Ratio when the latter holds more detail (a srcset).
+  QJsonValue Sharp(const std::function<QImage(qreal)>& paint);
   QString FileReference(const QString& stored, const QString& where, const QString& what, bool mustExist = true);
   void Issue(TWebExportIssue::TLevel level, const QString& where, const QString& text);
 
@@ -52,6 +59,7 @@ class TWebPageWriter {
   TWebExportReport& FReport;
   TWebPictureFiles FFiles;
   bool FSound = false;
+  QSet<QString> FSharp;        // the files of pictures at WebSharp::Ratio
   QWidget* FClient = nullptr;  // the page being drawn
   QString FPageName;
   const QHash<QString, TChanges>* FChanges = nullptr;

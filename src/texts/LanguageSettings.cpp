@@ -1,6 +1,7 @@
 #include "texts/LanguageSettings.h"
 
 #include <QJsonObject>
+#include <algorithm>
 
 #include "model/ProjectExtras.h"
 
@@ -8,6 +9,7 @@ namespace {
 const QString Key = QStringLiteral("languages");
 const QString CodeKey = QStringLiteral("code");
 const QString SwitchKey = QStringLiteral("switch");
+const QString FontLimitKey = QStringLiteral("fontLimitMB");
 }  // namespace
 
 TLanguageSettings LanguageSettingsOf(const TMenuProject& project) {
@@ -15,6 +17,7 @@ TLanguageSettings LanguageSettingsOf(const TMenuProject& project) {
   TLanguageSettings settings;
   settings.Code = json.value(CodeKey).toString();
   settings.OfferSwitch = json.value(SwitchKey).toBool(false);
+  settings.FontLimitMB = std::clamp(json.value(FontLimitKey).toInt(TLanguageSettings::DefaultFontLimitMB), 0, 4096);
   return settings;
 }
 
@@ -29,5 +32,6 @@ bool SetLanguageSettings(TMenuProject& project, const TLanguageSettings& setting
   };
   put(CodeKey, settings.Code, settings.Code.isEmpty());
   put(SwitchKey, settings.OfferSwitch, !settings.OfferSwitch);
+  put(FontLimitKey, settings.FontLimitMB, settings.FontLimitMB == TLanguageSettings::DefaultFontLimitMB);
   return SetProjectExtra(project, Key, json.isEmpty() ? QJsonValue() : QJsonValue(json));
 }

@@ -6,9 +6,16 @@
 
 #include "model/Project.h"
 
+// The folder beside a built menu (and in a web menu's menu/ folder) with the font files the menu
+// carries for the scripts of its translations; in a project folder, the author's own fall-back fonts.
+inline const QString MenuFontsFolderName = QStringLiteral("fonts");
+
 struct TLanguageSettings {
   QString Code;              // the project's own language ("en"); empty: not said
   bool OfferSwitch = false;  // the player and the web menu show a language switch
+  // At most this many megabytes of font files go with the menu for scripts its translations need.
+  int FontLimitMB = DefaultFontLimitMB;
+  static constexpr int DefaultFontLimitMB = 20;
 
   bool operator==(const TLanguageSettings&) const = default;
 };

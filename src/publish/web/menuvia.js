@@ -59,9 +59,11 @@
     if (h !== undefined) e.style.height = px(h);
   }
   function sleep(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
+  // The families of the fonts the chosen language carries, after the objects' own ('"Menuvia el 1", ').
+  let languageFonts = '';
   function applyFont(e, f) {
     if (!f) return;
-    e.style.fontFamily = f.f ? '"' + f.f + '", Tahoma, sans-serif' : 'Tahoma, sans-serif';
+    e.style.fontFamily = (f.f ? '"' + f.f + '", Tahoma, ' : 'Tahoma, ') + languageFonts + 'sans-serif';
     e.style.fontSize = px(f.px);
     e.style.fontWeight = f.b ? 'bold' : 'normal';
     e.style.fontStyle = f.i ? 'italic' : 'normal';
@@ -572,12 +574,20 @@
     }
     return look.img;
   };
+  // A picture is its file, or its file and one drawn at twice the size for high-density screens,
+  // which the browser picks by the screen's pixel ratio and shows at the first one's size.
   MenuObject.prototype.setImage = function (img, src) {
     if (!img) return;
-    if (src) {
-      if (img.getAttribute('src') !== src) img.src = src;
+    const one = Array.isArray(src) ? src[0] : src;
+    const two = Array.isArray(src) && src[1] ? src[0] + ' 1x, ' + src[1] + ' 2x' : '';
+    if (one) {
+      if ((img.getAttribute('srcset') || '') !== two) {
+        if (two) img.srcset = two; else img.removeAttribute('srcset');
+      }
+      if (img.getAttribute('src') !== one) img.src = one;
       img.hidden = false;
     } else {
+      img.removeAttribute('srcset');
       img.removeAttribute('src');
       img.hidden = true;
     }
@@ -1663,10 +1673,38 @@
     if (scale !== 1) e.style.transform = 'scale(' + scale + ')';
     if (fill) {
       e.classList.add('mv-filling');
+      // The bars beside the page take its own colour, as in the player.
+      desk.style.backgroundColor = safeColor(this.data.back);
       this.data.position = Object.assign({}, this.data.position, { at: 1 });
     }
     return scale;
   };
+
+  // A full-screen menu asks the browser for full screen at the viewer's first click or key press (a
+  // page may not ask before one). The browser's own Escape always leaves it, and no page can stop
+  // that: with allowEscape the menu then stays in the window; without it the menu asks again at the
+  // next click or key press.
+  function keepFullScreen() {
+    const s = (project && project.screen) || {};
+    const root = document.documentElement;
+    if (!s.fullScreen || !root.requestFullscreen) return;
+    let left = false, asks = 0;
+    const ask = function () {
+      if (document.fullscreenElement || (left && s.allowEscape)) return;
+      root.setAttribute('data-menuvia-fullscreen-asks', String(++asks));
+      root.requestFullscreen().catch(function () { /* refused: the menu stays in the window */ });
+    };
+    document.addEventListener('fullscreenchange', function () {
+      if (document.fullscreenElement) {
+        root.setAttribute('data-menuvia-fullscreen', 'true');
+      } else {
+        root.removeAttribute('data-menuvia-fullscreen');
+        left = true;
+      }
+    });
+    document.addEventListener('pointerdown', ask, true);
+    document.addEventListener('keydown', ask, true);
+  }
 
   // The pages follow the browser's window when it is resized or the phone turns.
   window.addEventListener('resize', function () {
@@ -2015,6 +2053,7 @@
   async function start() {
     desk = el('div', 'mv-desk', document.body);
     desk.id = 'mv-desk';
+    keepFullScreen();
     document.title = project.title;
     const wanted = hash.has('page') ? parseInt(hash.get('page'), 10) : -1;
     if (wanted < 0 && project.splash && project.splash.page >= 0) {
@@ -2089,8 +2128,21 @@
     data.pages.forEach(function (p, i) { if (l.pages[i]) p.src = l.pages[i]; });
     root.lang = chosen.replace(/_/g, '-');
     root.dir = l.rtl ? 'rtl' : 'ltr';
+    useLanguageFonts(l.fonts);
     log('language ' + chosen);
     return data;
+  }
+
+  // The fonts a language carries for characters the objects' own fonts may lack: its style sheet of
+  // @font-face rules, and their families after every object's own.
+  function useLanguageFonts(fonts) {
+    if (!fonts || typeof fonts.css !== 'string' || !Array.isArray(fonts.families)) return;
+    const link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = fonts.css;
+    document.head.appendChild(link);
+    languageFonts = fonts.families.filter(function (f) { return /^[\w \-]{1,64}$/.test(f); })
+      .map(function (f) { return '"' + f + '", '; }).join('');
   }
 
   // A small switch among the menu's languages, when the project offers one; choosing reloads the
