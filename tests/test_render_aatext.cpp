@@ -12,6 +12,7 @@
 #include "render/Colors.h"
 #include "render/Fade.h"
 #include "render/PictureDecode.h"
+#include "render/StockFonts.h"
 
 namespace {
 const QString Block = QString(QChar(0x2588));  // full block: solid ink over most of its cell
@@ -131,6 +132,45 @@ TEST(AATextRender, AlphaAndFullCoverage) {
   font.SetFont(TestFont(24, clWhite));
   font.TextOut(normal, 5, 5, Block);
   EXPECT_EQ(normal.pixel(centre), qRgb(253, 253, 253));
+}
+
+// Capitals with accents reach above the ascent of fonts whose ascent is their capitals' height
+// (Tahoma's): the accent is drawn above the cell instead of being cut off, the letter stays where
+// an unaccented one is, and an opaque background still covers the cell only.
+TEST(AATextRender, AccentsAboveTheAscentAreKept) {
+  RegisterStockFonts();
+  const struct {
+    const char* Name;
+    int Size;
+    int Style;
+  } fonts[] = {{"Tahoma", 10, 0}, {"Tahoma", 10, 1}, {"Tahoma", 24, 1}, {"DejaVu Sans", 24, 0}};
+  for (const auto& f : fonts) {
+    TFont font = TestFont(f.Size, clWhite);
+    font.Name = QString::fromLatin1(f.Name);
+    font.Style = f.Style;
+    TAAFontEx aa;
+    aa.SetFont(font);
+    aa.SetQuality(aqHigh);
+    aa.SetEffect(PlainEffect());
+    const auto ink = [&](const QString& text, const TAABrush& brush = {}) {
+      QImage canvas = Canvas(200, 100);
+      aa.TextOut(canvas, 10, 40, text, brush);
+      return canvas;
+    };
+    const QRect plain = InkBox(ink(QStringLiteral("OAU")), qRgb(0, 0, 0));
+    const QRect accented = InkBox(ink(QString::fromUtf8("\xC3\x96\xC3\x84\xC3\x9C")), qRgb(0, 0, 0));  // ÖÄÜ
+    const std::string what = std::string(f.Name) + " " + std::to_string(f.Size) + (f.Style ? " bold" : "");
+    ASSERT_FALSE(plain.isEmpty()) << what;
+    EXPECT_LE(accented.top(), plain.top() - 2) << what << ": the dots are above the letters";
+    EXPECT_EQ(accented.bottom(), plain.bottom()) << what << ": the letters stay on their line";
+
+    TAABrush opaque;
+    opaque.Solid = true;
+    opaque.Color = qRgb(0, 0, 200);
+    const QImage boxed = ink(QString::fromUtf8("\xC3\x96"), opaque);
+    const QRect cell(QPoint(10, 40), aa.TextExtent(QString::fromUtf8("\xC3\x96")));
+    EXPECT_EQ(ColorBox(boxed, qRgb(0, 0, 200)) | cell, cell) << what << ": the background covers the cell only";
+  }
 }
 
 TEST(AATextRender, ShadowOffsetsMoveTheTextAway) {

@@ -21,6 +21,15 @@ int QualityScale(TAAQuality quality) {
 }
 
 namespace {
+// The opaque background of a text's cell, clipped to the canvas, as a solid brush fills it.
+void FillOpaqueCell(QImage& canvas, const QRect& cell, QRgb color) {
+  const QRect r = cell.intersected(canvas.rect());
+  for (int cy = r.top(); cy <= r.bottom(); ++cy) {
+    QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(cy));
+    std::fill(line + r.left(), line + r.right() + 1, color | 0xFF000000);
+  }
+}
+
 // Stored values beyond the effect's own ranges are kept in the record; drawing limits them.
 int Percent(int v) { return std::clamp(v, 0, 100); }
 int Offset(int v) { return std::clamp(v, -20, 20); }
@@ -102,6 +111,9 @@ void TAAFontEx::TextOut(QImage& canvas, int x, int y, const QString& text, const
 
   FBuilder.DrawMask(text, FMask);
   if (FMask.IsEmpty()) return;
+  // Rows above the cell sit over it; mirrored upside down they come below it.
+  const int cellTop = FEffect.VertMirror ? 0 : FMask.Above;
+  const int cellHeight = FMask.Height - FMask.Above;
   if (FEffect.Outline) OutlineMask(FMask);
   if (FEffect.Spray) SprayMask(FMask, Scaled(Percent(FEffect.Spray)), FRandom);
   if (FEffect.HorzMirror) HorzMirrorMask(FMask);
@@ -109,14 +121,21 @@ void TAAFontEx::TextOut(QImage& canvas, int x, int y, const QString& text, const
 
   const int alpha = Percent(FEffect.Alpha);
   TAABrush textBrush = brush;
+  TAABrush shadowBrush = brush;
+  if (brush.Solid && FMask.Above > 0) {
+    // An opaque background covers the text's cell only, not the rows above it.
+    const QPoint at = shadow ? QPoint(x + std::max(ox, 0), y + std::max(oy, 0)) : QPoint(tx, ty);
+    FillOpaqueCell(canvas, QRect(at, QSize(FMask.Width, cellHeight)), brush.Color);
+    textBrush.Solid = shadowBrush.Solid = false;
+  }
   if (shadow) {
     FShadowMask = FMask;
     BlurMask(FShadowMask, Percent(FEffect.Shadow.Blur), BlurRadius());
-    BlendMask(canvas, x + std::max(ox, 0), y + std::max(oy, 0), FShadowMask, nullptr, ColorToRGB(FEffect.Shadow.Color),
-              alpha * Percent(FEffect.Shadow.Alpha) / 100, brush);
+    BlendMask(canvas, x + std::max(ox, 0), y + std::max(oy, 0) - cellTop, FShadowMask, nullptr,
+              ColorToRGB(FEffect.Shadow.Color), alpha * Percent(FEffect.Shadow.Alpha) / 100, shadowBrush);
     textBrush.Solid = false;  // the text blends over its shadow
   }
   BlurMask(FMask, Percent(FEffect.Blur), BlurRadius());
   const QImage fg = EffectForeground(FEffect, FTexture, ColorToRGB(FFont.Color), FMask.Width, FMask.Height, FRandom);
-  BlendMask(canvas, tx, ty, FMask, fg.isNull() ? nullptr : &fg, ColorToRGB(FFont.Color), alpha, textBrush);
+  BlendMask(canvas, tx, ty - cellTop, FMask, fg.isNull() ? nullptr : &fg, ColorToRGB(FFont.Color), alpha, textBrush);
 }

@@ -7,6 +7,7 @@
 void TAAMask::Resize(int width, int height) {
   Width = std::max(width, 0);
   Height = std::max(height, 0);
+  Above = 0;
   Data.assign(static_cast<size_t>(Width) * Height, 0);
 }
 

@@ -14,6 +14,9 @@
 struct TAAMask {
   int Width = 0;
   int Height = 0;
+  // Rows of ink above the text's cell (an accented capital can reach over the font's ascent): the
+  // mask holds them on top and is placed that many rows higher than the cell.
+  int Above = 0;
   std::vector<uint8_t> Data;
 
   void Resize(int width, int height);

@@ -61,9 +61,16 @@ void TAAMaskBuilder::DrawMask(const QString& text, TAAMask& mask) {
   const TLayout layout = Layout(text);
   const int s = FScale;
   const int ww = layout.Size.width() * s;
-  const int wh = layout.Size.height() * s;
   mask.Resize(0, 0);
-  if (text.isEmpty() || ww <= 0 || wh <= 0) return;
+  if (text.isEmpty() || ww <= 0 || layout.Size.height() <= 0) return;
+  // Ink above the ascent (the dots of an Ö in a font whose ascent is its capitals' height) gets rows
+  // of its own on top instead of being cut off; the cell's layout stays as it is.
+  int above = 0;
+  if (FAngle % 360 == 0) {
+    const int over = -FMetrics->boundingRect(text).top() - FMetrics->ascent();
+    if (over > 0) above = (over + s - 1) / s;
+  }
+  const int wh = (layout.Size.height() + above) * s;
   if (ww > MaxWorkSide || wh > MaxWorkSide || int64_t(ww) * wh > MaxWorkPixels) return;  // absurd sizes draw nothing
   if (FWork.width() < ww || FWork.height() < wh)
     FWork = QImage(std::max(FWork.width(), ww), std::max(FWork.height(), wh), QImage::Format_RGB32);
@@ -81,8 +88,9 @@ void TAAMaskBuilder::DrawMask(const QString& text, TAAMask& mask) {
       p.translate(layout.Start);
       p.rotate(-FAngle);
     }
-    p.drawText(0, FMetrics->ascent(), text);
+    p.drawText(0, FMetrics->ascent() + above * s, text);
   }
-  mask.Resize(layout.Size.width(), layout.Size.height());
+  mask.Resize(layout.Size.width(), layout.Size.height() + above);
   DownsampleMask(FWork, s, mask);
+  mask.Above = above;
 }
