@@ -130,3 +130,29 @@ TEST(TextsSwitch, TheViewerSwitchesABuiltMenusLanguageWithTheKeyboardAndTheNextS
     EXPECT_TRUE(run.Keys(QStringLiteral("Willkommen"), {}).has_value()) << "--language did not win";
   }
 }
+
+// What the switch offers, headless: nothing until the project asks for it, then its own texts and
+// each translation by its own name.
+TEST(TextsSwitch, TheCliListsWhatTheSwitchOffers) {
+  QTemporaryDir folder;
+  TPageData page = MakePage(QStringLiteral("Welcome"));
+  for (const bool offered : {false, true}) {
+    QString error;
+    ASSERT_FALSE(BuildMenu(
+                     folder.path(), {{QStringLiteral("Main"), &page}},
+                     [&] {
+                       SetLanguageSettings(Project, {offered ? QStringLiteral("de") : QString(), offered});
+                     },
+                     &error)
+                     .isEmpty())
+        << error.toStdString();
+    if (!offered) {
+      for (const char* code : {"fr", "pt_BR"}) ASSERT_TRUE(AddTranslation(folder.path(), QLatin1String(code), {}));
+    }
+    const TProgramRun run = RunCliTool(
+        {QStringLiteral("texts"), QStringLiteral("switch"), folder.filePath(QStringLiteral("autorun.mvdsk"))});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, offered ? QString::fromUtf8("-\tDeutsch\nfr\tfrançais\npt_BR\tportuguês (Brasil)\n") : QString())
+        << offered;
+  }
+}

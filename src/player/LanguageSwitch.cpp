@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -139,24 +138,6 @@ class TLanguageCorner : public QComboBox {
   bool FPlacing = false;
 };
 }  // namespace
-
-QString LanguageDisplayName(const QString& code) {
-  const QLocale locale(code);
-  if (locale.language() == QLocale::C) return code;
-  QString name = locale.nativeLanguageName();
-  if (name.isEmpty()) return code;
-  if (code.contains(u'_') && !locale.nativeTerritoryName().isEmpty())
-    name += QStringLiteral(" (") + locale.nativeTerritoryName() + u')';
-  return name;
-}
-
-std::vector<TLanguageChoice> LanguageChoices(const QString& menuFolder, const QString& ownCode) {
-  std::vector<TLanguageChoice> choices;
-  choices.push_back({QString(), ownCode.isEmpty() ? LanguageTexts::OwnTexts : LanguageDisplayName(ownCode)});
-  for (const QString& code : AvailableLanguages(menuFolder))
-    if (code.compare(ownCode, Qt::CaseInsensitive) != 0) choices.push_back({code, LanguageDisplayName(code)});
-  return choices;
-}
 
 bool OffersLanguageSwitch() {
   return !IsDesigner && LanguageSettingsOf(Project).OfferSwitch && !AvailableLanguages(GetProjectFolder()).isEmpty();

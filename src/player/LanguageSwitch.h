@@ -9,22 +9,11 @@
 #include <QString>
 #include <vector>
 
+#include "texts/LanguageChoices.h"
+
 class QMenuBar;
 class QWidget;
 class TAutoRunForm;
-
-// One entry of the switch: the menu's own texts (empty code) or a language with a file in
-// languages/.
-struct TLanguageChoice {
-  QString Code;
-  QString Name;  // in its own language ("Deutsch"); for the own texts the project language's name
-};
-
-// The entries for the menu in menuFolder: its own texts first, then each language with a file,
-// sorted by code. ownCode is the project's language ("en") or empty.
-std::vector<TLanguageChoice> LanguageChoices(const QString& menuFolder, const QString& ownCode);
-// A language's name in that language, with its region when the code names one ("português (Brasil)").
-QString LanguageDisplayName(const QString& code);
 
 // Whether this player offers the switch: the project asks for it and a translation is there.
 bool OffersLanguageSwitch();
