@@ -1,6 +1,5 @@
 #include "render/AAControls.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <limits>
@@ -326,7 +325,7 @@ QPoint TAALabel::TextPosition() {
   int x = Border();
   // A left alignment is the reading side's start: the right in a right-to-left text.
   TAlignment alignment = Alignment();
-  if (TextDirection(FCaption, QGuiApplication::layoutDirection()) == Qt::RightToLeft && alignment != taCenter)
+  if (TextDirection(FCaption, Qt::LeftToRight) == Qt::RightToLeft && alignment != taCenter)
     alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
   if (alignment == taRightJustify)
     x = client.width() - Border() - ext.width();

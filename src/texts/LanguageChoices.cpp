@@ -7,7 +7,9 @@
 QString LanguageDisplayName(const QString& code) {
   const QLocale locale(code);
   if (locale.language() == QLocale::C) return code;
-  QString name = locale.nativeLanguageName();
+  // A bare "en" is English, not the American English of its default locale.
+  QString name = !code.contains(u'_') && locale.language() == QLocale::English ? QStringLiteral("English")
+                                                                               : locale.nativeLanguageName();
   if (name.isEmpty()) return code;
   if (code.contains(u'_') && !locale.nativeTerritoryName().isEmpty())
     name += QStringLiteral(" (") + locale.nativeTerritoryName() + u')';
