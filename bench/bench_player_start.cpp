@@ -59,12 +59,13 @@ QString PlayerProgram() {
 
 struct Fixture {
   QTemporaryDir Dir;
-  QString OnePage, ManyPages, Demo;
+  QString OnePage, ManyPages, Demo, DemoWithoutLanguages;
 
   Fixture() {
     OnePage = MakePlayer(QStringLiteral("one"), 1);
     ManyPages = MakePlayer(QStringLiteral("many"), 2000);
-    Demo = MakeDemoPlayer();
+    Demo = MakeDemoPlayer(QStringLiteral("demo"), true);
+    DemoWithoutLanguages = MakeDemoPlayer(QStringLiteral("demo-plain"), false);
   }
 
   // A player whose first page ends it once shown.
@@ -100,13 +101,16 @@ struct Fixture {
 
   // The demo in a copy of its folder (the files its pages name), straight to its first page: no
   // splash page before it, no exit page after it.
-  QString MakeDemoPlayer() {
+  // withLanguages: with its translations in languages/ beside it.
+  QString MakeDemoPlayer(const QString& name, bool withLanguages) {
     const QString source = QStringLiteral(MENUVIA_SOURCE_DIR "/examples/demo");
-    const QString folder = Dir.filePath(QStringLiteral("demo"));
+    const QString folder = Dir.filePath(name);
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString file = it.next();
-      const QString target = QDir(folder).filePath(QDir(source).relativeFilePath(file));
+      const QString relative = QDir(source).relativeFilePath(file);
+      if (!withLanguages && relative.startsWith(QStringLiteral("languages/"))) continue;
+      const QString target = QDir(folder).filePath(relative);
       QDir().mkpath(QFileInfo(target).absolutePath());
       QFile::copy(file, target);
     }
@@ -251,6 +255,29 @@ void BM_DemoLanguage(benchmark::State& state) {
   state.counters["german_over_own"] = Median(own) > 0 ? Median(german) / Median(own) : 0;
 }
 BENCHMARK(BM_DemoLanguage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What languages/ beside a menu costs its start: the demo without the folder against the demo with
+// it and German chosen (read at start, its pages translated as they are read), in turn within each
+// iteration, on the offscreen platform and on the X server DISPLAY names. Target: at most 1.1.
+void BM_LanguagesCost(benchmark::State& state, TPlatform platform) {
+  if (platform == TPlatform::X11 && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    state.SkipWithError("DISPLAY is not set: no X server to start on");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  Fixture& f = TheFixture();
+  std::vector<double> without, german;
+  for (auto _ : state) {
+    without.push_back(RunOnce(f.DemoWithoutLanguages, platform, "de").Seconds * 1000);
+    german.push_back(RunOnce(f.Demo, platform, "de").Seconds * 1000);
+  }
+  state.counters["without_ms"] = Median(without);
+  state.counters["german_ms"] = Median(german);
+  state.counters["german_over_without"] = Median(without) > 0 ? Median(german) / Median(without) : 0;
+}
+BENCHMARK_CAPTURE(BM_LanguagesCost, offscreen, TPlatform::Offscreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_LanguagesCost, x11, TPlatform::X11)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Start and peak memory of the minimal window, a plain menu and the demo's first page, in turn
 // within each iteration; medians, and the medians' ratios against the minimal window's.

@@ -124,11 +124,14 @@ const std::vector<TCliCommand>& CliCommands() {
                       "thumbnail or icon."),
        RunTemplateRender, true},
       {QStringLiteral("texts"),
-       QStringLiteral("(export PROJECT -o FILE.pot | update PROJECT | status PROJECT | add PROJECT LANGUAGE)"),
-       QStringLiteral("The menu's texts as gettext catalogues. export writes every text a viewer reads or hears as a "
-                      "template; add starts languages/LANGUAGE.po beside the project; update merges new and changed "
-                      "texts into every languages/*.po (changed ones marked fuzzy, vanished ones kept obsolete); "
-                      "status prints per language how many texts are translated, fuzzy and missing."),
+       QStringLiteral("(export PROJECT -o FILE.pot | update PROJECT | status PROJECT | add PROJECT LANGUAGE | switch "
+                      "PROJECT)"),
+       QStringLiteral(
+           "The menu's texts as gettext catalogues. export writes every text a viewer reads or hears as a "
+           "template; add starts languages/LANGUAGE.po beside the project; update merges new and changed "
+           "texts into every languages/*.po (changed ones marked fuzzy, vanished ones kept obsolete); "
+           "status prints per language how many texts are translated, fuzzy and missing; switch lists what the "
+           "player's language switch offers (code or - for the own texts, and name), nothing when none."),
        RunTexts, true},
   };
   return commands;

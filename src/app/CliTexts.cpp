@@ -4,7 +4,11 @@
 #include <QTextStream>
 
 #include "app/CliProject.h"
+#include "model/Globals.h"
+#include "texts/Catalogue.h"
+#include "texts/LanguageChoices.h"
 #include "texts/LanguageFiles.h"
+#include "texts/LanguageSettings.h"
 
 namespace {
 bool ProjectTemplate(const QString& project, TPoFile& templ, QTextStream& err) {
@@ -84,6 +88,23 @@ int Status(const QStringList& args, QTextStream& out, QTextStream& err) {
   return ok ? 0 : 2;
 }
 
+// What the player's language switch offers: nothing when the project does not ask for one or has
+// no translation, else one line per entry (code, or "-" for the own texts, and the name shown).
+int Switch(const QStringList& args, QTextStream& out, QTextStream& err) {
+  if (args.size() != 1 || args[0].startsWith(u'-')) return CliUsage(QStringLiteral("texts"), err);
+  QString error;
+  if (!LoadCliProject(args[0], false, error)) {
+    err << "menuvia-cli: cannot read \"" << args[0] << "\": " << error << '\n';
+    return 2;
+  }
+  const QString folder = QFileInfo(args[0]).absolutePath();
+  const TLanguageSettings settings = LanguageSettingsOf(Project);
+  if (!settings.OfferSwitch || AvailableLanguages(folder).isEmpty()) return 0;
+  for (const TLanguageChoice& c : LanguageChoices(folder, settings.Code))
+    out << (c.Code.isEmpty() ? QStringLiteral("-") : c.Code) << '\t' << c.Name << '\n';
+  return 0;
+}
+
 int Add(const QStringList& args, QTextStream& err) {
   if (args.size() != 2 || args[0].startsWith(u'-')) return CliUsage(QStringLiteral("texts"), err);
   const QString code = args[1];
@@ -119,5 +140,6 @@ int RunTexts(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (action == QLatin1String("update")) return Update(rest, err);
   if (action == QLatin1String("status")) return Status(rest, out, err);
   if (action == QLatin1String("add")) return Add(rest, err);
+  if (action == QLatin1String("switch")) return Switch(rest, out, err);
   return CliUsage(QStringLiteral("texts"), err);
 }

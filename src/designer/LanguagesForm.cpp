@@ -36,7 +36,7 @@ namespace {
 
 // "German (Deutsch) [de]", or the code alone for a language not listed.
 QString NameOf(const QString& code) {
-  const QString name = LanguageDisplayName(code);
+  const QString name = LanguageListName(code);
   return name == code ? code : QStringLiteral("%1 [%2]").arg(name, code);
 }
 
@@ -52,7 +52,7 @@ void FillLanguages(QComboBox& box, const QStringList& leaveOut) {
   for (const TCommonLanguage& l : CommonLanguages()) {
     const QString code = QString::fromLatin1(l.Code);
     if (leaveOut.contains(code)) continue;
-    box.addItem(QStringLiteral("%1 - %2").arg(LanguageDisplayName(code), code), code);
+    box.addItem(QStringLiteral("%1 - %2").arg(LanguageListName(code), code), code);
   }
 }
 
@@ -353,7 +353,7 @@ void TLanguagesForm::Refresh() {
     auto* item = new QTreeWidgetItem(List);
     item->setText(0, f.Code);
     item->setData(0, Qt::UserRole, f.Code);
-    item->setText(1, LanguageDisplayName(f.Code));
+    item->setText(1, LanguageListName(f.Code));
     item->setText(6, QFileInfo(f.FileName).fileName());
     if (f.Readable()) {
       item->setText(2, QStringLiteral("%1%").arg(PercentTranslated(f.Status)));

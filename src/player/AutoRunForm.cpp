@@ -28,6 +28,7 @@
 #include "objects/PageRender.h"
 #include "player/ActionRunner.h"
 #include "player/FormPosition.h"
+#include "player/LanguageSwitch.h"
 #include "player/PageFit.h"
 #include "player/PageKeyboard.h"
 #include "player/PageLanguage.h"
@@ -329,6 +330,7 @@ void TAutoRunForm::RebuildMenu() {
   // The item is copied into its menu entry: its actions are decoded from its hint at every click.
   QMenuBar* bar = BuildMenuBar(
       Page.MainMenu, [this](const TMenuItem& item) { MenuItemClick(item); }, this);
+  if (bar && FLive) AddLanguageMenu(*bar);
   if (bar)
     setMenuBar(bar);
   else if (menuWidget())
@@ -647,10 +649,15 @@ bool TAutoRunForm::focusNextPrevChild(bool next) {
 bool TAutoRunForm::MoveFocus(bool next) {
   if (!PanelObject()) return false;
   QWidget& root = FFitView ? static_cast<QWidget&>(*FScrollBox) : *this;
-  const std::vector<TTabStop> stops = PageTabStops(*PanelObject(), root);
+  std::vector<TTabStop> stops = PageTabStops(*PanelObject(), root);
+  // The language switch in the page's corner comes after the page's own objects.
+  QWidget* language = LanguageSwitchOf(*this);
+  if (language) stops.push_back({language, nullptr, nullptr});
   if (stops.empty()) return false;
   const int n = static_cast<int>(stops.size());
-  const int i = FocusedStop(stops, FFitView ? FScrollBox->focusWidget() : focusWidget());
+  const int i = language && language->hasFocus()
+                    ? n - 1
+                    : FocusedStop(stops, FFitView ? FScrollBox->focusWidget() : focusWidget());
   if (FFitView && !FFitView->hasFocus()) FFitView->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   const int j = i < 0 ? (next ? 0 : n - 1) : (i + (next ? 1 : n - 1)) % n;
   FKeyboardUsed = true;
@@ -810,6 +817,7 @@ std::unique_ptr<TAutoRunForm> ShowPageWindow(int index, TShowPageMode mode, bool
   if (!form->LoadFormData(*Project.Forms[index])) return nullptr;
   form->CloseFree = true;
   form->FormIndex = index;
+  form->FrameIndex = index;
   if (mode == TShowPageMode::FullScreen) {
     form->Page.BorderStyle = TFormBorderStyle::bsNone;
     form->Page.FormWindowState = TWindowState::wsMaximized;
@@ -858,7 +866,8 @@ void ShowExitPage() {
 
 std::unique_ptr<TAutoRunForm> CreateMainPage() {
   auto form = std::make_unique<TAutoRunForm>();
-  if (!Project.Forms.empty() && form->LoadFormData(*Project.Forms[0])) form->FormIndex = 0;
+  if (!Project.Forms.empty() && form->LoadFormData(*Project.Forms[0])) form->FormIndex = form->FrameIndex = 0;
+  AttachLanguageSwitch(*form);
   if (ScreenSettingsOf(Project).FullScreen && form->FormIndex == 0) form->SetFillScreen(true);
   SetMainPageWindow(form.get());
   QObject::connect(form.get(), &TAutoRunForm::PageClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -63,6 +63,7 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   int CloseAfterMs = 0;      // closes by itself this long after the fade-in; 100 or less: never
   bool DataChanged = false;  // designer: edited since last loaded or stored
   int FormIndex = -1;        // the page-table entry last loaded
+  int FrameIndex = -1;       // the page-table entry the window was opened with (its frame, menu, close)
 
   // A new, empty page with this caption (the designer's new pages).
   void InitForm(const QString& caption);
@@ -145,6 +146,11 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
   // fill it with bars in the page's colour. Placed anew.
   void SetFillScreen(bool fill);
   bool FillsScreen() const { return FFillScreen; }
+
+  // ---- languages (AutoRunFormLanguage.cpp) ----
+  // Reads the page again in the language now in force, once no action list of the page runs: the
+  // window keeps its place, size, frame, opacity and scale and the objects' records come anew.
+  void ReloadTexts();
 
   // ---- parts, for the designer and tests ----
   QScrollArea* ScrollBox() const { return FScrollBox; }

@@ -1,12 +1,53 @@
 #include "player/PageLanguage.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "model/Globals.h"
+#include "model/IniFile.h"
 #include "model/Messages.h"
+#include "model/Paths.h"
+#include "texts/LanguageSettings.h"
 
 namespace {
+// The project's own texts of what WalkSettingsTexts walks, to translate anew from.
+struct TSettingsTexts {
+  QString AppTitle, SecurityTitle, SecurityUserAuthLabel, SecurityPasswordLabel, SecurityErrorMessage,
+      SecurityOKButtonCaption, SecurityCancelButtonCaption;
+  TAuActions OnStartActions, OnExitActions;
+
+  static TSettingsTexts Of(const TMenuProject& p) {
+    return {p.AppTitle,
+            p.SecurityTitle,
+            p.SecurityUserAuthLabel,
+            p.SecurityPasswordLabel,
+            p.SecurityErrorMessage,
+            p.SecurityOKButtonCaption,
+            p.SecurityCancelButtonCaption,
+            p.OnStartActions,
+            p.OnExitActions};
+  }
+  void PutInto(TMenuProject& p) const {
+    p.AppTitle = AppTitle;
+    p.SecurityTitle = SecurityTitle;
+    p.SecurityUserAuthLabel = SecurityUserAuthLabel;
+    p.SecurityPasswordLabel = SecurityPasswordLabel;
+    p.SecurityErrorMessage = SecurityErrorMessage;
+    p.SecurityOKButtonCaption = SecurityOKButtonCaption;
+    p.SecurityCancelButtonCaption = SecurityCancelButtonCaption;
+    p.OnStartActions = OnStartActions;
+    p.OnExitActions = OnExitActions;
+  }
+};
+
+std::optional<TSettingsTexts>& OwnSettingsTexts() {
+  static std::optional<TSettingsTexts> texts;
+  return texts;
+}
+
 std::unique_ptr<TTranslation>& Current() {
   static std::unique_ptr<TTranslation> translation;
   return translation;
@@ -23,10 +64,33 @@ QString LanguageArgument(const QStringList& arguments) {
 }
 
 QString ChoosePlayerLanguage(const QString& menuFolder, const QStringList& arguments) {
-  const QString code = ChooseLanguage(menuFolder, RequestedLanguages(LanguageArgument(arguments)));
+  const QString explicitChoice = LanguageArgument(arguments);
+  QStringList requested;
+  bool fromSwitch = false;
+  // The viewer's own choice outranks the session's, but not a choice made for this start; a
+  // remembered language whose file left the medium is forgotten.
+  if (explicitChoice.isEmpty() && qEnvironmentVariableIsEmpty("MENUVIA_LANGUAGE") &&
+      LanguageSettingsOf(Project).OfferSwitch)
+    if (const std::optional<QString> remembered = RememberedLanguage(SourceFileName);
+        remembered && (remembered->isEmpty() || QFileInfo(LanguageFile(menuFolder, *remembered)).isFile())) {
+      fromSwitch = true;
+      if (!remembered->isEmpty()) requested = QStringList{*remembered};
+    }
+  if (!fromSwitch) requested = RequestedLanguages(explicitChoice);
+  const QString code = ChooseLanguage(menuFolder, requested);
+  // A menu starts with its own texts.
+  OwnSettingsTexts() = TSettingsTexts::Of(Project);
+  return UsePlayerLanguage(menuFolder, code) ? code : QString();
+}
+
+bool UsePlayerLanguage(const QString& menuFolder, const QString& code) {
+  // The settings are translated in place: their own texts are kept to translate anew from.
+  std::optional<TSettingsTexts>& own = OwnSettingsTexts();
+  if (!own) own = TSettingsTexts::Of(Project);
+  own->PutInto(Project);
   if (code.isEmpty()) {
     SetPlayerTranslation(nullptr);
-    return {};
+    return true;
   }
   // Read here rather than by name so the message names the file as the medium has it.
   QFile file(LanguageFile(menuFolder, code));
@@ -43,13 +107,46 @@ QString ChoosePlayerLanguage(const QString& menuFolder, const QStringList& argum
                    LanguageTexts::Unreadable.arg(LanguagesFolderName + u'/' + code + QStringLiteral(".po"), error),
                    TMsgIcon::Warning);
     SetPlayerTranslation(nullptr);
-    return {};
+    return false;
   }
   auto translation = std::make_unique<TTranslation>();
   translation->Set(po, code);
   translation->TranslateSettings(Project);
   SetPlayerTranslation(std::move(translation));
-  return code;
+  return true;
+}
+
+namespace {
+// Where the player keeps what a viewer chose, per menu: the menus are named by a digest of their
+// full path, which any characters may be in.
+QString PlayerSettingsFile() {
+  const QString folder = GetSpecialFolderPath(sfLocalAppData);
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("/Trellick/Menuvia/Player.ini");
+}
+const QString LanguagesSection = QStringLiteral("LANGUAGE");
+QString MenuKey(const QString& menuFile) {
+  const QString path = QFileInfo(menuFile).canonicalFilePath();
+  const QByteArray bytes = (path.isEmpty() ? menuFile : path).toUtf8();
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16));
+}
+}  // namespace
+
+std::optional<QString> RememberedLanguage(const QString& menuFile) {
+  const QString settings = PlayerSettingsFile();
+  if (settings.isEmpty() || menuFile.isEmpty() || !QFileInfo::exists(settings)) return std::nullopt;
+  const TIniFile ini(settings);
+  const QString key = MenuKey(menuFile);
+  if (!ini.ValueExists(LanguagesSection, key)) return std::nullopt;
+  return ini.ReadString(LanguagesSection, key);
+}
+
+void RememberLanguage(const QString& menuFile, const QString& code) {
+  const QString settings = PlayerSettingsFile();
+  if (settings.isEmpty() || menuFile.isEmpty() || !QDir().mkpath(QFileInfo(settings).absolutePath())) return;
+  // Not being able to remember is no reason to trouble the viewer: the menu works as before.
+  TIniFile ini(settings);
+  ini.WriteString(LanguagesSection, MenuKey(menuFile), code);
+  ini.Save(settings);
 }
 
 void SetPlayerTranslation(std::unique_ptr<TTranslation> translation) {

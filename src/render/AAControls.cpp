@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "render/Caption.h"
 #include "render/Colors.h"
 #include "render/DeviceScale.h"
 #include "render/PictureDecode.h"
@@ -350,9 +351,13 @@ QPoint TAALabel::TextPosition() {
   const QSize ext = TextExtent(FCaption);
   const QSize client = Size();
   int x = Border();
-  if (Alignment() == taRightJustify)
+  // A left alignment is the reading side's start: the right in a right-to-left text.
+  TAlignment alignment = Alignment();
+  if (TextDirection(FCaption, Qt::LeftToRight) == Qt::RightToLeft && alignment != taCenter)
+    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  if (alignment == taRightJustify)
     x = client.width() - Border() - ext.width();
-  else if (Alignment() == taCenter)
+  else if (alignment == taCenter)
     x = (client.width() - ext.width()) / 2;
   int y = Border();
   if (Layout() == tlCenter)

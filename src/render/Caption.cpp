@@ -39,6 +39,10 @@ Qt::Alignment CaptionAlignment(TAlignment alignment, TTextLayout layout) {
   return h | v;
 }
 
+Qt::LayoutDirection TextDirection(const QString& text, Qt::LayoutDirection language) {
+  return language == Qt::RightToLeft || text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 namespace {
 QString NormaliseBreaks(const QString& text) {
   QString t = text;
@@ -47,20 +51,22 @@ QString NormaliseBreaks(const QString& text) {
   return t;
 }
 
-QTextOption CaptionOption(QPainter& painter, bool wordWrap, Qt::Alignment alignment) {
+QTextOption CaptionOption(QPainter& painter, const QString& text, bool wordWrap, Qt::Alignment alignment) {
   QTextOption option;
   // Vertical placement is done by moving the rectangle, so the text always starts at its top.
   option.setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
   option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
   option.setTabStopDistance(8 * painter.fontMetrics().averageCharWidth());
-  option.setTextDirection(painter.layoutDirection());
+  // A text in a right-to-left script runs from the right also on a left-to-right page: its left
+  // alignment is its reading side's start.
+  option.setTextDirection(TextDirection(text, painter.layoutDirection()));
   return option;
 }
 
 int MeasureWithFontSet(QPainter& painter, const QString& text, int width, bool wordWrap, Qt::Alignment alignment) {
   const QString t = text.isEmpty() ? QStringLiteral(" ") : NormaliseBreaks(text);
   const QRectF bounds =
-      painter.boundingRect(QRectF(0, 0, std::max(width, 0), 1e6), t, CaptionOption(painter, wordWrap, alignment));
+      painter.boundingRect(QRectF(0, 0, std::max(width, 0), 1e6), t, CaptionOption(painter, t, wordWrap, alignment));
   return static_cast<int>(std::ceil(bounds.height()));
 }
 }  // namespace
@@ -94,7 +100,7 @@ QRect DrawCaptionText(QPainter& painter, const QString& text, const QRect& rect,
   }
   if (!text.isEmpty() && r.width() > 0 && r.height() > 0) {
     painter.setClipRect(r, Qt::IntersectClip);
-    painter.drawText(QRectF(r), NormaliseBreaks(text), CaptionOption(painter, wordWrap, alignment));
+    painter.drawText(QRectF(r), NormaliseBreaks(text), CaptionOption(painter, text, wordWrap, alignment));
   }
   painter.restore();
   return r;

@@ -118,7 +118,7 @@ const std::vector<TCommonLanguage>& CommonLanguages() {
   return languages;
 }
 
-QString LanguageDisplayName(const QString& code) {
+QString LanguageListName(const QString& code) {
   for (const TCommonLanguage& l : CommonLanguages())
     if (code == QLatin1String(l.Code)) {
       const QString name = QString::fromUtf8(l.Name), own = QString::fromUtf8(l.OwnName);

@@ -51,5 +51,6 @@ struct TCommonLanguage {
   const char* OwnName;
 };
 const std::vector<TCommonLanguage>& CommonLanguages();
-// "German (Deutsch)" for a listed code, the code itself otherwise.
-QString LanguageDisplayName(const QString& code);
+// "German (Deutsch)", as the designer lists a language for its author; the code itself when not
+// listed. (The viewer's switch names each language in its own tongue: LanguageDisplayName.)
+QString LanguageListName(const QString& code);
