@@ -8,6 +8,7 @@
 
 #include "designer/EditorTexts.h"
 
+class QHBoxLayout;
 class QPushButton;
 
 struct TOkCancel {
@@ -18,3 +19,16 @@ struct TOkCancel {
 
 TOkCancel MakeOkCancel(QWidget* parent, Qt::Orientation orientation = Qt::Horizontal,
                        const QString& okText = EditorTexts::Ok, const QString& cancelText = EditorTexts::Cancel);
+
+// The value editors' row (text, rich text, picture): Load, Save As and Clear at the left, then OK and
+// Cancel. Sets the five buttons and returns the row to lay out.
+struct TEditorButtons {
+  QPushButton*& Load;
+  QPushButton*& SaveAs;
+  QPushButton*& Clear;
+  QPushButton*& Ok;
+  QPushButton*& Cancel;
+};
+QHBoxLayout* MakeEditorButtons(QWidget* parent, const TEditorButtons& buttons,
+                               const QString& clearText = EditorTexts::Clear,
+                               const QString& cancelText = EditorTexts::Cancel);

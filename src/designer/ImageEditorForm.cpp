@@ -147,16 +147,8 @@ TImageEditorForm::TImageEditorForm(const TPicture& picture, bool iconOnly, QWidg
   InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
   layout->addWidget(InfoLabel);
 
-  auto* buttons = new QHBoxLayout;
-  LoadButton = new QPushButton(EditorTexts::Load, this);
-  SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
-  ClearButton = new QPushButton(ImageEditorTexts::Clear, this);
-  const TOkCancel okCancel = MakeOkCancel(this, Qt::Horizontal, EditorTexts::Ok, ImageEditorTexts::Cancel);
-  OkButton = okCancel.Ok;
-  CancelButton = okCancel.Cancel;
-  for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
-  buttons->addWidget(okCancel.Box, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeEditorButtons(this, {LoadButton, SaveAsButton, ClearButton, OkButton, CancelButton},
+                                      ImageEditorTexts::Clear, ImageEditorTexts::Cancel));
   connect(OkButton, &QPushButton::clicked, this, &TImageEditorForm::OkClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(LoadButton, &QPushButton::clicked, this, &TImageEditorForm::LoadClick);

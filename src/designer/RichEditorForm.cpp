@@ -176,16 +176,7 @@ TRichEditorForm::TRichEditorForm(QWidget* parent) : QDialog(parent) {
   NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
   NoteLabel->setWordWrap(true);
   layout->addWidget(NoteLabel);
-  auto* buttons = new QHBoxLayout;
-  LoadButton = new QPushButton(EditorTexts::Load, this);
-  SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
-  ClearButton = new QPushButton(EditorTexts::Clear, this);
-  const TOkCancel okCancel = MakeOkCancel(this);
-  OkButton = okCancel.Ok;
-  CancelButton = okCancel.Cancel;
-  for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
-  buttons->addWidget(okCancel.Box, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeEditorButtons(this, {LoadButton, SaveAsButton, ClearButton, OkButton, CancelButton}));
   // Enter belongs to the text and to the toolbar's boxes; Ctrl+Enter is OK.
   OkButton->setDefault(false);
   for (QPushButton* b : {OkButton, CancelButton, LoadButton, SaveAsButton, ClearButton}) b->setAutoDefault(false);

@@ -44,16 +44,7 @@ TTextEditorForm::TTextEditorForm(const QString& text, QWidget* parent) : QDialog
   FShowing = false;
   layout->addWidget(TextEdit);
 
-  auto* buttons = new QHBoxLayout;
-  LoadButton = new QPushButton(EditorTexts::Load, this);
-  SaveAsButton = new QPushButton(EditorTexts::SaveAs, this);
-  ClearButton = new QPushButton(EditorTexts::Clear, this);
-  const TOkCancel okCancel = MakeOkCancel(this);
-  OkButton = okCancel.Ok;
-  CancelButton = okCancel.Cancel;
-  for (QPushButton* b : {LoadButton, SaveAsButton, ClearButton}) buttons->addWidget(b);
-  buttons->addWidget(okCancel.Box, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeEditorButtons(this, {LoadButton, SaveAsButton, ClearButton, OkButton, CancelButton}));
   // Enter makes a new line in the memo; Ctrl+Enter is OK from anywhere.
   OkButton->setDefault(true);
   OkButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
