@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/JsonSupport.h"
 #include "publish/BuildPlayer.h"
+#include "publish/PreflightLanguages.h"
 #include "publish/Publish.h"
 #include "render/Caption.h"
 #include "render/StockFonts.h"
@@ -26,16 +27,6 @@
 namespace {
 
 using TChars = std::set<char32_t>;
-
-std::optional<TFont> FontOf(const TAuObject& object) {
-  if (!object.Payload) return std::nullopt;
-  const QJsonObject json = object.Payload->ToJson();
-  if (!json.contains(QStringLiteral("Font"))) return std::nullopt;
-  TFont font;
-  QString error;
-  if (!FontFromJson(json.value(QStringLiteral("Font")), font, error)) return std::nullopt;
-  return font;
-}
 
 // The characters of each language's translated texts that the showing object's font lacks.
 std::map<QString, TChars> NeededCharacters(const QString& projectFolder) {
@@ -54,13 +45,9 @@ std::map<QString, TChars> NeededCharacters(const QString& projectFolder) {
         if (!place.Object || place.Kind == TTextKind::File) return;
         QString translated = text;
         if (!translation.Translate(place, translated)) return;
-        const std::optional<TFont> font = FontOf(*place.Object);
-        // The face the family itself resolves to, not the fall-backs the engine would add.
-        const QRawFont own = QRawFont::fromFont(font ? ToQFont(*font) : QGuiApplication::font());
-        for (const char32_t c : translated.toUcs4()) {
-          if (c < 0x20 || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control) continue;
-          if (!own.isValid() || !own.supportsCharacter(c)) chars.insert(c);
-        }
+        const std::optional<TFont> font = ObjectTextFont(*place.Object);
+        for (const char32_t c : CharactersTheFaceLacks(translated, font ? ToQFont(*font) : QGuiApplication::font()))
+          chars.insert(c);
       });
     }
   }

@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QJsonObject>
+#include <QRawFont>
+#include <algorithm>
 
 #include "model/Globals.h"
 #include "model/JsonSupport.h"
@@ -15,16 +18,6 @@ bool Wraps(TObjectType kind) {
   return kind == otMultilineText || kind == otText || kind == otNote || kind == otBalloon || kind == otShape;
 }
 bool Scrolls(TObjectType kind) { return kind == otMemo || kind == otRichText; }
-
-std::optional<TFont> FontOf(const TAuObject& object) {
-  if (!object.Payload) return std::nullopt;
-  const QJsonObject json = object.Payload->ToJson();
-  if (!json.contains(QStringLiteral("Font"))) return std::nullopt;
-  TFont font;
-  QString error;
-  if (!FontFromJson(json.value(QStringLiteral("Font")), font, error)) return std::nullopt;
-  return font;
-}
 
 // Whether the object wraps its text: by its kind, or by its own word-wrap setting.
 bool WrapsText(const TAuObject& object) {
@@ -46,22 +39,34 @@ bool Fits(const QString& text, const TAuObject& object, const QFont& font) {
   return widest <= object.Width;
 }
 
-// The first character of text the font itself has no glyph for, or null. The system may still
-// draw it with another font, but not in the look the author chose, and not on every system.
-QChar Unshowable(const QString& text, const QFont& font) {
-  const QFontMetrics metrics(font);
-  for (const QChar c : text) {
-    if (c.isSpace() || c.category() == QChar::Other_Control || c.isSurrogate() || c == u'&') continue;
-    if (!metrics.inFont(c)) return c;
-  }
-  return {};
-}
-
 QString ObjectOf(const TTextPlace& place, const QString& page) {
   // The reference is "page:object path"; the check names the object path alone.
   return place.Reference.mid(page.size() + 1);
 }
 }  // namespace
+
+std::optional<TFont> ObjectTextFont(const TAuObject& object) {
+  if (!object.Payload) return std::nullopt;
+  const QJsonObject json = object.Payload->ToJson();
+  if (!json.contains(QStringLiteral("Font"))) return std::nullopt;
+  TFont font;
+  QString error;
+  if (!FontFromJson(json.value(QStringLiteral("Font")), font, error)) return std::nullopt;
+  return font;
+}
+
+std::vector<char32_t> CharactersTheFaceLacks(const QString& text, const QFont& font) {
+  // The face the family resolves to, not the fall-backs the engine would add for what it lacks
+  // (QFontMetrics::inFont counts those, so it would find nothing missing on a well-stocked system).
+  const QRawFont face = QRawFont::fromFont(font);
+  std::vector<char32_t> lacking;
+  for (const char32_t c : text.toUcs4()) {
+    if (c < 0x20 || c == U'&' || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control) continue;
+    if (face.isValid() && face.supportsCharacter(c)) continue;
+    if (std::find(lacking.begin(), lacking.end(), c) == lacking.end()) lacking.push_back(c);
+  }
+  return lacking;
+}
 
 void CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& problems) {
   const QStringList codes = AvailableLanguages(input.ProjectFolder);
@@ -109,7 +114,7 @@ void CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& pro
         if (!place.Object || place.Kind == TTextKind::File || place.Kind == TTextKind::Rich) return;
         QString translated = text;
         if (!translation.Translate(place, translated)) return;
-        const std::optional<TFont> font = FontOf(*place.Object);
+        const std::optional<TFont> font = ObjectTextFont(*place.Object);
         if (!font) return;
         const QFont qfont = ToQFont(*font);
         const QString field = place.Context.section(u'/', -1);
@@ -124,7 +129,7 @@ void CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& pro
                                   .arg(field, translated.left(60))
                                   .arg(place.Object->Width)
                                   .arg(place.Object->Height)});
-        if (const QChar c = Unshowable(translated, qfont); !c.isNull())
+        if (const std::vector<char32_t> lacking = CharactersTheFaceLacks(translated, qfont); !lacking.empty())
           problems.push_back({TCheckSeverity::Warning,
                               form->FormName,
                               ObjectOf(place, form->FormName),
@@ -132,8 +137,8 @@ void CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& pro
                               {},
                               QStringLiteral("the font \"%1\" cannot show the character \"%2\" (U+%3) of the "
                                              "translated %4")
-                                  .arg(font->Name, QString(c))
-                                  .arg(c.unicode(), 4, 16, QChar(u'0'))
+                                  .arg(font->Name, QString::fromUcs4(&lacking.front(), 1))
+                                  .arg(QString::number(uint(lacking.front()), 16).toUpper().rightJustified(4, u'0'))
                                   .arg(field)});
       });
     }

@@ -2155,7 +2155,7 @@
     select.setAttribute('aria-label', 'Language');
     const own = el('option', '', select);
     own.value = data.language || '';
-    own.textContent = data.language ? languageName(data.language) : 'Original';
+    own.textContent = data.language ? languageName(data.language) : 'Original texts';
     for (const code of codes) {
       const o = el('option', '', select);
       o.value = code;
