@@ -35,6 +35,7 @@ struct TRenderArgs {
   QString Language;   // --language: the page's texts from languages/CODE.po
   QString Screen;     // --screen: the page on this screen, as the viewer sees it
   qreal Scale = 1.0;  // --scale: device pixels per design pixel
+  QString Problem;    // why the arguments were refused, when a value says more than the usage
 };
 
 // --language CODE; true when args[i] was it (i then stands on its value).
@@ -56,7 +57,13 @@ bool ParseArgs(const QStringList& args, TRenderArgs& r) {
     } else if (a == QLatin1String("--scale") && hasValue) {
       bool ok = false;
       r.Scale = args[++i].toDouble(&ok);
-      if (!ok || !(r.Scale >= DeviceScale::Min && r.Scale <= DeviceScale::Max)) return false;
+      if (!ok || !(r.Scale >= DeviceScale::Min && r.Scale <= DeviceScale::Max)) {
+        r.Problem = QStringLiteral("--scale takes a number from %1 to %2, not \"%3\"")
+                        .arg(DeviceScale::Min)
+                        .arg(DeviceScale::Max)
+                        .arg(args[i]);
+        return false;
+      }
     } else if (a == QLatin1String("--screen") && hasValue) {
       r.Screen = args[++i];
     } else if (a == QLatin1String("--page") && hasValue) {
@@ -152,7 +159,10 @@ bool RenderOne(int index, const QString& fileName, bool editing, qreal scale, co
 
 int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
   TRenderArgs r;
-  if (!ParseArgs(args, r)) return CliUsage(QStringLiteral("render"), err);
+  if (!ParseArgs(args, r)) {
+    if (!r.Problem.isEmpty()) err << "menuvia-cli render: " << r.Problem << '\n';
+    return CliUsage(QStringLiteral("render"), err);
+  }
   if (!QFileInfo(r.FileName).isFile()) {
     err << "menuvia-cli render: \"" << r.FileName << "\" is not a file\n";
     return 1;
