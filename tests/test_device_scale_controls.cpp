@@ -194,41 +194,40 @@ TEST(DeviceScaleControls, EveryPaintedKindHasDeviceDetailAtEveryRatio) {
 
 // A page shrunk to fit a small screen: the pictures are built at the shrunk size, not built at
 // design size and thinned out on the way to the screen.
-TEST(DeviceScaleControls, FittedPageBuildsItsPicturesAtTheFittedSize) {
-  struct TCase {
-    TObjectType Kind;
-    const char* Name;
+// A page shrunk to fit shows its pictures built at design size and shrunk smoothly: what the viewer
+// sees is the design made smaller, captions and all (pictures built at the shrunk size had their
+// captions drawn at design size on them, cut off).
+TEST(DeviceScaleControls, AShrunkPageShowsItsDesignMadeSmaller) {
+  // The mean difference of two pictures of one size, per channel, 0..255.
+  const auto meanDifference = [](const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      }
+    return sum / (3.0 * a.width() * a.height());
   };
-  for (const auto& c : {TCase{otShape, "shape"}, TCase{otBalloon, "balloon"}, TCase{otNote, "note"},
-                        TCase{otFadeButton, "fade button"}}) {
+  for (const TKindCase& c : KindCases()) {
     SCOPED_TRACE(c.Name);
     auto object = NewObjectAt(c.Kind, QStringLiteral("Object1"), {8, 8, 160, 96});
+    c.Setup(*object);
     TTestPage page(true, nullptr, {}, {176, 112});
-    TAuControl* control = page.Add(*object);
+    page.Add(*object);
     page.Show();
-    QImage screen(88, 56, QImage::Format_RGB32);
-    screen.fill(PageColour);
+    QImage design(176, 112, QImage::Format_RGB32);
+    design.fill(PageColour);
+    page.Window->render(&design);
+    QImage shrunk(88, 56, QImage::Format_RGB32);
+    shrunk.fill(PageColour);
     {
-      QPainter painter(&screen);
+      QPainter painter(&shrunk);
       painter.scale(0.5, 0.5);
       page.Window->render(&painter);
     }
-    EXPECT_EQ(static_cast<TFadePngControl*>(control)->Image().Picture().size(), QSize(80, 48));
+    const QImage expected = design.scaled(88, 56, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(meanDifference(shrunk, expected), 6.0);
   }
-  // The effect text is laid out at design size and drawn at the fitted one.
-  auto label = NewObjectAt(otLabel, QStringLiteral("Label1"), {8, 8, 160, 96});
-  PayloadAs<TFadeLabelPayload>(*label).AutoSize = false;
-  TTestPage page(true, nullptr, {}, {176, 112});
-  auto* text = static_cast<TFadeTextControl*>(page.Add(*label));
-  page.Show();
-  QImage screen(88, 56, QImage::Format_RGB32);
-  {
-    QPainter painter(&screen);
-    painter.scale(0.5, 0.5);
-    page.Window->render(&painter);
-  }
-  EXPECT_EQ(const_cast<TAAControl&>(text->EffectText()).Picture().size(), QSize(80, 48));
-  EXPECT_EQ(text->EffectText().Size(), QSize(160, 96));
 }
 
 // A picture given at twice its box's size: at 2 every device pixel is one of its own pixels; at

@@ -1,4 +1,5 @@
-// A live page shrunk to fit the screen builds its pictures at the size the viewer sees them.
+// A live page shrunk to fit the screen shows its pictures built at design size, shrunk smoothly by
+// the view (text drawn on a picture whose pixel ratio is below 1 would not shrink with it).
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -7,7 +8,7 @@
 
 using DeviceScalePlayer = PageTestBase;
 
-TEST_F(DeviceScalePlayer, ShrunkPageBuildsItsPicturesAtTheShownSize) {
+TEST_F(DeviceScalePlayer, ShrunkPageBuildsItsPicturesAtDesignSize) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   TPageData page = MakePage("Big");
   page.BorderStyle = TFormBorderStyle::bsNone;
@@ -26,7 +27,6 @@ TEST_F(DeviceScalePlayer, ShrunkPageBuildsItsPicturesAtTheShownSize) {
     auto* control = dynamic_cast<TFadePngControl*>(FadingControlOf(*o));
     ASSERT_NE(control, nullptr);
     const QSize built = control->Image().Picture().size();
-    EXPECT_NEAR(built.width(), 100, 2) << name;
-    EXPECT_NEAR(built.height(), 60, 2) << name;
+    EXPECT_EQ(built, QSize(200, 120)) << name;
   }
 }

@@ -181,9 +181,16 @@ bool TPageSnapshot::Build(TPageData& page, const TRenderOptions& options, QStrin
 QImage TPageSnapshot::Grab() const {
   if (!FHost) return {};
   // Drawn into an image of its own rather than grabbed, so a screen's pixel ratio never scales it.
-  QImage image = DeviceImage(FHost->size(), FScale, QImage::Format_RGB32);
+  // Below 1 the page is drawn at design size and shrunk smoothly: widgets render onto a picture whose
+  // pixel ratio is below 1 without scaling.
+  const qreal drawn = std::max<qreal>(FScale, 1.0);
+  QImage image = DeviceImage(FHost->size(), drawn, QImage::Format_RGB32);
   image.fill(ToQColor(clBtnFace));
   FHost->render(&image);
+  if (drawn != FScale) {
+    image = image.scaled(DeviceSize(FHost->size(), FScale), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(FScale);
+  }
   return image;
 }
 

@@ -13,7 +13,10 @@ qreal SnapDeviceScale(qreal scale) {
 qreal PaintDeviceScale(const QPainter& painter) {
   const QTransform t = painter.deviceTransform();
   // The larger of the two axes' scales: a picture stretched one way still needs the detail there.
-  return SnapDeviceScale(std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())));
+  // Never below 1: a page shrunk to fit shows its pictures built at design size, shrunk smoothly by
+  // the painter. Qt's painter does not scale text onto a picture whose pixel ratio is below 1, so a
+  // caption drawn there came out at design size on a shrunk picture, cut off.
+  return std::max<qreal>(1.0, SnapDeviceScale(std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()))));
 }
 
 QSize DeviceSize(QSize logical, qreal scale) {
