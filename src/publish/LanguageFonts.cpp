@@ -161,8 +161,11 @@ TLanguageFonts FindLanguageFonts(const QString& projectFolder) {
   RegisterStockFonts();
   std::map<QString, size_t> taken;  // source file → its place in the list of all needed
   std::vector<TCarriedFont> all;
-  for (auto& [code, needed] : NeededCharacters(projectFolder)) {
-    TChars remaining = needed;
+  for (const auto& entry : NeededCharacters(projectFolder)) {
+    // A named reference, not a structured binding: clang 14 (the fuzzers' compiler) cannot capture a
+    // structured binding in a lambda.
+    const QString& code = entry.first;
+    TChars remaining = entry.second;
     const auto take = [&](const std::vector<TCandidate>& candidates) {
       for (const TCandidate& candidate : candidates) {
         if (remaining.empty()) return;
