@@ -224,6 +224,11 @@ void TAAControl::SetDeviceScale(qreal scale) {
   FDirty = true;
 }
 
+void TAAControl::DrawText(QImage& target, QPoint origin) {
+  for (const TTextPlace& place : TextPlaces())
+    FRenderer.TextOut(target, origin.x() + place.At.x(), origin.y() + place.At.y(), place.Text);
+}
+
 void TAAControl::DrawTextScaled(QImage& target, qreal scale) {
   FDeviceRenderer.SetFont(FFont);
   FDeviceRenderer.SetQuality(FQuality);
@@ -369,11 +374,6 @@ QPoint TAALabel::TextPosition() {
 
 std::vector<TAAControl::TTextPlace> TAALabel::TextPlaces() { return {{FCaption, TextPosition()}}; }
 
-void TAALabel::DrawText(QImage& target, QPoint origin) {
-  const QPoint at = origin + TextPosition();
-  FRenderer.TextOut(target, at.x(), at.y(), FCaption);
-}
-
 // ---- TAAText ----
 
 void TAAText::SetLines(const QStringList& lines) {
@@ -439,8 +439,8 @@ void TAAText::ApplyAutoSize() {
   }
 }
 
-std::vector<TAAText::TPiece> TAAText::LayoutPieces() {
-  std::vector<TPiece> out;
+std::vector<TAAControl::TTextPlace> TAAText::LayoutPieces() {
+  std::vector<TTextPlace> out;
   const QSize client = Size();
   int y = Border();
   for (const QString& line : FLines) {
@@ -457,15 +457,4 @@ std::vector<TAAText::TPiece> TAAText::LayoutPieces() {
     }
   }
   return out;
-}
-
-std::vector<TAAControl::TTextPlace> TAAText::TextPlaces() {
-  std::vector<TTextPlace> places;
-  for (TPiece& piece : LayoutPieces()) places.push_back({std::move(piece.Text), piece.At});
-  return places;
-}
-
-void TAAText::DrawText(QImage& target, QPoint origin) {
-  for (const TPiece& piece : LayoutPieces())
-    FRenderer.TextOut(target, origin.x() + piece.At.x(), origin.y() + piece.At.y(), piece.Text);
 }

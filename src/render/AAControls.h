@@ -95,6 +95,12 @@ class TAAControl : public TTextAnimTarget {
   void SetDeviceScale(qreal scale);
   qreal DeviceScale() const { return FDeviceScale; }
 
+  // A piece of text drawn and the top-left of its extent, in design pixels.
+  struct TTextPlace {
+    QString Text;
+    QPoint At;
+  };
+
   // Measures with every effect on.
   QSize TextExtent(const QString& text);
   TAAFontEx& Renderer() { return FRenderer; }
@@ -106,13 +112,7 @@ class TAAControl : public TTextAnimTarget {
  protected:
   // Applies auto size (to FSize) for the current parameters.
   virtual void ApplyAutoSize() = 0;
-  // Draws the text on target, whose (0, 0) is the control's top-left.
-  virtual void DrawText(QImage& target, QPoint origin) = 0;
-  // Each piece of text drawn and the top-left of its extent, in design pixels.
-  struct TTextPlace {
-    QString Text;
-    QPoint At;
-  };
+  // Each piece of text drawn, in the order drawn.
   virtual std::vector<TTextPlace> TextPlaces() = 0;
   void Changed();
 
@@ -122,6 +122,8 @@ class TAAControl : public TTextAnimTarget {
   void Render();
   void Sync();
   void FillBackground(QImage& target);
+  // The text places drawn on target, whose (0, 0) is the control's top-left.
+  void DrawText(QImage& target, QPoint origin);
   // The text places drawn at the device scale onto a device-sized target.
   void DrawTextScaled(QImage& target, qreal scale);
 
@@ -161,7 +163,6 @@ class TAALabel : public TAAControl {
 
  protected:
   void ApplyAutoSize() override;
-  void DrawText(QImage& target, QPoint origin) override;
   std::vector<TTextPlace> TextPlaces() override;
 
  private:
@@ -183,16 +184,11 @@ class TAAText : public TAAControl {
   QStringList WrappedLines();
   // Where each piece goes (top-left of its extent) for the current size, stopping at the bottom
   // border, in the order drawn.
-  struct TPiece {
-    QString Text;
-    QPoint At;
-  };
-  std::vector<TPiece> LayoutPieces();
+  std::vector<TTextPlace> LayoutPieces();
 
  protected:
   void ApplyAutoSize() override;
-  void DrawText(QImage& target, QPoint origin) override;
-  std::vector<TTextPlace> TextPlaces() override;
+  std::vector<TTextPlace> TextPlaces() override { return LayoutPieces(); }
 
  private:
   // The pieces of one source line.
