@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "render/Caption.h"
 #include "render/Colors.h"
 #include "render/DeviceScale.h"
 #include "render/PictureDecode.h"
@@ -358,7 +357,7 @@ QPoint TAALabel::TextPosition() {
   int x = Border();
   // A left alignment is the reading side's start: the right in a right-to-left text.
   TAlignment alignment = Alignment();
-  if (TextDirection(FCaption, Qt::LeftToRight) == Qt::RightToLeft && alignment != taCenter)
+  if (FCaption.isRightToLeft() && alignment != taCenter)
     alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
   if (alignment == taRightJustify)
     x = client.width() - Border() - ext.width();

@@ -39,11 +39,13 @@ Qt::Alignment CaptionAlignment(TAlignment alignment, TTextLayout layout) {
   return h | v;
 }
 
+namespace {
+// The direction a painted text runs in: right to left in a right-to-left language (language, the
+// painter's layout direction) or when the text's first strong character is.
 Qt::LayoutDirection TextDirection(const QString& text, Qt::LayoutDirection language) {
   return language == Qt::RightToLeft || text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-namespace {
 QString NormaliseBreaks(const QString& text) {
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -30,10 +30,6 @@ int FontPixelSize(int32_t size);
 QRect DrawCaptionText(QPainter& painter, const QString& text, const QRect& rect, bool wordWrap, Qt::Alignment alignment,
                       const TFont& font);
 
-// The direction a painted text runs in: right to left in a right-to-left language (language, the
-// program's layout direction in force) or when the text's first strong character is.
-Qt::LayoutDirection TextDirection(const QString& text, Qt::LayoutDirection language);
-
 // The alignment flags of a stored horizontal alignment and vertical layout.
 Qt::Alignment CaptionAlignment(TAlignment alignment, TTextLayout layout);
 
