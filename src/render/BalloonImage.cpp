@@ -324,11 +324,6 @@ QRect BalloonCaptionRect(QSize size, int arrow, int margin) {
   return QRect(left, top, width, height);
 }
 
-namespace {
-// The longest side a balloon's picture takes at a device scale.
-constexpr int MaxBalloonSide = 16384;
-}  // namespace
-
 QImage BuildBalloonShape(QSize size, int arrow, QRgb fill, QRgb border) {
   QImage image = BlankArgbImage(size);
   if (image.isNull()) return image;
@@ -371,7 +366,7 @@ QImage BuildBalloonImage(const TBalloonFields& balloon, QSize size, qreal scale)
   if (image.isNull()) return image;
   // The body is pixel art (stamped corners and bevel lines): at a device scale each of its pixels
   // becomes a block, so its edges stay hard, and the caption is drawn over it at device detail.
-  image = PixelArtAtScale(image, BoundedDeviceScale(size, scale, MaxBalloonSide, MaxBuiltPixels));
+  image = PixelArtAtScale(image, BuiltDeviceScale(size, scale));
   if (balloon.Caption.isEmpty()) return image;
   const QRect rect = BalloonCaptionRect(size, balloon.Arrow, balloon.Margin);
   DrawOnColourOnly(image, [&](QPainter& p) {

@@ -114,9 +114,8 @@ void PaintFadeButtonContent(QPainter& painter, QSize client, TImageLayout layout
 
 QImage BuildFadeButtonImage(QSize size, const TFadeButtonFields& button, qreal scale) {
   // The face is pixel art (a one-pixel frame, softened corners): each pixel becomes a block.
-  constexpr int MaxFaceSide = 16384;
   const QImage face = BuildFadeButtonImage(size, button.BackColor, button.BorderColor);
-  return PixelArtAtScale(face, BoundedDeviceScale(size, scale, MaxFaceSide, MaxBuiltPixels));
+  return PixelArtAtScale(face, BuiltDeviceScale(size, scale));
 }
 
 void PaintFadeButtonContent(QPainter& painter, QSize client, const TFadeButtonFields& button, const QImage& picture) {

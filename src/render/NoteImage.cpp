@@ -18,8 +18,6 @@ constexpr int PointerInset = 22;
 constexpr int CaptionPointerBand = 17;
 constexpr int ShadowOffset = 4;
 constexpr int MaxMargin = 100000;
-// The longest side a note's picture takes at a device scale.
-constexpr int MaxNoteSide = 16384;
 
 // How each layer's triangle moves from layer 0, per graphic: layer 1 by (dx, dy), layer 2 by twice
 // that, layer 3 by three times it.
@@ -203,7 +201,7 @@ QImage BuildNoteShape(QSize size, int graphic, int round, QRgb back, bool flat, 
   if (!BuildableSize(size)) return {};
   // Every layer is device-sized and carries the scale: the figures are drawn in design coordinates
   // at device detail.
-  scale = BoundedDeviceScale(size, scale, MaxNoteSide, MaxBuiltPixels);
+  scale = BuiltDeviceScale(size, scale);
   QImage image = DeviceImage(size, scale, QImage::Format_ARGB32);
   if (image.isNull()) return image;
   const QSize device = image.size();

@@ -1,5 +1,11 @@
 #include "render/PaintedSupport.h"
 
+#include "render/DeviceScale.h"
+
+qreal BuiltDeviceScale(QSize size, qreal scale) {
+  return BoundedDeviceScale(size, scale, MaxBuiltSide, MaxBuiltPixels);
+}
+
 QImage BlankArgbImage(QSize size) {
   if (!BuildableSize(size)) return {};
   QImage image(size, QImage::Format_ARGB32);

@@ -16,6 +16,13 @@ inline bool BuildableSize(QSize size) {
   return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() <= MaxBuiltPixels;
 }
 
+// The longest side a built picture takes at a device scale.
+constexpr int MaxBuiltSide = 16384;
+
+// The device scale a picture of the size is built at: the scale asked for, lowered as far as needed
+// to keep the device-sized picture within MaxBuiltSide and MaxBuiltPixels.
+qreal BuiltDeviceScale(QSize size, qreal scale);
+
 // A blank 32-bit picture with alpha, every byte zero (transparent black).
 QImage BlankArgbImage(QSize size);
 
