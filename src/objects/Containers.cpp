@@ -73,14 +73,11 @@ void TAuPanel::PaintBack(QPainter& painter, const QRect& area) {
   const QSize client = FClient->size();
   // Built at the scale it is shown at (device pixel ratio times a fitted page's scale).
   const qreal scale = PaintDeviceScale(painter);
-  if (FBackValid && scale != FBackScale) {
-    FBackValid = false;
-    FBack = QImage();
-    FPicture = QImage();
-  }
-  if (!FBackValid) {
+  if (!FBackValid || scale != FBackScale) {
     FBackValid = true;
     FBackScale = scale;
+    FBack = QImage();
+    FPicture = QImage();
     context.Picture = p.PanelBack.Picture.IsEmpty() ? QImage() : DecodePicture(p.PanelBack.Picture);
     // Too many device pixels to keep: painted straight, which is as sharp at any scale.
     const QSize device = DeviceSize(client, scale);
@@ -91,12 +88,9 @@ void TAuPanel::PaintBack(QPainter& painter, const QRect& area) {
     CountRebuild();
   }
   if (!FBack.isNull()) {
-    if (FBackScale == 1.0) {
-      painter.drawImage(area.topLeft(), FBack, area);
-    } else {
-      const qreal s = FBackScale;
-      painter.drawImage(QRectF(area), FBack, QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s));
-    }
+    // The area in the picture's own pixels (the same rectangle at scale 1).
+    const qreal s = FBackScale;
+    painter.drawImage(QRectF(area), FBack, QRectF(area.x() * s, area.y() * s, area.width() * s, area.height() * s));
     return;
   }
   context.Picture = FPicture;
