@@ -12,26 +12,19 @@ void DrawGradientLines(QPainter& painter, int style, TColor colorA, TColor color
 
 void DrawGradient(QPainter& painter, int style, TColor colorA, TColor colorB, const QRect& rect) {
   if (style < 1 || style > 8) return;
-  // On a picture built at a device scale the lines are one device pixel apart, not one logical
-  // pixel drawn as a band: the steps are drawn on a device-sized picture of their own and put in
-  // place one to one.
+  // On a painter with a device scale the lines are one device pixel apart, not one logical pixel
+  // drawn as a band. They are drawn in device pixels straight through the painter, which clips them
+  // to what is being painted: a picture of the whole rectangle made on every paint cost a panel the
+  // size of a 4K screen tens of megabytes a repaint.
   const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   if (scale != 1.0 && painter.worldTransform().isIdentity()) {
     const QRect r = rect.normalized();
-    const QSize device = DeviceSize(r.size(), scale);
     if (r.isEmpty()) return;
-    QImage steps(device, QImage::Format_ARGB32_Premultiplied);
-    if (steps.isNull()) return;
-    steps.fill(0);
-    {
-      QPainter sp(&steps);
-      DrawGradientLines(sp, style, colorA, colorB, QRect(QPoint(), device));
-    }
-    steps.setDevicePixelRatio(scale);
+    const QPoint at(qRound(r.x() * scale), qRound(r.y() * scale));
     painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setClipRect(r, Qt::IntersectClip);
-    painter.drawImage(r.topLeft(), steps);
+    painter.scale(1.0 / scale, 1.0 / scale);
+    DrawGradientLines(painter, style, colorA, colorB, QRect(at, DeviceSize(r.size(), scale)));
     painter.restore();
     return;
   }
