@@ -605,6 +605,11 @@ TEST(PageRender, SizeFromTheWindowAndLimits) {
     } else {
       EXPECT_TRUE(image.isNull());
       EXPECT_TRUE(error.contains(QStringLiteral("too large to draw"))) << error.toStdString();
+      // Shrunk, it is still drawn at design size first, so the limit holds the same.
+      TRenderOptions shrunk;
+      shrunk.Scale = 0.25;
+      EXPECT_TRUE(RenderPage(page, shrunk, &error).isNull());
+      EXPECT_TRUE(error.contains(QStringLiteral("too large to draw"))) << error.toStdString();
     }
   }
 }

@@ -101,9 +101,10 @@ bool TPageSnapshot::Build(TPageData& page, const TRenderOptions& options, QStrin
     return false;
   };
   FScale = SnapDeviceScale(options.Scale);
-  // The limits hold for the picture's own pixels, at the scale asked for.
+  // The limits hold for the picture's own pixels as drawn: at the scale asked for, or at design
+  // size for a scale below 1, which Grab draws at design size and then shrinks.
   const QSize size = RenderedPageSize(page);
-  const QSize device = DeviceSize(size, FScale);
+  const QSize device = DeviceSize(size, std::max<qreal>(FScale, 1.0));
   if (device.width() > PageRenderLimits::MaxSide || device.height() > PageRenderLimits::MaxSide ||
       qint64(device.width()) * device.height() > PageRenderLimits::MaxPixels)
     return fail(QStringLiteral("the page is %1 x %2 pixels, too large to draw (at most %3 pixels a side and %4 "
