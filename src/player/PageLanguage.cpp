@@ -78,16 +78,16 @@ QString ChoosePlayerLanguage(const QString& menuFolder, const QStringList& argum
     }
   if (!fromSwitch) requested = RequestedLanguages(explicitChoice);
   const QString code = ChooseLanguage(menuFolder, requested);
-  // A menu starts with its own texts.
-  OwnSettingsTexts() = TSettingsTexts::Of(Project);
+  // A menu starts with its own texts: nothing to put back before a first translation.
+  OwnSettingsTexts().reset();
   return UsePlayerLanguage(menuFolder, code) ? code : QString();
 }
 
 bool UsePlayerLanguage(const QString& menuFolder, const QString& code) {
-  // The settings are translated in place: their own texts are kept to translate anew from.
+  // The settings are translated in place: their own texts, kept before the first translation, are
+  // put back to translate anew from. A menu that is never translated copies nothing.
   std::optional<TSettingsTexts>& own = OwnSettingsTexts();
-  if (!own) own = TSettingsTexts::Of(Project);
-  own->PutInto(Project);
+  if (own) own->PutInto(Project);
   if (code.isEmpty()) {
     SetPlayerTranslation(nullptr);
     return true;
@@ -109,6 +109,7 @@ bool UsePlayerLanguage(const QString& menuFolder, const QString& code) {
     SetPlayerTranslation(nullptr);
     return false;
   }
+  if (!own) own = TSettingsTexts::Of(Project);
   auto translation = std::make_unique<TTranslation>();
   translation->Set(po, code);
   translation->TranslateSettings(Project);
