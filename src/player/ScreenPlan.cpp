@@ -128,9 +128,9 @@ TScreenPlan PlanPageOnScreen(const TPageProps& page, const TScreenSettings& sett
     // A shrunk page is all on screen, whatever its placement.
     plan.Window = KeepInside(plan.Window, area);
   }
-  const QPoint offset = screen.Web ? QPoint() : ClientOffset(frame);
-  plan.Content = QRect(plan.Window.topLeft() + offset, ScaledSize(screen.Web ? outer : client, plan.Scale));
-  if (screen.Web) plan.Content = QRect(plan.Window.topLeft(), window);
+  // In the web menu the whole window is the page; a framed window shows it inside its frame.
+  plan.Content = screen.Web ? QRect(plan.Window.topLeft(), window)
+                            : QRect(plan.Window.topLeft() + ClientOffset(frame), ScaledSize(client, plan.Scale));
   plan.CutOff = !area.contains(plan.Window);
   return plan;
 }
