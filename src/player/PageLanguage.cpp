@@ -63,21 +63,27 @@ QString LanguageArgument(const QStringList& arguments) {
   return {};
 }
 
-QString ChoosePlayerLanguage(const QString& menuFolder, const QStringList& arguments) {
+namespace {
+// The languages wanted for the menu in menuFolder, most wanted first.
+QStringList WantedLanguages(const QString& menuFolder, const QStringList& arguments) {
   const QString explicitChoice = LanguageArgument(arguments);
-  QStringList requested;
-  bool fromSwitch = false;
   // The viewer's own choice outranks the session's, but not a choice made for this start; a
   // remembered language whose file left the medium is forgotten.
   if (explicitChoice.isEmpty() && qEnvironmentVariableIsEmpty("MENUVIA_LANGUAGE") &&
       LanguageSettingsOf(Project).OfferSwitch)
     if (const std::optional<QString> remembered = RememberedLanguage(SourceFileName);
-        remembered && (remembered->isEmpty() || QFileInfo(LanguageFile(menuFolder, *remembered)).isFile())) {
-      fromSwitch = true;
-      if (!remembered->isEmpty()) requested = QStringList{*remembered};
-    }
-  if (!fromSwitch) requested = RequestedLanguages(explicitChoice);
-  const QString code = ChooseLanguage(menuFolder, requested);
+        remembered && (remembered->isEmpty() || QFileInfo(LanguageFile(menuFolder, *remembered)).isFile()))
+      return remembered->isEmpty() ? QStringList() : QStringList{*remembered};
+  return RequestedLanguages(explicitChoice);
+}
+}  // namespace
+
+QString ChoosePlayerLanguage(const QString& menuFolder, const QStringList& arguments) {
+  // A menu without translations has nothing to choose from: neither the session nor the viewer's
+  // last choice is asked.
+  const QString code = QFileInfo(LanguagesFolder(menuFolder)).isDir()
+                           ? ChooseLanguage(menuFolder, WantedLanguages(menuFolder, arguments))
+                           : QString();
   // A menu starts with its own texts: nothing to put back before a first translation.
   OwnSettingsTexts().reset();
   return UsePlayerLanguage(menuFolder, code) ? code : QString();
