@@ -9,7 +9,7 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/Messages.h"
-#include "model/Paths.h"
+#include "player/Startup.h"
 #include "texts/LanguageSettings.h"
 
 namespace {
@@ -127,8 +127,8 @@ namespace {
 // Where the player keeps what a viewer chose, per menu: the menus are named by a digest of their
 // full path, which any characters may be in.
 QString PlayerSettingsFile() {
-  const QString folder = GetSpecialFolderPath(sfLocalAppData);
-  return folder.isEmpty() ? QString() : folder + QStringLiteral("/Trellick/Menuvia/Player.ini");
+  const QString folder = OwnSettingsFolder();
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("/Player.ini");
 }
 const QString LanguagesSection = QStringLiteral("LANGUAGE");
 QString MenuKey(const QString& menuFile) {
