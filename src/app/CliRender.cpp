@@ -38,22 +38,16 @@ struct TRenderArgs {
   QString Problem;    // why the arguments were refused, when a value says more than the usage
 };
 
-// --language CODE; true when args[i] was it (i then stands on its value).
-bool ParseLanguageArg(const QStringList& args, int& i, TRenderArgs& r) {
-  if (args[i] != QLatin1String("--language") || i + 1 >= args.size()) return false;
-  r.Language = args[++i];
-  return true;
-}
-
 // Parses the arguments; false (usage) when they do not make one of the two forms.
 bool ParseArgs(const QStringList& args, TRenderArgs& r) {
   bool pageGiven = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (ParseLanguageArg(args, i, r)) continue;
     if (a == QLatin1String("--editing")) {
       r.Editing = true;
+    } else if (a == QLatin1String("--language") && hasValue) {
+      r.Language = args[++i];
     } else if (a == QLatin1String("--scale") && hasValue) {
       bool ok = false;
       r.Scale = args[++i].toDouble(&ok);
@@ -119,9 +113,49 @@ bool SavePng(const QImage& image, const QString& fileName, QString& error) {
   return true;
 }
 
+// What every page of one run is drawn with, made once from the arguments.
+struct TRenderJob {
+  TRenderOptions Options;
+  TTranslation Translation;              // empty without --language
+  std::optional<TScreenProfile> Screen;  // --screen
+  TScreenSettings ScreenSettings;        // the project's, for --screen
+};
+
+// The job the arguments ask for, the project loaded; false after printing why there is none.
+bool MakeJob(const TRenderArgs& r, TRenderJob& job, QTextStream& err) {
+  job.Options.Live = !r.Editing;
+  job.Options.Scale = r.Scale;
+  job.Options.ProjectFolder = GetProjectFolder();
+  job.ScreenSettings = ScreenSettingsOf(Project);
+  if (!r.Screen.isEmpty()) {
+    job.Screen = FindScreen(r.Screen);
+    if (!job.Screen) {
+      err << "menuvia-cli render: no screen \"" << r.Screen << "\"; name one of " << ScreenKeysText() << '\n';
+      return false;
+    }
+  }
+  if (!r.Language.isEmpty()) {
+    // The languages folder beside the project file or the built menu, as the player finds it.
+    const QString folder = QFileInfo(r.FileName).absolutePath();
+    const QString file = LanguageFile(folder, r.Language);
+    if (!QFileInfo(file).isFile()) {
+      const QStringList codes = AvailableLanguages(folder);
+      err << "menuvia-cli render: the project has no language \"" << r.Language << "\" ("
+          << (codes.isEmpty() ? QStringLiteral("it has no languages") : QStringLiteral("it has ") + codes.join(u' '))
+          << ")\n";
+      return false;
+    }
+    QString error;
+    if (!job.Translation.Load(file, r.Language, error)) {
+      err << "menuvia-cli render: " << error << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
 // Renders page index to fileName and reports it; false after printing the reason.
-bool RenderOne(int index, const QString& fileName, bool editing, qreal scale, const TTranslation& translation,
-               const std::optional<TScreenProfile>& screen, QTextStream& out, QTextStream& err) {
+bool RenderOne(int index, const QString& fileName, const TRenderJob& job, QTextStream& out, QTextStream& err) {
   const TFormData& form = *Project.Forms[size_t(index)];
   const QString what = QStringLiteral("page %1 \"%2\"").arg(index).arg(form.FormName);
   TPageData page;
@@ -130,15 +164,11 @@ bool RenderOne(int index, const QString& fileName, bool editing, qreal scale, co
     err << "menuvia-cli render: " << what << " cannot be read: " << readError.Message() << '\n';
     return false;
   }
-  translation.TranslatePage(form.FormName, page);
-  TRenderOptions options;
-  options.Live = !editing;
-  options.Scale = scale;
-  options.ProjectFolder = GetProjectFolder();
+  job.Translation.TranslatePage(form.FormName, page);
   QString error;
   TScreenPreview preview;
-  if (screen) preview = PreviewOnScreen(page, index, ScreenSettingsOf(Project), *screen, options, &error);
-  const QImage image = screen ? preview.Picture : RenderPage(page, options, &error);
+  if (job.Screen) preview = PreviewOnScreen(page, index, job.ScreenSettings, *job.Screen, job.Options, &error);
+  const QImage image = job.Screen ? preview.Picture : RenderPage(page, job.Options, &error);
   if (image.isNull()) {
     err << "menuvia-cli render: " << what << ": " << error << '\n';
     return false;
@@ -147,7 +177,7 @@ bool RenderOne(int index, const QString& fileName, bool editing, qreal scale, co
     err << "menuvia-cli render: cannot write \"" << fileName << "\": " << error << '\n';
     return false;
   }
-  if (screen)
+  if (job.Screen)
     out << "Page " << index << " \"" << form.FormName << "\" on " << preview.Summary << " -> " << fileName << '\n';
   else
     out << "Page " << index << " \"" << form.FormName << "\": " << image.width() << " x " << image.height()
@@ -173,33 +203,10 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
   }
   RegisterStockFonts();
-  std::optional<TScreenProfile> screen;
-  if (!r.Screen.isEmpty()) {
-    screen = FindScreen(r.Screen);
-    if (!screen) {
-      err << "menuvia-cli render: no screen \"" << r.Screen << "\"; name one of " << ScreenKeysText() << '\n';
-      ResetProject(false);
-      return 1;
-    }
-  }
-  TTranslation translation;
-  if (!r.Language.isEmpty()) {
-    // The languages folder beside the project file or the built menu, as the player finds it.
-    const QString folder = QFileInfo(r.FileName).absolutePath();
-    const QString file = LanguageFile(folder, r.Language);
-    if (!QFileInfo(file).isFile()) {
-      const QStringList codes = AvailableLanguages(folder);
-      err << "menuvia-cli render: the project has no language \"" << r.Language << "\" ("
-          << (codes.isEmpty() ? QStringLiteral("it has no languages") : QStringLiteral("it has ") + codes.join(u' '))
-          << ")\n";
-      ResetProject(false);
-      return 1;
-    }
-    if (!translation.Load(file, r.Language, error)) {
-      err << "menuvia-cli render: " << error << '\n';
-      ResetProject(false);
-      return 1;
-    }
+  TRenderJob job;
+  if (!MakeJob(r, job, err)) {
+    ResetProject(false);
+    return 1;
   }
 
   const int count = int(Project.Forms.size());
@@ -212,7 +219,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
     } else if (!CliOutputFolderExists(r.Output, error)) {
       err << "menuvia-cli render: cannot write \"" << r.Output << "\": " << error << '\n';
       status = 1;
-    } else if (!RenderOne(r.Page, r.Output, r.Editing, r.Scale, translation, screen, out, err)) {
+    } else if (!RenderOne(r.Page, r.Output, job, out, err)) {
       status = 1;
     }
   } else if (!QDir().mkpath(r.AllFolder)) {
@@ -225,8 +232,7 @@ int RunRender(const QStringList& args, QTextStream& out, QTextStream& err) {
       const QString name = QStringLiteral("%1-%2.png")
                                .arg(i, digits, 10, QLatin1Char('0'))
                                .arg(SafeFileStem(Project.Forms[size_t(i)]->FormName));
-      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), r.Editing, r.Scale, translation, screen, out, err))
-        status = 1;
+      if (!RenderOne(i, QDir(r.AllFolder).filePath(name), job, out, err)) status = 1;
     }
   }
   ResetProject(false);

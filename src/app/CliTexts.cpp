@@ -97,10 +97,7 @@ int Switch(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << "menuvia-cli: cannot read \"" << args[0] << "\": " << error << '\n';
     return 2;
   }
-  const QString folder = QFileInfo(args[0]).absolutePath();
-  const TLanguageSettings settings = LanguageSettingsOf(Project);
-  if (!settings.OfferSwitch || AvailableLanguages(folder).isEmpty()) return 0;
-  for (const TLanguageChoice& c : LanguageChoices(folder, settings.Code))
+  for (const TLanguageChoice& c : SwitchChoices(QFileInfo(args[0]).absolutePath(), LanguageSettingsOf(Project)))
     out << (c.Code.isEmpty() ? QStringLiteral("-") : c.Code) << '\t' << c.Name << '\n';
   return 0;
 }

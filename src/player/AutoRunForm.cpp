@@ -176,15 +176,19 @@ void TAutoRunForm::InitForm(const QString& caption) {
 
 // ---- loading and storing ----
 
-bool TAutoRunForm::LoadFormData(const TFormData& entry, bool isGotoPage) {
-  TPageData page;
+bool TAutoRunForm::ReadShownPage(const TFormData& entry, TPageData& page) {
   TError error;
   if (!::LoadFormData(entry, page, &error)) {
     ReportError(error);
     return false;
   }
   TranslateLoadedPage(entry.FormName, page);
-  return LoadPage(std::move(page), isGotoPage);
+  return true;
+}
+
+bool TAutoRunForm::LoadFormData(const TFormData& entry, bool isGotoPage) {
+  TPageData page;
+  return ReadShownPage(entry, page) && LoadPage(std::move(page), isGotoPage);
 }
 
 bool TAutoRunForm::LoadPage(TPageData page, bool isGotoPage) {

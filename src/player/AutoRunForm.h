@@ -176,6 +176,9 @@ class TAutoRunForm : public QMainWindow, public TPageEvents {
  private:
   friend class TPageBusy;
 
+  // Reads a page-table entry as the player shows it, in the language in force; reports a page that
+  // cannot be read and returns false.
+  static bool ReadShownPage(const TFormData& entry, TPageData& page);
   void FormShow();
   void GoToPageTimerFired();
   void AfterShowTimerFired();

@@ -3,24 +3,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "model/Errors.h"
 #include "model/Globals.h"
 #include "objects/Accessibility.h"
 #include "player/AutoRunForm.h"
-#include "player/PageLanguage.h"
-
-namespace {
-bool ReadTranslatedPage(int index, TPageData& page) {
-  if (index < 0 || index >= static_cast<int>(Project.Forms.size())) return false;
-  TError error;
-  if (!::LoadFormData(*Project.Forms[size_t(index)], page, &error)) {
-    ReportError(error);
-    return false;
-  }
-  TranslateLoadedPage(Project.Forms[size_t(index)]->FormName, page);
-  return true;
-}
-}  // namespace
 
 void TAutoRunForm::ReloadTexts() {
   if (!FLive || CloseEvented) return;
@@ -29,13 +14,17 @@ void TAutoRunForm::ReloadTexts() {
     QTimer::singleShot(PageTimerMs, this, &TAutoRunForm::ReloadTexts);
     return;
   }
+  const auto read = [](int index, TPageData& page) {
+    return index >= 0 && index < static_cast<int>(Project.Forms.size()) &&
+           ReadShownPage(*Project.Forms[size_t(index)], page);
+  };
   TPageData content;
-  if (!ReadTranslatedPage(FormIndex, content)) return;
+  if (!read(FormIndex, content)) return;
   std::vector<TMenuItem> menu = content.MainMenu;
   TAuActions closing = content.OnCloseActions;
   if (FrameIndex >= 0 && FrameIndex != FormIndex) {
     TPageData frame;
-    if (ReadTranslatedPage(FrameIndex, frame)) {
+    if (read(FrameIndex, frame)) {
       menu = std::move(frame.MainMenu);
       closing = std::move(frame.OnCloseActions);
     } else {

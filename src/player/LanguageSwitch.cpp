@@ -18,6 +18,7 @@
 #include "player/PageKeyboard.h"
 #include "player/PageLanguage.h"
 #include "texts/Catalogue.h"
+#include "texts/LanguageChoices.h"
 #include "texts/LanguageSettings.h"
 
 namespace {
@@ -29,6 +30,12 @@ QString CurrentCode() {
   return t ? t->Language() : QString();
 }
 
+// What the switch offers here: nothing in the designer.
+std::vector<TLanguageChoice> OfferedChoices() {
+  if (IsDesigner) return {};
+  return SwitchChoices(GetProjectFolder(), LanguageSettingsOf(Project));
+}
+
 void ChooseLater(const QString& code) {
   // Never at once: the menu or list that asked is still handling its event, and the pages'
   // objects are about to be replaced.
@@ -38,14 +45,13 @@ void ChooseLater(const QString& code) {
 // The list in a corner of a main page without a menu bar.
 class TLanguageCorner : public QComboBox {
  public:
-  explicit TLanguageCorner(TAutoRunForm& page) : QComboBox(&page), FPage(page) {
+  TLanguageCorner(TAutoRunForm& page, const std::vector<TLanguageChoice>& choices) : QComboBox(&page), FPage(page) {
     setObjectName(CornerName);
     setAccessibleName(LanguageTexts::Caption);
     setToolTip(LanguageTexts::Caption);
     setFocusPolicy(Qt::StrongFocus);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const TLanguageChoice& choice : LanguageChoices(GetProjectFolder(), LanguageSettingsOf(Project).Code))
-      addItem(choice.Name, choice.Code);
+    for (const TLanguageChoice& choice : choices) addItem(choice.Name, choice.Code);
     Refresh();
     connect(this, &QComboBox::activated, this, [this](int index) {
       const QString code = itemData(index).toString();
@@ -139,18 +145,15 @@ class TLanguageCorner : public QComboBox {
 };
 }  // namespace
 
-bool OffersLanguageSwitch() {
-  return !IsDesigner && LanguageSettingsOf(Project).OfferSwitch && !AvailableLanguages(GetProjectFolder()).isEmpty();
-}
-
 void AddLanguageMenu(QMenuBar& bar) {
-  if (!OffersLanguageSwitch()) return;
+  const std::vector<TLanguageChoice> choices = OfferedChoices();
+  if (choices.empty()) return;
   QMenu* menu = bar.addMenu(LanguageTexts::Caption);
   menu->setObjectName(CornerName);
   menu->setAccessibleName(LanguageTexts::Caption);
   auto* group = new QActionGroup(menu);
   const QString current = CurrentCode();
-  for (const TLanguageChoice& choice : LanguageChoices(GetProjectFolder(), LanguageSettingsOf(Project).Code)) {
+  for (const TLanguageChoice& choice : choices) {
     QAction* action = menu->addAction(choice.Name);
     action->setCheckable(true);
     action->setChecked(choice.Code == current);
@@ -163,8 +166,9 @@ void AddLanguageMenu(QMenuBar& bar) {
 }
 
 void AttachLanguageSwitch(TAutoRunForm& page) {
-  if (page.menuWidget() || LanguageSwitchOf(page) || !OffersLanguageSwitch()) return;
-  new TLanguageCorner(page);
+  if (page.menuWidget() || LanguageSwitchOf(page)) return;
+  const std::vector<TLanguageChoice> choices = OfferedChoices();
+  if (!choices.empty()) new TLanguageCorner(page, choices);
 }
 
 QWidget* LanguageSwitchOf(const QWidget& page) {

@@ -7,16 +7,10 @@
 #pragma once
 
 #include <QString>
-#include <vector>
-
-#include "texts/LanguageChoices.h"
 
 class QMenuBar;
 class QWidget;
 class TAutoRunForm;
-
-// Whether this player offers the switch: the project asks for it and a translation is there.
-bool OffersLanguageSwitch();
 
 // Adds the "Language" menu to a live page's menu bar when the switch is offered.
 void AddLanguageMenu(QMenuBar& bar);

@@ -9,7 +9,7 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/Messages.h"
-#include "model/Paths.h"
+#include "player/Startup.h"
 #include "texts/LanguageSettings.h"
 
 namespace {
@@ -63,31 +63,37 @@ QString LanguageArgument(const QStringList& arguments) {
   return {};
 }
 
-QString ChoosePlayerLanguage(const QString& menuFolder, const QStringList& arguments) {
+namespace {
+// The languages wanted for the menu in menuFolder, most wanted first.
+QStringList WantedLanguages(const QString& menuFolder, const QStringList& arguments) {
   const QString explicitChoice = LanguageArgument(arguments);
-  QStringList requested;
-  bool fromSwitch = false;
   // The viewer's own choice outranks the session's, but not a choice made for this start; a
   // remembered language whose file left the medium is forgotten.
   if (explicitChoice.isEmpty() && qEnvironmentVariableIsEmpty("MENUVIA_LANGUAGE") &&
       LanguageSettingsOf(Project).OfferSwitch)
     if (const std::optional<QString> remembered = RememberedLanguage(SourceFileName);
-        remembered && (remembered->isEmpty() || QFileInfo(LanguageFile(menuFolder, *remembered)).isFile())) {
-      fromSwitch = true;
-      if (!remembered->isEmpty()) requested = QStringList{*remembered};
-    }
-  if (!fromSwitch) requested = RequestedLanguages(explicitChoice);
-  const QString code = ChooseLanguage(menuFolder, requested);
-  // A menu starts with its own texts.
-  OwnSettingsTexts() = TSettingsTexts::Of(Project);
+        remembered && (remembered->isEmpty() || QFileInfo(LanguageFile(menuFolder, *remembered)).isFile()))
+      return remembered->isEmpty() ? QStringList() : QStringList{*remembered};
+  return RequestedLanguages(explicitChoice);
+}
+}  // namespace
+
+QString ChoosePlayerLanguage(const QString& menuFolder, const QStringList& arguments) {
+  // A menu without translations has nothing to choose from: neither the session nor the viewer's
+  // last choice is asked.
+  const QString code = QFileInfo(LanguagesFolder(menuFolder)).isDir()
+                           ? ChooseLanguage(menuFolder, WantedLanguages(menuFolder, arguments))
+                           : QString();
+  // A menu starts with its own texts: nothing to put back before a first translation.
+  OwnSettingsTexts().reset();
   return UsePlayerLanguage(menuFolder, code) ? code : QString();
 }
 
 bool UsePlayerLanguage(const QString& menuFolder, const QString& code) {
-  // The settings are translated in place: their own texts are kept to translate anew from.
+  // The settings are translated in place: their own texts, kept before the first translation, are
+  // put back to translate anew from. A menu that is never translated copies nothing.
   std::optional<TSettingsTexts>& own = OwnSettingsTexts();
-  if (!own) own = TSettingsTexts::Of(Project);
-  own->PutInto(Project);
+  if (own) own->PutInto(Project);
   if (code.isEmpty()) {
     SetPlayerTranslation(nullptr);
     return true;
@@ -109,6 +115,7 @@ bool UsePlayerLanguage(const QString& menuFolder, const QString& code) {
     SetPlayerTranslation(nullptr);
     return false;
   }
+  if (!own) own = TSettingsTexts::Of(Project);
   auto translation = std::make_unique<TTranslation>();
   translation->Set(po, code);
   translation->TranslateSettings(Project);
@@ -120,8 +127,8 @@ namespace {
 // Where the player keeps what a viewer chose, per menu: the menus are named by a digest of their
 // full path, which any characters may be in.
 QString PlayerSettingsFile() {
-  const QString folder = GetSpecialFolderPath(sfLocalAppData);
-  return folder.isEmpty() ? QString() : folder + QStringLiteral("/Trellick/Menuvia/Player.ini");
+  const QString folder = OwnSettingsFolder();
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("/Player.ini");
 }
 const QString LanguagesSection = QStringLiteral("LANGUAGE");
 QString MenuKey(const QString& menuFile) {

@@ -10,14 +10,12 @@
 #include <optional>
 
 #include "texts/Catalogue.h"
-#include "texts/LanguageChoices.h"
 
 namespace LanguageTexts {
 inline const QString Caption = QStringLiteral("Language");
 inline const QString Unreadable =
     QStringLiteral("The translation \"%1\" cannot be read:\n%2\n\nThe menu shows its own texts.");
 inline const QString OptionName = QStringLiteral("--language");
-inline const QString OwnTexts = OwnTextsName;
 }  // namespace LanguageTexts
 
 // The explicit choice on the command line (--language CODE or --language=CODE), or empty.

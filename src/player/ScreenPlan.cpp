@@ -21,9 +21,6 @@ TScreenProfile Profile(const QString& name, const QString& key, QSize pixels, do
 
 QString SizeText(QSize s) { return QStringLiteral("%1 × %2").arg(s.width()).arg(s.height()); }
 
-// The client area's offset inside a framed window: side borders alike, the title bar on top.
-QPoint ClientOffset(QSize frame) { return {frame.width() / 2, std::max(0, frame.height() - frame.width() / 2)}; }
-
 QRect Centred(QSize size, const QRect& in) {
   return QRect(in.left() + (in.width() - size.width()) / 2, in.top() + (in.height() - size.height()) / 2, size.width(),
                size.height());
@@ -39,6 +36,8 @@ QRect TScreenProfile::Available() const {
   const QSize l = Logical();
   return QRect(0, 0, l.width(), std::max(0, l.height() - Taskbar));
 }
+
+QPoint FrameClientOffset(QSize frame) { return {frame.width() / 2, std::max(0, frame.height() - frame.width() / 2)}; }
 
 int TScreenPlan::Percent() const { return int(std::lround(Scale * 100)); }
 
@@ -128,9 +127,9 @@ TScreenPlan PlanPageOnScreen(const TPageProps& page, const TScreenSettings& sett
     // A shrunk page is all on screen, whatever its placement.
     plan.Window = KeepInside(plan.Window, area);
   }
-  const QPoint offset = screen.Web ? QPoint() : ClientOffset(frame);
-  plan.Content = QRect(plan.Window.topLeft() + offset, ScaledSize(screen.Web ? outer : client, plan.Scale));
-  if (screen.Web) plan.Content = QRect(plan.Window.topLeft(), window);
+  // In the web menu the whole window is the page; a framed window shows it inside its frame.
+  plan.Content = screen.Web ? QRect(plan.Window.topLeft(), window)
+                            : QRect(plan.Window.topLeft() + FrameClientOffset(frame), ScaledSize(client, plan.Scale));
   plan.CutOff = !area.contains(plan.Window);
   return plan;
 }

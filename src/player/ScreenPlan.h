@@ -4,6 +4,7 @@
 // screen warnings all measure with it, so they say what the player will do.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -37,6 +38,10 @@ std::optional<TScreenProfile> FindScreen(const QString& text);
 // The author's own screen: logical size, ratio and a taskbar like the desktops'.
 TScreenProfile CustomScreen(QSize logical, double ratio);
 constexpr int DesktopTaskbar = 40;
+
+// The client area's offset inside a window whose frame takes frame (PageFrameAllowance): side
+// borders alike, the title bar on top.
+QPoint FrameClientOffset(QSize frame);
 
 struct TScreenPlan {
   QRect Window;         // the window's frame on the screen, logical pixels

@@ -25,8 +25,9 @@ QColor PageColour(const TPageData& page) {
 QRectF DrawFrame(QPainter& p, const QRectF& window, const TPageData& page, double frameScale) {
   const QSize allowance = PageFrameAllowance(page);
   if (allowance.isEmpty()) return window;
-  const double side = allowance.width() / 2.0 * frameScale;
-  const double title = (allowance.height() - allowance.width() / 2.0) * frameScale;
+  const QPoint offset = FrameClientOffset(allowance);
+  const double side = offset.x() * frameScale;
+  const double title = offset.y() * frameScale;
   p.fillRect(window, FrameColour);
   QFont font = p.font();
   font.setPixelSize(std::max(6, int(std::lround(title * 0.42))));

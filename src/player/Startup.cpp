@@ -134,6 +134,11 @@ bool IsDesignerFileName(const QString& fileName) {
 #endif
 }
 
+QString OwnSettingsFolder() {
+  const QString appData = GetSpecialFolderPath(sfLocalAppData);
+  return appData.isEmpty() ? QString() : appData + QStringLiteral("/Trellick/Menuvia");
+}
+
 void InitProcessState(const QString& executablePath, bool canDesign) {
   ProjectFileExt = StandardProjectFileExt;
   DefaultProjectFileName = QStringLiteral("autorun.") + ProjectFileExt;
@@ -151,10 +156,8 @@ void InitProcessState(const QString& executablePath, bool canDesign) {
     return;
   }
   MyDocumentsFolder = GetSpecialFolderPath(sfPersonal);
-  const QString appData = GetSpecialFolderPath(sfLocalAppData);
   SettingsFileName = ExeFolder + QStringLiteral("/Menuvia.ini");
-  if (!appData.isEmpty()) {
-    const QString folder = appData + QStringLiteral("/Trellick/Menuvia");
+  if (const QString folder = OwnSettingsFolder(); !folder.isEmpty()) {
     if (QDir().mkpath(folder) && QFileInfo(folder).isDir()) SettingsFileName = folder + QStringLiteral("/Menuvia.ini");
   }
   if (QFileInfo::exists(SettingsFileName))

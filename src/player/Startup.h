@@ -32,6 +32,10 @@ QString PrivateRuntimeFolder();
 // True when an executable of this bare file name runs as the designer.
 bool IsDesignerFileName(const QString& fileName);
 
+// The folder of Menuvia's own settings under the user's configuration (the designer's Menuvia.ini,
+// what the player remembers for a viewer); empty when the system names no such place.
+QString OwnSettingsFolder();
+
 // Sets the run mode and every process-wide value from the executable's full path; the designer
 // also locates (and creates the folder of) its settings file and reads its default folder. The
 // player program, which holds no designer, passes false and plays under any name.

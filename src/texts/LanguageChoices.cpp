@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "texts/Catalogue.h"
+#include "texts/LanguageSettings.h"
 
 QString LanguageDisplayName(const QString& code) {
   const QLocale locale(code);
@@ -16,10 +17,14 @@ QString LanguageDisplayName(const QString& code) {
   return name;
 }
 
-std::vector<TLanguageChoice> LanguageChoices(const QString& menuFolder, const QString& ownCode) {
+std::vector<TLanguageChoice> SwitchChoices(const QString& menuFolder, const TLanguageSettings& settings) {
+  if (!settings.OfferSwitch) return {};
+  // The folder is listed once for both questions: is there a translation, and which.
+  const QStringList codes = AvailableLanguages(menuFolder);
+  if (codes.isEmpty()) return {};
   std::vector<TLanguageChoice> choices;
-  choices.push_back({QString(), ownCode.isEmpty() ? OwnTextsName : LanguageDisplayName(ownCode)});
-  for (const QString& code : AvailableLanguages(menuFolder))
-    if (code.compare(ownCode, Qt::CaseInsensitive) != 0) choices.push_back({code, LanguageDisplayName(code)});
+  choices.push_back({QString(), settings.Code.isEmpty() ? OwnTextsName : LanguageDisplayName(settings.Code)});
+  for (const QString& code : codes)
+    if (code.compare(settings.Code, Qt::CaseInsensitive) != 0) choices.push_back({code, LanguageDisplayName(code)});
   return choices;
 }

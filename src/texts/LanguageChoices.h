@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+struct TLanguageSettings;
+
 struct TLanguageChoice {
   QString Code;  // empty: the menu's own texts
   QString Name;  // in its own language ("Deutsch"); for the own texts the project language's name
@@ -12,8 +14,9 @@ struct TLanguageChoice {
 
 inline const QString OwnTextsName = QStringLiteral("Original texts");
 
-// The entries for the menu in menuFolder: its own texts first, then each language with a file,
-// sorted by code. ownCode is the project's language ("en") or empty.
-std::vector<TLanguageChoice> LanguageChoices(const QString& menuFolder, const QString& ownCode);
+// What the switch of the menu in menuFolder offers under its settings: its own texts first (by the
+// name of the project's language when it has one), then each other language with a file, sorted by
+// code; nothing when the settings ask for no switch or the menu has no translation.
+std::vector<TLanguageChoice> SwitchChoices(const QString& menuFolder, const TLanguageSettings& settings);
 // A language's name in that language, with its region when the code names one ("português (Brasil)").
 QString LanguageDisplayName(const QString& code);
