@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -79,20 +78,7 @@ bool EditScreenSettings(TMainForm& form) {
 }
 
 void InstallScreenSettingsCommand(TMainForm& form) {
-  QMenuBar* bar = form.menuBar();
-  QMenu* project = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->menu() && a->text() == ScreenSettingsTexts::Menu) project = a->menu();
-  if (!project) {
-    // Before Tools, beside the other menus of what the project holds.
-    project = new QMenu(ScreenSettingsTexts::Menu, bar);
-    project->setObjectName(QStringLiteral("ProjectMenu"));
-    QAction* before = nullptr;
-    for (QAction* a : bar->actions())
-      if (a->menu() && a->text() == QLatin1String("&Tools")) before = a;
-    bar->insertMenu(before, project);
-  }
-  auto* action = project->addAction(ScreenSettingsTexts::Command);
+  auto* action = form.ProjectMenu->addAction(ScreenSettingsTexts::Command);
   action->setObjectName(QStringLiteral("ScreenSettingsAction"));
   form.OnTrigger(action, [&form] { EditScreenSettings(form); });
 }

@@ -28,7 +28,6 @@ class TScreenSettingsBox : public QGroupBox {
 namespace ScreenSettingsTexts {
 inline const QString Caption = QStringLiteral("Screen");
 inline const QString Command = QStringLiteral("&Screen...");
-inline const QString Menu = QStringLiteral("&Project");
 inline const QString UndoText = QStringLiteral("Screen");
 }  // namespace ScreenSettingsTexts
 
@@ -48,5 +47,5 @@ class TScreenSettingsDialog : public QDialog {
 // of undo, marking the project changed. False when cancelled or nothing changed.
 bool EditScreenSettings(TMainForm& form);
 
-// Adds "Screen..." to the Project menu (made when there is none yet).
+// Adds "Screen..." to the Project menu.
 void InstallScreenSettingsCommand(TMainForm& form);
