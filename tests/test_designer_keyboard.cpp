@@ -211,6 +211,9 @@ TEST(CheckReport, TheAccessibilitySectionIsNamedAndTheKeyboardWalksTheDialog) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_EQ(dialog.List->topLevelItem(0)->text(0), QStringLiteral("Error"));
   EXPECT_EQ(dialog.List->topLevelItem(1)->text(0), QStringLiteral("Accessibility"));
+  // Enter does not build a project with problems.
+  EXPECT_TRUE(dialog.Cancel->isDefault());
+  EXPECT_FALSE(dialog.BuildAnyway->isDefault());
   // The list first, then the two buttons, each named.
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

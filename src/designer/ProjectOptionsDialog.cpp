@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerIcons.h"
+#include "designer/DialogButtons.h"
 #include "designer/ScreenSettingsBox.h"
 #include "model/Globals.h"
 #include "model/Messages.h"
@@ -69,14 +70,10 @@ TCDMenuProjectForm::TCDMenuProjectForm(QWidget* parent) : QDialog(parent) {
   right->addLayout(fields);
   right->addWidget(ScreenBox());
 
-  OKButton = new QPushButton(QStringLiteral("&OK"), this);
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
-  right->addLayout(buttons);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OKButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  right->addWidget(okCancel.Box);
 
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(decoration);
