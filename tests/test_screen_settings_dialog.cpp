@@ -113,7 +113,7 @@ TEST(ScreenSettingsBoxShared, NewProjectUsesTheBox) {
   TCDMenuProjectForm form;
   auto* box = form.findChild<TScreenSettingsBox*>();
   ASSERT_TRUE(box);
-  EXPECT_EQ(form.FitCheck, box->FitCheck);
+  EXPECT_EQ(form.ScreenBox, box);
   box->SetSettings({false, true, true});
   EXPECT_EQ(form.Options().Screen, (TScreenSettings{false, true, true}));
 }

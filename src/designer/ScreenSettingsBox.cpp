@@ -9,17 +9,16 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerState.h"
 #include "designer/MainForm.h"
-#include "designer/ProjectOptionsDialog.h"
 #include "designer/UndoCommands.h"
 #include "model/Globals.h"
 
-TScreenSettingsBox::TScreenSettingsBox(QWidget* parent) : QGroupBox(ProjectOptionsTexts::ScreenGroup, parent) {
+TScreenSettingsBox::TScreenSettingsBox(QWidget* parent) : QGroupBox(ScreenSettingsTexts::Caption, parent) {
   setObjectName(QStringLiteral("ScreenBox"));
-  FitCheck = new QCheckBox(ProjectOptionsTexts::FitScreen, this);
+  FitCheck = new QCheckBox(ScreenSettingsTexts::FitScreen, this);
   FitCheck->setObjectName(QStringLiteral("FitCheck"));
-  FullScreenCheck = new QCheckBox(ProjectOptionsTexts::FullScreen, this);
+  FullScreenCheck = new QCheckBox(ScreenSettingsTexts::FullScreen, this);
   FullScreenCheck->setObjectName(QStringLiteral("FullScreenCheck"));
-  EscapeCheck = new QCheckBox(ProjectOptionsTexts::AllowEscape, this);
+  EscapeCheck = new QCheckBox(ScreenSettingsTexts::AllowEscape, this);
   EscapeCheck->setObjectName(QStringLiteral("EscapeCheck"));
   connect(FullScreenCheck, &QCheckBox::toggled, EscapeCheck, &QWidget::setEnabled);
   auto* layout = new QVBoxLayout(this);
