@@ -29,7 +29,22 @@
 #include "designer/UndoCommands.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectStream.h"
+#include "player/Shell.h"
 #include "player/Startup.h"
+
+// Records what the desktop was asked to open instead of opening it.
+class TOpenedUrls : public TDesktopOpener {
+ public:
+  explicit TOpenedUrls(QList<QUrl>& urls) : FUrls(urls) {}
+  bool OpenUrl(const QUrl& url) override {
+    FUrls << url;
+    return true;
+  }
+  bool Print(const QString&) override { return false; }
+
+ private:
+  QList<QUrl>& FUrls;
+};
 
 // Answers the designer's dialogs from queues; an empty queue answers Cancel.
 class TRecordingDesignerDialogs : public TDesignerDialogs {
