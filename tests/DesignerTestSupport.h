@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
@@ -31,6 +32,12 @@
 #include "model/ProjectStream.h"
 #include "player/Shell.h"
 #include "player/Startup.h"
+
+// The name a screen reader reads for o.
+inline QString AccessibleName(QObject* o) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
+  return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
 
 // Records what the desktop was asked to open instead of opening it.
 class TOpenedUrls : public TDesktopOpener {

@@ -24,11 +24,6 @@
 
 namespace {
 
-QString AccessibleName(QObject* o) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
-  return iface ? iface->text(QAccessible::Name).trimmed() : QString();
-}
-
 TAuObject* FindObject(TAuObject& at, const QString& name) {
   for (const auto& child : at.Objects) {
     if (child->ObjectName == name) return child.get();
