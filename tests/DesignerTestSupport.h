@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
@@ -29,7 +30,28 @@
 #include "designer/UndoCommands.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectStream.h"
+#include "player/Shell.h"
 #include "player/Startup.h"
+
+// The name a screen reader reads for o.
+inline QString AccessibleName(QObject* o) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
+  return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+// Records what the desktop was asked to open instead of opening it.
+class TOpenedUrls : public TDesktopOpener {
+ public:
+  explicit TOpenedUrls(QList<QUrl>& urls) : FUrls(urls) {}
+  bool OpenUrl(const QUrl& url) override {
+    FUrls << url;
+    return true;
+  }
+  bool Print(const QString&) override { return false; }
+
+ private:
+  QList<QUrl>& FUrls;
+};
 
 // Answers the designer's dialogs from queues; an empty queue answers Cancel.
 class TRecordingDesignerDialogs : public TDesignerDialogs {

@@ -30,20 +30,6 @@
 #include "publish/WebExport.h"
 
 namespace {
-// Records what the desktop was asked to open instead of opening it.
-class TOpenedUrls : public TDesktopOpener {
- public:
-  explicit TOpenedUrls(QList<QUrl>& urls) : FUrls(urls) {}
-  bool OpenUrl(const QUrl& url) override {
-    FUrls << url;
-    return true;
-  }
-  bool Print(const QString&) override { return false; }
-
- private:
-  QList<QUrl>& FUrls;
-};
-
 // Files below folder, relative, but for the runtime's own list of its files (which says what the
 // runtime holds, and is not one of them).
 std::map<QString, qint64> PublishedFiles(const QString& folder) {

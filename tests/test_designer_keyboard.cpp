@@ -24,11 +24,6 @@
 
 namespace {
 
-QString AccessibleName(QObject* o) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
-  return iface ? iface->text(QAccessible::Name).trimmed() : QString();
-}
-
 TAuObject* FindObject(TAuObject& at, const QString& name) {
   for (const auto& child : at.Objects) {
     if (child->ObjectName == name) return child.get();
@@ -149,7 +144,24 @@ TEST_F(DesignerKeyboard, EnterOnATemplateInsertsIt) {
   Form->ObjectTemplateList->setFocus();
   Form->ObjectTemplateList->setCurrentRow(0);
   TAuObject& box = *FindObject(*PageRoot(), QStringLiteral("Box"));
+  // The grid's pending value is committed once first; a refused one keeps the template out.
+  const std::function<bool()> grid = Form->CommitPendingValue;
+  int commits = 0;
+  Form->CommitPendingValue = [&] {
+    ++commits;
+    return false;
+  };
   QTest::keyClick(Form->ObjectTemplateList, Qt::Key_Return);
+  EXPECT_EQ(commits, 1);
+  EXPECT_TRUE(box.Objects.empty());
+  int beforeInsertion = 0;
+  Form->CommitPendingValue = [&] {
+    beforeInsertion += box.Objects.empty() ? 1 : 0;
+    return grid();
+  };
+  QTest::keyClick(Form->ObjectTemplateList, Qt::Key_Return);
+  EXPECT_EQ(beforeInsertion, 1) << "committed once before the template goes in";
+  Form->CommitPendingValue = grid;
   ASSERT_EQ(box.Objects.size(), 1u) << "Enter inserts the template into the selected container";
   EXPECT_EQ(box.Objects[0]->ObjectType, otShape);
   EXPECT_EQ(QPoint(box.Objects[0]->Left, box.Objects[0]->Top), QPoint(8, 8));
@@ -211,6 +223,9 @@ TEST(CheckReport, TheAccessibilitySectionIsNamedAndTheKeyboardWalksTheDialog) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_EQ(dialog.List->topLevelItem(0)->text(0), QStringLiteral("Error"));
   EXPECT_EQ(dialog.List->topLevelItem(1)->text(0), QStringLiteral("Accessibility"));
+  // Enter does not build a project with problems.
+  EXPECT_TRUE(dialog.Cancel->isDefault());
+  EXPECT_FALSE(dialog.BuildAnyway->isDefault());
   // The list first, then the two buttons, each named.
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

@@ -66,24 +66,11 @@ QString ButtonText(TAuObject* object) {
   return button ? button->text() : QStringLiteral("<no button>");
 }
 
-class TOpenedFiles : public TDesktopOpener {
- public:
-  explicit TOpenedFiles(QList<QUrl>& urls) : FUrls(urls) {}
-  bool OpenUrl(const QUrl& url) override {
-    FUrls << url;
-    return true;
-  }
-  bool Print(const QString&) override { return false; }
-
- private:
-  QList<QUrl>& FUrls;
-};
-
 class DesignerLanguages : public DesignerTest {
  public:
   void SetUp() override {
     DesignerTest::SetUp();
-    FOpener = SetDesktopOpener(std::make_unique<TOpenedFiles>(Opened));
+    FOpener = SetDesktopOpener(std::make_unique<TOpenedUrls>(Opened));
   }
   void TearDown() override {
     SetDialogRunner(nullptr);

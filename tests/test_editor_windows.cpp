@@ -115,12 +115,6 @@ std::vector<TWindow> Windows() {
   };
 }
 
-// The name a screen reader reads for w.
-QString AccessibleName(QWidget* w) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-  return iface ? iface->text(QAccessible::Name).trimmed() : QString();
-}
-
 }  // namespace
 
 TEST(EditorWindows, KeyboardControlsAreNamedAndInside) {

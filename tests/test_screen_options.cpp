@@ -5,22 +5,23 @@
 
 #include "DesignerTestSupport.h"
 #include "designer/ProjectOptionsDialog.h"
+#include "designer/ScreenSettingsBox.h"
 #include "model/ScreenSettings.h"
 
 TEST_F(DesignerTest, ProjectOptionsSetHowTheMenuMeetsTheScreen) {
   TCDMenuProjectForm dialog;
   EXPECT_EQ(dialog.Options().Screen, TScreenSettings{});
-  EXPECT_FALSE(dialog.EscapeCheck->isEnabled()) << "Escape only matters for a full-screen menu";
-  dialog.FullScreenCheck->setChecked(true);
-  EXPECT_TRUE(dialog.EscapeCheck->isEnabled());
-  dialog.EscapeCheck->setChecked(true);
-  dialog.FitCheck->setChecked(false);
+  EXPECT_FALSE(dialog.ScreenBox->EscapeCheck->isEnabled()) << "Escape only matters for a full-screen menu";
+  dialog.ScreenBox->FullScreenCheck->setChecked(true);
+  EXPECT_TRUE(dialog.ScreenBox->EscapeCheck->isEnabled());
+  dialog.ScreenBox->EscapeCheck->setChecked(true);
+  dialog.ScreenBox->FitCheck->setChecked(false);
   TScreenSettings kiosk;
   kiosk.Fit = false;
   kiosk.FullScreen = true;
   kiosk.AllowEscape = true;
   EXPECT_EQ(dialog.Options().Screen, kiosk);
-  dialog.FullScreenCheck->setChecked(false);
+  dialog.ScreenBox->FullScreenCheck->setChecked(false);
   EXPECT_FALSE(dialog.Options().Screen.AllowEscape);
 
   // A new project with them keeps them in its file; one with the defaults stores none.

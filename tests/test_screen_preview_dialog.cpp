@@ -13,11 +13,6 @@
 #include "designer/ScreenPreviewDialog.h"
 
 namespace {
-QString AccessibleName(QObject* o) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
-  return iface ? iface->text(QAccessible::Name).trimmed() : QString();
-}
-
 class ScreenPreviewWindow : public DesignerTest {
  protected:
   // The designer on a project of one 1400 × 900 page, "Home".

@@ -42,7 +42,7 @@ TEST_F(ScreenSettingsCommand, ChangesUndoesAndStoresNothingAtTheDefaults) {
   ASSERT_TRUE(command);
   QMenu* project = nullptr;
   for (QAction* a : Form->menuBar()->actions())
-    if (a->text() == ScreenSettingsTexts::Menu) project = a->menu();
+    if (a->text() == MainFormTexts::ProjectMenu) project = a->menu();
   ASSERT_TRUE(project) << "the Project menu";
   EXPECT_TRUE(project->actions().contains(command));
   ProjectChanged = false;
@@ -113,7 +113,7 @@ TEST(ScreenSettingsBoxShared, NewProjectUsesTheBox) {
   TCDMenuProjectForm form;
   auto* box = form.findChild<TScreenSettingsBox*>();
   ASSERT_TRUE(box);
-  EXPECT_EQ(form.FitCheck, box->FitCheck);
+  EXPECT_EQ(form.ScreenBox, box);
   box->SetSettings({false, true, true});
   EXPECT_EQ(form.Options().Screen, (TScreenSettings{false, true, true}));
 }

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "designer/DialogButtons.h"
+
 TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problems, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CheckReportDialog"));
   setWindowTitle(CheckTexts::Caption);
@@ -69,18 +71,18 @@ TCheckReportDialog::TCheckReportDialog(const std::vector<TCheckProblem>& problem
 
   auto* summary =
       new QLabel(QStringLiteral("%1 error(s), %2 warning(s)").arg(errors).arg(int(problems.size()) - errors), this);
-  BuildAnyway = new QPushButton(CheckTexts::BuildAnyway, this);
+  // Cancel is the default: a project with problems is not built by a stray Enter.
+  const TOkCancel row = MakeOkCancel(this, Qt::Horizontal, CheckTexts::BuildAnyway, QStringLiteral("Cancel"));
+  BuildAnyway = row.Ok;
   BuildAnyway->setObjectName(QStringLiteral("BuildAnyway"));
-  Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  Cancel = row.Cancel;
   Cancel->setObjectName(QStringLiteral("Cancel"));
   Cancel->setDefault(true);
   connect(BuildAnyway, &QPushButton::clicked, this, &QDialog::accept);
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(summary);
-  buttons->addStretch();
-  buttons->addWidget(BuildAnyway);
-  buttons->addWidget(Cancel);
+  buttons->addWidget(row.Box, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(intro);

@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -573,13 +573,8 @@ bool ChooseNewLanguage(QWidget* parent, const QStringList& existing, QString& co
 
 // ---- the menu ----
 
-void AddLanguagesMenu(TMainForm& form, QMenuBar* bar) {
-  QMenu* menu = bar->findChild<QMenu*>(QStringLiteral("ProjectMenu"), Qt::FindDirectChildrenOnly);
-  if (!menu) {
-    menu = bar->addMenu(LanguagesTexts::MenuCaption);
-    menu->setObjectName(QStringLiteral("ProjectMenu"));
-  }
-  QAction* languages = menu->addAction(LanguagesTexts::Command);
+void AddLanguagesCommand(TMainForm& form) {
+  QAction* languages = form.ProjectMenu->addAction(LanguagesTexts::Command);
   languages->setObjectName(QStringLiteral("LanguagesAction"));
   languages->setStatusTip(QStringLiteral("The menu's languages and their translations"));
   form.OnTrigger(languages, [&form] { ShowLanguagesForm(form); });

@@ -21,7 +21,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QMenuBar;
 class QPushButton;
 class QTreeWidget;
 class TAutoRunForm;
@@ -30,7 +29,6 @@ class TEditForm;
 class TMainForm;
 
 namespace LanguagesTexts {
-inline const QString MenuCaption = QStringLiteral("&Project");
 inline const QString Command = QStringLiteral("&Languages...");
 inline const QString Caption = QStringLiteral("Languages");
 inline const QString AddCaption = QStringLiteral("Add Language");
@@ -144,8 +142,8 @@ class TLanguagesForm : public QDialog {
   bool FShowing = false;  // the settings are being filled, not chosen
 };
 
-// The Project menu with Languages, added to the menu bar after the menus made so far.
-void AddLanguagesMenu(TMainForm& form, QMenuBar* bar);
+// Adds "Languages..." to the Project menu.
+void AddLanguagesCommand(TMainForm& form);
 // The form's Languages window, made and shown on first use.
 TLanguagesForm& ShowLanguagesForm(TMainForm& form);
 

@@ -102,6 +102,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateLayout();
   ConnectState();
   CreateTemplateCommands();
+  AddLanguagesCommand(*this);
   InstallScreenPreview(*this);
   InstallScreenSettingsCommand(*this);
 
@@ -287,11 +288,13 @@ void TMainForm::CreateMenus() {
   form->addAction(MoveDownAction);
   connect(form, &QMenu::aboutToShow, this, &TMainForm::UpdateCommandStates);
 
-  AddLanguagesMenu(*this, bar);
+  // Filled by the project's settings commands (Languages, Screen), installed beside the window.
+  ProjectMenu = bar->addMenu(MainFormTexts::ProjectMenu);
+  ProjectMenu->setObjectName(QStringLiteral("ProjectMenu"));
 
-  QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  view->addAction(ToolBarItem);
-  view->addAction(StatusBarItem);
+  ViewMenu = bar->addMenu(QStringLiteral("&View"));
+  ViewMenu->addAction(ToolBarItem);
+  ViewMenu->addAction(StatusBarItem);
 
   QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
   tools->addAction(DisplayGridAction);

@@ -49,6 +49,7 @@ inline const QString OverwriteCaption = QStringLiteral("Project File");
 inline const QString ReopenCaption = QStringLiteral("Reopen");
 inline const QString ReopenMissing =
     QStringLiteral("The project in \"%1\" no longer exists. Remove it from the list of recent projects?");
+inline const QString ProjectMenu = QStringLiteral("&Project");
 }  // namespace MainFormTexts
 
 // Save As into another folder takes the files the project uses along.
@@ -102,6 +103,9 @@ class TMainForm : public QMainWindow {
 
   QMenu* ReopenMenu = nullptr;
   QMenu* AlignMenu = nullptr;  // in the Edit menu and the surface's context menu
+  // The menus the designer's other parts add their commands to (Languages, Screen, Preview on Screen).
+  QMenu* ProjectMenu = nullptr;
+  QMenu* ViewMenu = nullptr;
   QAction *NewProjectAction = nullptr, *OpenAction = nullptr, *SaveAction = nullptr, *SaveAsAction = nullptr,
           *BuildAction = nullptr, *RunAction = nullptr, *PublishAction = nullptr, *ExitAction = nullptr;
   QAction *UndoAction = nullptr, *RedoAction = nullptr, *EditCutAction = nullptr, *EditCopyAction = nullptr,

@@ -64,7 +64,7 @@ class TTemplateKeys : public QObject {
       return false;
     QListWidgetItem* item = FList.currentItem();
     if (!item || !FForm.EditForm || !FForm.EditForm->Root()) return false;
-    if (!FForm.UpdateValueEdit()) return true;
+    // Commits the grid's pending value first, and inserts nothing when the grid refuses it.
     FForm.DropObjectTemplate(TemplateFileOf(item), InsertionPoint(*FForm.EditForm));
     return true;
   }

@@ -1,9 +1,7 @@
 #include "designer/ProjectOptionsDialog.h"
 
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerIcons.h"
+#include "designer/DialogButtons.h"
 #include "designer/ScreenSettingsBox.h"
 #include "model/Globals.h"
 #include "model/Messages.h"
@@ -67,16 +66,13 @@ TCDMenuProjectForm::TCDMenuProjectForm(QWidget* parent) : QDialog(parent) {
   right->addWidget(heading);
   right->addWidget(explanation);
   right->addLayout(fields);
-  right->addWidget(ScreenBox());
+  ScreenBox = new TScreenSettingsBox(this);
+  right->addWidget(ScreenBox);
 
-  OKButton = new QPushButton(QStringLiteral("&OK"), this);
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
-  right->addLayout(buttons);
+  const TOkCancel okCancel = MakeOkCancel(this);
+  OKButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
+  right->addWidget(okCancel.Box);
 
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(decoration);
@@ -88,20 +84,9 @@ TCDMenuProjectForm::TCDMenuProjectForm(QWidget* parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QWidget* TCDMenuProjectForm::ScreenBox() {
-  // The same box as Project ▸ Screen...
-  auto* box = new TScreenSettingsBox(this);
-  FitCheck = box->FitCheck;
-  FullScreenCheck = box->FullScreenCheck;
-  EscapeCheck = box->EscapeCheck;
-  return box;
-}
-
 TProjectOptions TCDMenuProjectForm::Options() const {
   TProjectOptions options;
-  options.Screen.Fit = FitCheck->isChecked();
-  options.Screen.FullScreen = FullScreenCheck->isChecked();
-  options.Screen.AllowEscape = FullScreenCheck->isChecked() && EscapeCheck->isChecked();
+  options.Screen = ScreenBox->Settings();
   options.Folder = FolderEdit->text();
   options.FileName = FileNameEdit->text().trimmed();
   options.Title = TitleEdit->text().trimmed();

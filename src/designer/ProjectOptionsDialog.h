@@ -6,9 +6,9 @@
 
 #include "designer/DesignerDialogs.h"
 
-class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class TScreenSettingsBox;
 
 class TCDMenuProjectForm : public QDialog {
   Q_OBJECT
@@ -22,10 +22,8 @@ class TCDMenuProjectForm : public QDialog {
   QLineEdit* FolderEdit = nullptr;
   QLineEdit* FileNameEdit = nullptr;
   QLineEdit* TitleEdit = nullptr;
-  // How the menu meets the viewer's screen.
-  QCheckBox* FitCheck = nullptr;
-  QCheckBox* FullScreenCheck = nullptr;
-  QCheckBox* EscapeCheck = nullptr;
+  // How the menu meets the viewer's screen: the same box as Project ▸ Screen...
+  TScreenSettingsBox* ScreenBox = nullptr;
   QPushButton* SelectButton = nullptr;
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
@@ -34,9 +32,6 @@ class TCDMenuProjectForm : public QDialog {
   void SelectClick();
   // "&OK": checks the fields in order and closes with OK when all pass.
   void OKClick();
-
- private:
-  QWidget* ScreenBox();
 };
 
 namespace ProjectOptionsTexts {
@@ -46,10 +41,6 @@ inline const QString Picture = QStringLiteral("New Project");
 inline const QString FolderLabel = QStringLiteral("Project Folder:");
 inline const QString FileNameLabel = QStringLiteral("Executable File Name (e.g. autorun, cdmenu):");
 inline const QString TitleLabel = QStringLiteral("Project Title (Application Title):");
-inline const QString ScreenGroup = QStringLiteral("Screen");
-inline const QString FitScreen = QStringLiteral("Shrink pages &larger than the screen to fit it");
-inline const QString FullScreen = QStringLiteral("F&ull screen: the main page fills the screen (kiosk, presentation)");
-inline const QString AllowEscape = QStringLiteral("&Escape ends the full-screen menu");
 inline const QString InvalidFolder = QStringLiteral("Invalid folder name!");
 inline const QString FolderNotFound = QStringLiteral("The folder can not be found!");
 inline const QString FolderCaption = QStringLiteral("Project Folder");

@@ -2,11 +2,9 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -20,12 +18,6 @@
 
 namespace {
 constexpr int Scalings[] = {100, 125, 150, 175, 200, 250, 300};
-
-QMenu* MenuTitled(QMenuBar* bar, const QString& title) {
-  for (QAction* a : bar->actions())
-    if (a->menu() && a->text() == title) return a->menu();
-  return nullptr;
-}
 }  // namespace
 
 TScreenPreviewDialog::TScreenPreviewDialog(const QString& pageName, QByteArray pageBytes, int pageIndex,
@@ -189,12 +181,10 @@ void InstallScreenPreview(TMainForm& form) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
   });
-  if (QMenu* view = MenuTitled(form.menuBar(), QStringLiteral("&View"))) {
-    view->addSeparator();
-    view->addAction(action);
-    QObject::connect(view, &QMenu::aboutToShow, action,
-                     [&form, action] { action->setEnabled(form.State().LoadedPage() != nullptr); });
-  }
+  form.ViewMenu->addSeparator();
+  form.ViewMenu->addAction(action);
+  QObject::connect(form.ViewMenu, &QMenu::aboutToShow, action,
+                   [&form, action] { action->setEnabled(form.State().LoadedPage() != nullptr); });
   if (form.EditForm && form.EditForm->SurfaceMenu) {
     form.EditForm->SurfaceMenu->addSeparator();
     form.EditForm->SurfaceMenu->addAction(action);

@@ -12,8 +12,6 @@
 
 class QComboBox;
 class QLabel;
-class QMainWindow;
-class QMenu;
 class QPushButton;
 class QSpinBox;
 class TMainForm;

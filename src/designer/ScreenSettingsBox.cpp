@@ -3,24 +3,22 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerState.h"
 #include "designer/MainForm.h"
-#include "designer/ProjectOptionsDialog.h"
 #include "designer/UndoCommands.h"
 #include "model/Globals.h"
 
-TScreenSettingsBox::TScreenSettingsBox(QWidget* parent) : QGroupBox(ProjectOptionsTexts::ScreenGroup, parent) {
+TScreenSettingsBox::TScreenSettingsBox(QWidget* parent) : QGroupBox(ScreenSettingsTexts::Caption, parent) {
   setObjectName(QStringLiteral("ScreenBox"));
-  FitCheck = new QCheckBox(ProjectOptionsTexts::FitScreen, this);
+  FitCheck = new QCheckBox(ScreenSettingsTexts::FitScreen, this);
   FitCheck->setObjectName(QStringLiteral("FitCheck"));
-  FullScreenCheck = new QCheckBox(ProjectOptionsTexts::FullScreen, this);
+  FullScreenCheck = new QCheckBox(ScreenSettingsTexts::FullScreen, this);
   FullScreenCheck->setObjectName(QStringLiteral("FullScreenCheck"));
-  EscapeCheck = new QCheckBox(ProjectOptionsTexts::AllowEscape, this);
+  EscapeCheck = new QCheckBox(ScreenSettingsTexts::AllowEscape, this);
   EscapeCheck->setObjectName(QStringLiteral("EscapeCheck"));
   connect(FullScreenCheck, &QCheckBox::toggled, EscapeCheck, &QWidget::setEnabled);
   auto* layout = new QVBoxLayout(this);
@@ -79,20 +77,7 @@ bool EditScreenSettings(TMainForm& form) {
 }
 
 void InstallScreenSettingsCommand(TMainForm& form) {
-  QMenuBar* bar = form.menuBar();
-  QMenu* project = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->menu() && a->text() == ScreenSettingsTexts::Menu) project = a->menu();
-  if (!project) {
-    // Before Tools, beside the other menus of what the project holds.
-    project = new QMenu(ScreenSettingsTexts::Menu, bar);
-    project->setObjectName(QStringLiteral("ProjectMenu"));
-    QAction* before = nullptr;
-    for (QAction* a : bar->actions())
-      if (a->menu() && a->text() == QLatin1String("&Tools")) before = a;
-    bar->insertMenu(before, project);
-  }
-  auto* action = project->addAction(ScreenSettingsTexts::Command);
+  auto* action = form.ProjectMenu->addAction(ScreenSettingsTexts::Command);
   action->setObjectName(QStringLiteral("ScreenSettingsAction"));
   form.OnTrigger(action, [&form] { EditScreenSettings(form); });
 }

@@ -11,6 +11,15 @@ class QCheckBox;
 class QPushButton;
 class TMainForm;
 
+namespace ScreenSettingsTexts {
+inline const QString Caption = QStringLiteral("Screen");  // the dialog's and the box's
+inline const QString FitScreen = QStringLiteral("Shrink pages &larger than the screen to fit it");
+inline const QString FullScreen = QStringLiteral("F&ull screen: the main page fills the screen (kiosk, presentation)");
+inline const QString AllowEscape = QStringLiteral("&Escape ends the full-screen menu");
+inline const QString Command = QStringLiteral("&Screen...");
+inline const QString UndoText = QStringLiteral("Screen");
+}  // namespace ScreenSettingsTexts
+
 class TScreenSettingsBox : public QGroupBox {
   Q_OBJECT
 
@@ -24,13 +33,6 @@ class TScreenSettingsBox : public QGroupBox {
   QCheckBox* FullScreenCheck = nullptr;
   QCheckBox* EscapeCheck = nullptr;  // only with full screen
 };
-
-namespace ScreenSettingsTexts {
-inline const QString Caption = QStringLiteral("Screen");
-inline const QString Command = QStringLiteral("&Screen...");
-inline const QString Menu = QStringLiteral("&Project");
-inline const QString UndoText = QStringLiteral("Screen");
-}  // namespace ScreenSettingsTexts
 
 // Project ▸ Screen...: the box alone, with OK and Cancel.
 class TScreenSettingsDialog : public QDialog {
@@ -48,5 +50,5 @@ class TScreenSettingsDialog : public QDialog {
 // of undo, marking the project changed. False when cancelled or nothing changed.
 bool EditScreenSettings(TMainForm& form);
 
-// Adds "Screen..." to the Project menu (made when there is none yet).
+// Adds "Screen..." to the Project menu.
 void InstallScreenSettingsCommand(TMainForm& form);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "designer/DesignerDialogs.h"
+#include "designer/DialogButtons.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
 #include "model/ProjectFile.h"
@@ -32,22 +33,21 @@ TTemplateForm::TTemplateForm(const QString& folder, bool editTemplates, std::fun
   TemplateList->setMinimumSize(3 * TemplateList->gridSize().width() + 40, 2 * TemplateList->gridSize().height() + 20);
   Filler = new TTemplateListFiller(*TemplateList, TTemplateKind::Page, this);
 
-  OkButton = new QPushButton(EditTemplates ? TemplateFormTexts::Close : TemplateFormTexts::Ok, this);
-  CancelButton = new QPushButton(TemplateFormTexts::Cancel, this);
+  const TOkCancel okCancel =
+      MakeOkCancel(this, Qt::Horizontal, EditTemplates ? TemplateFormTexts::Close : EditorTexts::Ok);
+  OkButton = okCancel.Ok;
+  CancelButton = okCancel.Cancel;
   PreviewButton = new QPushButton(TemplateFormTexts::Preview, this);
   AddButton = new QPushButton(TemplateFormTexts::Add, this);
   OkButton->setObjectName(QStringLiteral("OKButton"));
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
   AddButton->setObjectName(QStringLiteral("AddButton"));
-  OkButton->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddButton);
   buttons->addWidget(PreviewButton);
-  buttons->addStretch(1);
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okCancel.Box, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(TemplateList, 1);
   layout->addLayout(buttons);

@@ -14,9 +14,7 @@ class TAutoRunForm;
 
 namespace TemplateFormTexts {
 inline const QString Caption = QStringLiteral("Form Templates");
-inline const QString Ok = QStringLiteral("&OK");
 inline const QString Close = QStringLiteral("&Close");
-inline const QString Cancel = QStringLiteral("&Cancel");
 inline const QString Preview = QStringLiteral("Preview...");
 inline const QString Add = QStringLiteral("&Add...");
 inline const QString AddQuestion = QStringLiteral("Add current form as a template, continue?");
