@@ -8,6 +8,7 @@
 #include "app/CliProject.h"
 #include "model/Diagnostics.h"
 #include "render/PictureDecode.h"
+#include "texts/Catalogue.h"
 
 namespace {
 void PrintHelp(QTextStream& out) {
@@ -43,7 +44,7 @@ int main(int argc, char* argv[]) {
                    QLatin1String(argv[1]) == QLatin1String("iso") || QLatin1String(argv[1]) == QLatin1String("burn")))
     for (int i = 2; i < argc; ++i)
       if (const QFileInfo project(QString::fromLocal8Bit(argv[i]));
-          project.isFile() && QFileInfo(project.absolutePath() + QStringLiteral("/languages")).isDir())
+          project.isFile() && QFileInfo(LanguagesFolder(project.absolutePath())).isDir())
         draws = true;
   std::unique_ptr<QCoreApplication> application =
       draws ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);

@@ -17,13 +17,6 @@
 #include "player/PageFit.h"
 #include "render/Colors.h"
 
-namespace {
-// Placements that keep the margin from the edges they stick to.
-bool UsesMargin(TFormPosition at) {
-  return at != fpCenter && at != fpLeftCenter && at != fpTopCenter && at != fpRightCenter && at != fpBottomCenter;
-}
-}  // namespace
-
 QWidget* TAutoRunForm::PageArea() const {
   if (FFitView) return FFitView;
   return FScrollBox;
@@ -56,11 +49,9 @@ void TAutoRunForm::FitToScreen() {
   // The stored size is the window's outer size, frame included: that is what must fit. A page that
   // fits costs no more than this comparison.
   const QSize outer(std::max(Page.Width, 1), std::max(Page.Height, 1));
-  const int margin = UsesMargin(Page.FormPosition) ? std::clamp(Page.FormPositionMargin, 0, 100) : 0;
+  const int margin = PlacementMargin(Page.FormPosition, Page.FormPositionMargin);
   const QRect area = screen->availableGeometry();
-  if (!FFillScreen && qint64(outer.width()) + 2 * margin <= area.width() &&
-      qint64(outer.height()) + 2 * margin <= area.height())
-    return;
+  if (!FFillScreen && FitsArea(outer, margin, area.size())) return;
   // A hidden window lays out only when told, and the page's share of it is what scales.
   if (QLayout* l = layout()) {
     l->invalidate();

@@ -32,3 +32,13 @@ QRect KeepInside(const QRect& frame, const QRect& area) {
   if (r.top() < area.top()) r.moveTop(area.top());
   return r;
 }
+
+int PlacementMargin(TFormPosition at, int margin) {
+  const bool centred =
+      at == fpCenter || at == fpLeftCenter || at == fpTopCenter || at == fpRightCenter || at == fpBottomCenter;
+  return centred ? 0 : std::clamp(margin, 0, 100);
+}
+
+bool FitsArea(QSize outer, int margin, QSize area) {
+  return qint64(outer.width()) + 2 * margin <= area.width() && qint64(outer.height()) + 2 * margin <= area.height();
+}

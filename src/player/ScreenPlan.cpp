@@ -9,11 +9,6 @@
 #include "player/PageFit.h"
 
 namespace {
-// Placements that keep the margin from the edges they stick to (as the page window fits them).
-bool UsesMargin(TFormPosition at) {
-  return at != fpCenter && at != fpLeftCenter && at != fpTopCenter && at != fpRightCenter && at != fpBottomCenter;
-}
-
 TScreenProfile Profile(const QString& name, const QString& key, QSize pixels, double ratio, int taskbar,
                        bool web = false) {
   return {name, key, pixels, ratio, taskbar, web};
@@ -95,9 +90,8 @@ TScreenPlan PlanPageOnScreen(const TPageProps& page, const TScreenSettings& sett
   const QSize outer(std::clamp(page.Width, 1, 1 << 20), std::clamp(page.Height, 1, 1 << 20));
   const QSize frame = screen.Web ? QSize(0, 0) : PageFrameAllowance(page);
   const QSize client = (outer - frame).expandedTo({1, 1});
-  const int margin = UsesMargin(page.FormPosition) ? std::clamp(page.FormPositionMargin, 0, 100) : 0;
-  const bool fits =
-      qint64(outer.width()) + 2 * margin <= area.width() && qint64(outer.height()) + 2 * margin <= area.height();
+  const int margin = PlacementMargin(page.FormPosition, page.FormPositionMargin);
+  const bool fits = FitsArea(outer, margin, area.size());
 
   if (fillsScreen) {
     // The whole screen, the page scaled up or down in it, bars in its colour around it.
