@@ -135,6 +135,10 @@ TLanguageFonts FindLanguageFonts(const QString& projectFolder, const TLackingCha
     walked = TranslationsLackingCharacters(projectFolder);
     lacking = &walked;
   }
+  // The project's own fonts are read once, for what any language needs.
+  TChars needed;
+  for (const auto& entry : *lacking) needed.insert(entry.second.begin(), entry.second.end());
+  const std::vector<TCandidate> own = needed.empty() ? std::vector<TCandidate>() : ProjectFonts(projectFolder, needed);
   std::map<QString, size_t> taken;  // source file → its place in the list of all needed
   std::vector<TCarriedFont> all;
   for (const auto& entry : *lacking) {
@@ -156,7 +160,7 @@ TLanguageFonts FindLanguageFonts(const QString& projectFolder, const TLackingCha
         if (!all[it->second].Languages.contains(code)) all[it->second].Languages << code;
       }
     };
-    take(ProjectFonts(projectFolder, remaining));
+    take(own);  // what they cover of other languages' characters is passed over
     if (!remaining.empty()) take(SystemFonts(remaining));
     if (!remaining.empty()) result.Uncovered << code + QStringLiteral(": ") + CharList(remaining);
   }
