@@ -4,18 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QRawFont>
 #include <QSet>
 #include <map>
 #include <set>
 
 #include "model/Globals.h"
-#include "model/JsonSupport.h"
 #include "publish/BuildPlayer.h"
 #include "publish/PreflightLanguages.h"
 #include "publish/Publish.h"
-#include "render/Caption.h"
 #include "render/StockFonts.h"
 #include "texts/Catalogue.h"
 #include "texts/LanguageSettings.h"
@@ -27,32 +24,6 @@
 namespace {
 
 using TChars = std::set<char32_t>;
-
-// The characters of each language's translated texts that the showing object's font lacks.
-std::map<QString, TChars> NeededCharacters(const QString& projectFolder) {
-  std::map<QString, TChars> needed;
-  for (const QString& code : AvailableLanguages(projectFolder)) {
-    TPoFile po;
-    QString error;
-    if (!ReadPoFile(LanguageFile(projectFolder, code), po, error)) continue;  // the check says why
-    TTranslation translation;
-    translation.Set(po, code);
-    TChars& chars = needed[code];
-    for (const auto& form : Project.Forms) {
-      TPageData page;
-      if (!LoadFormData(*form, page)) continue;
-      WalkPageTexts(form->FormName, page, [&](const TTextPlace& place, QString& text) {
-        if (!place.Object || place.Kind == TTextKind::File) return;
-        QString translated = text;
-        if (!translation.Translate(place, translated)) return;
-        const std::optional<TFont> font = ObjectTextFont(*place.Object);
-        for (const char32_t c : CharactersTheFaceLacks(translated, font ? ToQFont(*font) : QGuiApplication::font()))
-          chars.insert(c);
-      });
-    }
-  }
-  return needed;
-}
 
 struct TCandidate {
   QString File;
@@ -152,16 +123,25 @@ QString TLanguageFonts::Summary() const {
       .arg(names.join(QStringLiteral(", ")), FormatSize(Bytes()), FormatSize(LimitBytes));
 }
 
-TLanguageFonts FindLanguageFonts(const QString& projectFolder) {
+TLanguageFonts FindLanguageFonts(const QString& projectFolder, const TLackingCharacters* lacking) {
   TLanguageFonts result;
   result.LimitBytes = qint64(LanguageSettingsOf(Project).FontLimitMB) << 20;
   // Coverage needs the font database, which only a program with a user interface has.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || projectFolder.isEmpty()) return result;
   // The objects' fonts as the player has them: Tahoma and MS Sans Serif are its own.
   RegisterStockFonts();
+  TLackingCharacters walked;
+  if (!lacking) {
+    walked = TranslationsLackingCharacters(projectFolder);
+    lacking = &walked;
+  }
+  // The project's own fonts are read once, for what any language needs.
+  TChars needed;
+  for (const auto& entry : *lacking) needed.insert(entry.second.begin(), entry.second.end());
+  const std::vector<TCandidate> own = needed.empty() ? std::vector<TCandidate>() : ProjectFonts(projectFolder, needed);
   std::map<QString, size_t> taken;  // source file → its place in the list of all needed
   std::vector<TCarriedFont> all;
-  for (const auto& entry : NeededCharacters(projectFolder)) {
+  for (const auto& entry : *lacking) {
     // A named reference, not a structured binding: clang 14 (the fuzzers' compiler) cannot capture a
     // structured binding in a lambda.
     const QString& code = entry.first;
@@ -180,7 +160,7 @@ TLanguageFonts FindLanguageFonts(const QString& projectFolder) {
         if (!all[it->second].Languages.contains(code)) all[it->second].Languages << code;
       }
     };
-    take(ProjectFonts(projectFolder, remaining));
+    take(own);  // what they cover of other languages' characters is passed over
     if (!remaining.empty()) take(SystemFonts(remaining));
     if (!remaining.empty()) result.Uncovered << code + QStringLiteral(": ") + CharList(remaining);
   }
@@ -227,8 +207,9 @@ QStringList LanguageFontNames(const TLanguageFonts& fonts, const QString& langua
   return names;
 }
 
-void CheckLanguageFonts(const TCheckInput& input, std::vector<TCheckProblem>& problems) {
-  const TLanguageFonts fonts = FindLanguageFonts(input.ProjectFolder);
+void CheckLanguageFonts(const TCheckInput& input, const TLackingCharacters* lacking,
+                        std::vector<TCheckProblem>& problems) {
+  const TLanguageFonts fonts = FindLanguageFonts(input.ProjectFolder, lacking);
   for (const TCarriedFont& font : fonts.LeftOut)
     problems.push_back({TCheckSeverity::Warning,
                         {},

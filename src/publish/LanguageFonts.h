@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "publish/Preflight.h"
+#include "publish/PreflightLanguages.h"
 #include "texts/LanguageSettings.h"
 
 struct TCarriedFont {
@@ -36,9 +37,10 @@ struct TLanguageFonts {
   QString Summary() const;
 };
 
-// What Project's translations in projectFolder/languages need. Needs a program with a user
-// interface (fonts); without one, or without translations, nothing is needed.
-TLanguageFonts FindLanguageFonts(const QString& projectFolder);
+// What Project's translations in projectFolder/languages need: the characters lacking, as the
+// translations check gathered them, or (null) from a walk of the translations here. Needs a program
+// with a user interface (fonts); without one, or without translations, nothing is needed.
+TLanguageFonts FindLanguageFonts(const QString& projectFolder, const TLackingCharacters* lacking = nullptr);
 
 // Copies the fonts into folder/fonts (made when missing; a file already there with the same size is
 // kept). False with message naming the file that could not be copied.
@@ -47,5 +49,7 @@ bool CarryLanguageFonts(const TLanguageFonts& fonts, const QString& folder, QStr
 // The fonts each language needs, by file name ("el" → DejaVuSans.ttf), as the web menu names them.
 QStringList LanguageFontNames(const TLanguageFonts& fonts, const QString& language);
 
-// The check's findings: needed fonts past the limit, characters no font here covers.
-void CheckLanguageFonts(const TCheckInput& input, std::vector<TCheckProblem>& problems);
+// The check's findings: needed fonts past the limit, characters no font here covers (lacking as for
+// FindLanguageFonts).
+void CheckLanguageFonts(const TCheckInput& input, const TLackingCharacters* lacking,
+                        std::vector<TCheckProblem>& problems);

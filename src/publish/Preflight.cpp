@@ -479,8 +479,10 @@ std::vector<TCheckProblem> CheckProject(const TCheckInput& input) {
   TChecker(input, problems).Run();
   CheckScreens(input, problems);
   if (input.EverySystem) AppendMediumSystemNotes(input, problems);
-  CheckTranslations(input, problems);
-  CheckLanguageFonts(input, problems);
+  // One walk of the translated pages serves both: the fonts take the characters the check found lacking.
+  TLackingCharacters lacking;
+  const bool walked = CheckTranslations(input, problems, &lacking);
+  CheckLanguageFonts(input, walked ? &lacking : nullptr, problems);
   // The accessibility findings are a section of their own, after every other finding.
   std::stable_partition(problems.begin(), problems.end(),
                         [](const TCheckProblem& p) { return p.Section != TCheckSection::Accessibility; });

@@ -5,10 +5,12 @@
 #include <QJsonObject>
 #include <QRawFont>
 #include <algorithm>
+#include <functional>
 
 #include "model/Globals.h"
 #include "model/JsonSupport.h"
 #include "render/Caption.h"
+#include "render/StockFonts.h"
 #include "texts/Catalogue.h"
 
 namespace {
@@ -68,79 +70,145 @@ std::vector<char32_t> CharactersTheFaceLacks(const QString& text, const QFont& f
   return lacking;
 }
 
-void CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& problems) {
+namespace {
+// One translated text of a page: where it is, its own and its translated wording, the object's font
+// (none for a kind without one) and the characters of the translation that font's face (the
+// application's font for an object without one) lacks.
+struct TTranslatedText {
+  const TFormData& Form;
+  const TTextPlace& Place;
+  const QString& Text;
+  QString Translated;
+  std::optional<TFont> Font;
+  QFont Shown;
+  std::vector<char32_t> Lacking;
+};
+
+// Every text of every readable page of Project (file names aside) that one of translations
+// translates, with the index of that translation; each page is read once for all of them.
+void WalkTranslatedTexts(const std::vector<TTranslation>& translations,
+                         const std::function<void(size_t, const TTranslatedText&)>& visit) {
+  if (translations.empty()) return;
+  for (const auto& form : Project.Forms) {
+    TPageData page;
+    if (!LoadFormData(*form, page)) continue;
+    WalkPageTexts(form->FormName, page, [&](const TTextPlace& place, QString& text) {
+      if (!place.Object || place.Kind == TTextKind::File) return;
+      TTranslatedText t{*form, place, text, {}, std::nullopt, QFont(), {}};
+      bool fontKnown = false;  // the font is looked up for the first translation of the text
+      for (size_t i = 0; i < translations.size(); ++i) {
+        t.Translated = text;
+        if (!translations[i].Translate(place, t.Translated)) continue;
+        if (!fontKnown) {
+          t.Font = ObjectTextFont(*place.Object);
+          t.Shown = t.Font ? ToQFont(*t.Font) : QGuiApplication::font();
+          fontKnown = true;
+        }
+        t.Lacking = CharactersTheFaceLacks(t.Translated, t.Shown);
+        visit(i, t);
+      }
+    });
+  }
+}
+
+}  // namespace
+
+bool CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& problems, TLackingCharacters* lacking) {
   const QStringList codes = AvailableLanguages(input.ProjectFolder);
-  if (codes.isEmpty()) return;
+  if (codes.isEmpty()) return true;
   std::vector<TMenuText> texts;
   QString error;
-  if (!CollectProjectTexts(texts, error)) return;  // the page check says why a page cannot be read
+  if (!CollectProjectTexts(texts, error)) return false;  // the page check says why a page cannot be read
   const TPoFile templ = MakeTemplate(texts, Project.AppTitle);
-  for (const QString& code : codes) {
+  // Each language's findings stay together, though every page is read once for all languages.
+  std::vector<std::vector<TCheckProblem>> found(size_t(codes.size()));
+  std::vector<TTranslation> translations;
+  std::vector<size_t> languageOf;  // of each translation, its place in codes
+  for (qsizetype i = 0; i < codes.size(); ++i) {
+    const QString& code = codes[i];
     const QString where = LanguagesFolderName + u'/' + code + QStringLiteral(".po");
     TPoFile po;
     if (!ReadPoFile(LanguageFile(input.ProjectFolder, code), po, error)) {
-      problems.push_back({TCheckSeverity::Warning,
-                          {},
-                          {},
-                          where,
-                          {},
-                          QStringLiteral("the translation cannot be read, so the menu shows its own texts in this "
-                                         "language: %1")
-                              .arg(error.mid(error.indexOf(QStringLiteral(": ")) + 2))});
+      found[size_t(i)].push_back({TCheckSeverity::Warning,
+                                  {},
+                                  {},
+                                  where,
+                                  {},
+                                  QStringLiteral("the translation cannot be read, so the menu shows its own texts in "
+                                                 "this language: %1")
+                                      .arg(error.mid(error.indexOf(QStringLiteral(": ")) + 2))});
       continue;
     }
     const TCatalogueStatus status = CatalogueStatus(MergeCatalogue(po, templ));
     if (status.Missing + status.Fuzzy > 0)
-      problems.push_back({TCheckSeverity::Warning,
-                          {},
-                          {},
-                          where,
-                          {},
-                          QStringLiteral("%1 of %2 texts are not translated and %3 are marked for review; the menu "
-                                         "shows them in its own language (menuvia-cli texts update brings the file "
-                                         "up to date)")
-                              .arg(status.Missing)
-                              .arg(status.Total())
-                              .arg(status.Fuzzy)});
+      found[size_t(i)].push_back({TCheckSeverity::Warning,
+                                  {},
+                                  {},
+                                  where,
+                                  {},
+                                  QStringLiteral("%1 of %2 texts are not translated and %3 are marked for review; the "
+                                                 "menu shows them in its own language (menuvia-cli texts update "
+                                                 "brings the file up to date)")
+                                      .arg(status.Missing)
+                                      .arg(status.Total())
+                                      .arg(status.Fuzzy)});
     // Sizes and glyphs need fonts, which only a program with a user interface has.
     if (!qGuiApp) continue;
-    TTranslation translation;
-    translation.Set(po, code);
-    // Each page with its objects, translated, against the objects' sizes and fonts.
-    for (const auto& form : Project.Forms) {
-      TPageData page;
-      if (!LoadFormData(*form, page)) continue;
-      WalkPageTexts(form->FormName, page, [&](const TTextPlace& place, QString& text) {
-        if (!place.Object || place.Kind == TTextKind::File || place.Kind == TTextKind::Rich) return;
-        QString translated = text;
-        if (!translation.Translate(place, translated)) return;
-        const std::optional<TFont> font = ObjectTextFont(*place.Object);
-        if (!font) return;
-        const QFont qfont = ToQFont(*font);
-        const QString field = place.Context.section(u'/', -1);
-        if (!Scrolls(place.Object->ObjectType) && field != QStringLiteral("Hint") && Fits(text, *place.Object, qfont) &&
-            !Fits(translated, *place.Object, qfont))
-          problems.push_back({TCheckSeverity::Warning,
-                              form->FormName,
-                              ObjectOf(place, form->FormName),
-                              where,
-                              {},
-                              QStringLiteral("the translated %1 \"%2\" does not fit the object (%3 × %4 pixels)")
-                                  .arg(field, translated.left(60))
-                                  .arg(place.Object->Width)
-                                  .arg(place.Object->Height)});
-        if (const std::vector<char32_t> lacking = CharactersTheFaceLacks(translated, qfont); !lacking.empty())
-          problems.push_back({TCheckSeverity::Warning,
-                              form->FormName,
-                              ObjectOf(place, form->FormName),
-                              where,
-                              {},
-                              QStringLiteral("the font \"%1\" cannot show the character \"%2\" (U+%3) of the "
-                                             "translated %4")
-                                  .arg(font->Name, QString::fromUcs4(&lacking.front(), 1))
-                                  .arg(QString::number(uint(lacking.front()), 16).toUpper().rightJustified(4, u'0'))
-                                  .arg(field)});
-      });
-    }
+    translations.emplace_back();
+    translations.back().Set(po, code);
+    languageOf.push_back(size_t(i));
   }
+  // The objects' fonts as the player has them (Tahoma and MS Sans Serif are its own), as the fonts
+  // carried for the translations count them.
+  if (lacking && !translations.empty()) RegisterStockFonts();
+  // Each page with its objects, translated, against the objects' sizes and fonts.
+  WalkTranslatedTexts(translations, [&](size_t n, const TTranslatedText& t) {
+    const QString& code = translations[n].Language();
+    if (lacking) (*lacking)[code].insert(t.Lacking.begin(), t.Lacking.end());
+    if (!t.Font || t.Place.Kind == TTextKind::Rich) return;
+    std::vector<TCheckProblem>& into = found[languageOf[n]];
+    const QString where = LanguagesFolderName + u'/' + code + QStringLiteral(".po");
+    const TAuObject& object = *t.Place.Object;
+    const QString& page = t.Form.FormName;
+    const QString field = t.Place.Context.section(u'/', -1);
+    if (!Scrolls(object.ObjectType) && field != QStringLiteral("Hint") && Fits(t.Text, object, t.Shown) &&
+        !Fits(t.Translated, object, t.Shown))
+      into.push_back({TCheckSeverity::Warning,
+                      page,
+                      ObjectOf(t.Place, page),
+                      where,
+                      {},
+                      QStringLiteral("the translated %1 \"%2\" does not fit the object (%3 × %4 pixels)")
+                          .arg(field, t.Translated.left(60))
+                          .arg(object.Width)
+                          .arg(object.Height)});
+    if (!t.Lacking.empty())
+      into.push_back({TCheckSeverity::Warning,
+                      page,
+                      ObjectOf(t.Place, page),
+                      where,
+                      {},
+                      QStringLiteral("the font \"%1\" cannot show the character \"%2\" (U+%3) of the translated %4")
+                          .arg(t.Font->Name, QString::fromUcs4(&t.Lacking.front(), 1))
+                          .arg(QString::number(uint(t.Lacking.front()), 16).toUpper().rightJustified(4, u'0'))
+                          .arg(field)});
+  });
+  for (std::vector<TCheckProblem>& list : found) problems.insert(problems.end(), list.begin(), list.end());
+  return true;
+}
+
+TLackingCharacters TranslationsLackingCharacters(const QString& projectFolder) {
+  TLackingCharacters lacking;
+  std::vector<TTranslation> translations;
+  for (const QString& code : AvailableLanguages(projectFolder)) {
+    TPoFile po;
+    QString error;
+    if (!ReadPoFile(LanguageFile(projectFolder, code), po, error)) continue;  // the check says why
+    translations.emplace_back();
+    translations.back().Set(po, code);
+  }
+  WalkTranslatedTexts(translations, [&](size_t n, const TTranslatedText& t) {
+    lacking[translations[n].Language()].insert(t.Lacking.begin(), t.Lacking.end());
+  });
+  return lacking;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QFont>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "model/Project.h"
@@ -17,5 +19,17 @@ std::optional<TFont> ObjectTextFont(const TAuObject& object);
 // author chose, and not on every system.
 std::vector<char32_t> CharactersTheFaceLacks(const QString& text, const QFont& font);
 
-// Adds the problems of the translations in input.ProjectFolder's languages/ folder.
-void CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& problems);
+// By language code, the characters of its translated texts that the font of the object showing them
+// lacks (the application's font for an object without one): what the fonts carried for the
+// translations must cover (LanguageFonts.h).
+using TLackingCharacters = std::map<QString, std::set<char32_t>>;
+
+// Adds the problems of the translations in input.ProjectFolder's languages/ folder. With lacking,
+// the same walk gathers each language's lacking characters; false when no walk was made (a page
+// cannot be read), lacking then left empty.
+bool CheckTranslations(const TCheckInput& input, std::vector<TCheckProblem>& problems,
+                       TLackingCharacters* lacking = nullptr);
+
+// The lacking characters alone, from a walk of every readable translation; needs a program with a
+// user interface (glyphs need fonts).
+TLackingCharacters TranslationsLackingCharacters(const QString& projectFolder);

@@ -7,7 +7,6 @@
 
 #include "model/Globals.h"
 #include "model/PageStream.h"
-#include "model/Paths.h"
 #include "model/PayloadsFading.h"
 #include "model/PayloadsStandard.h"
 #include "model/ScreenSettings.h"
@@ -51,7 +50,7 @@ bool Enlarged(double factor) { return factor >= 1.05; }
 class TScreenWalk {
  public:
   TScreenWalk(const TCheckInput& input, std::vector<TCheckProblem>& problems)
-      : FFolder(input.ProjectFolder.isEmpty() ? GetProjectFolder() : input.ProjectFolder), FProblems(problems) {}
+      : FFolder(input.ProjectFolder), FProblems(problems) {}
 
   void Run() {
     const TScreenSettings settings = ScreenSettingsOf(Project);

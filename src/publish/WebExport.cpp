@@ -53,14 +53,11 @@ QStringList TWebExportReport::Lines() const {
 }
 
 QString TWebExportReport::Summary(const QString& folder) const {
-  QString summary =
-      WebExportTexts::Summary.arg(Pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(Pages))
-          .arg(Pictures)
-          .arg(FormatSize(MenuBytes), FormatSize(CopiedBytes), QDir::toNativeSeparators(folder));
-  if (SharpPictures > 0)
-    summary.replace(QStringLiteral("%1 pictures").arg(Pictures),
-                    WebExportTexts::SharpPictures.arg(Pictures).arg(SharpPictures));
-  return summary;
+  const QString pictures = SharpPictures > 0 ? WebExportTexts::SharpPictures.arg(Pictures).arg(SharpPictures)
+                                             : WebExportTexts::Pictures.arg(Pictures);
+  return WebExportTexts::Summary.arg(Pages == 1 ? BuildSummaryTexts::OnePage : BuildSummaryTexts::Pages.arg(Pages),
+                                     pictures, FormatSize(MenuBytes), FormatSize(CopiedBytes),
+                                     QDir::toNativeSeparators(folder));
 }
 
 namespace {

@@ -16,7 +16,9 @@ namespace WebExportTexts {
 inline const QString TargetName = QStringLiteral("Web menu (any browser)");
 inline const QString Caption = QStringLiteral("Export Web Menu");
 // What the export did, after its findings.
-inline const QString Summary = QStringLiteral("%1, %2 pictures, %3 of menu and %4 of project files in \"%5\"");
+inline const QString Summary = QStringLiteral("%1, %2, %3 of menu and %4 of project files in \"%5\"");
+// Its count of pictures, without and with some drawn for high-density screens.
+inline const QString Pictures = QStringLiteral("%1 pictures");
 inline const QString SharpPictures =
     QStringLiteral("%1 pictures (%2 of them at twice the size for high-density screens)");
 }  // namespace WebExportTexts

@@ -102,12 +102,6 @@ void ForEachObjectAction(const TAuObject& object, const std::function<void(const
   for (const auto& child : object.Objects) ForEachObjectAction(*child, f);
 }
 
-QImage Transparent(QSize size) {
-  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  return image;
-}
-
 QImage PaintGraphic(TGraphicControl& g, qreal ratio = 1) {
   QImage image = SharpCanvas(g.size(), ratio);
   {
@@ -1149,7 +1143,7 @@ void TWebPageWriter::MultilineAnimation(const TMultilineTextPayload& text, TAuCo
     TMultilineAnimation anim(p);
     anim.Tick();
     anim.Tick();
-    QImage image = Transparent(client);
+    QImage image = SharpCanvas(client, 1);
     QPainter painter(&image);
     PaintMultilineText(painter, client, payload, &anim, c.AuObject ? c.AuObject->Enable : true, false);
     painter.end();

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "render/DeviceScale.h"
+
 QImage SharpCanvas(QSize size, qreal ratio) {
-  const QSize logical = size.expandedTo(QSize(1, 1));
-  QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
+  QImage image = DeviceImage(size.expandedTo(QSize(1, 1)), ratio, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   return image;
 }
