@@ -1,6 +1,7 @@
 #include "player/LoginForm.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,14 +44,15 @@ TLoginForm::TLoginForm(QWidget* parent)
   UserLabel->setBuddy(UserEdit);
   PasswordLabel->setBuddy(PasswordEdit);
 
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
-  OkButton->setGeometry(333, 119, 75, 25);
+  // The author's captions replace the standard ones in Prepare; the row keeps the platform's order.
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->setGeometry(333, 119, 156, 25);
+  OkButton = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
   OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-  CancelButton->setGeometry(414, 119, 75, 25);
+  CancelButton = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
   CancelButton->setAutoDefault(false);
-  connect(OkButton, &QPushButton::clicked, this, &TLoginForm::OkClick);
-  connect(CancelButton, &QPushButton::clicked, this, &TLoginForm::CancelClick);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TLoginForm::OkClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TLoginForm::CancelClick);
 }
 
 void TLoginForm::Prepare() {

@@ -48,8 +48,7 @@ TChars Covered(const QString& fileName, const TChars& chars) {
 std::vector<TCandidate> ProjectFonts(const QString& projectFolder, const TChars& chars) {
   std::vector<TCandidate> files;
   const QDir folder(QDir(projectFolder).filePath(MenuFontsFolderName));
-  for (const QString& name :
-       folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+  for (const QString& name : folder.entryList(MenuFontFilePatterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
     if (TChars covers = Covered(folder.filePath(name), chars); !covers.empty())
       files.push_back({folder.filePath(name), std::move(covers)});
   return files;

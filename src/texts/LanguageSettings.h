@@ -3,12 +3,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "model/Project.h"
 
 // The folder beside a built menu (and in a web menu's menu/ folder) with the font files the menu
 // carries for the scripts of its translations; in a project folder, the author's own fall-back fonts.
 inline const QString MenuFontsFolderName = QStringLiteral("fonts");
+// The font files a menu carries there and registers at start.
+inline const QStringList MenuFontFilePatterns = {QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
+                                                 QStringLiteral("*.ttc")};
 
 struct TLanguageSettings {
   QString Code;              // the project's own language ("en"); empty: not said
