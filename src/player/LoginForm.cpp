@@ -46,7 +46,7 @@ TLoginForm::TLoginForm(QWidget* parent)
 
   // The author's captions replace the standard ones in Prepare; the row keeps the platform's order.
   auto* buttons = new QDialogButtonBox(this);
-  buttons->setGeometry(333, 119, 156, 25);
+  buttons->setGeometry(216, 119, 273, 25);  // the buttons keep to its right edge
   OkButton = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
   OkButton->setDefault(true);
   CancelButton = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
