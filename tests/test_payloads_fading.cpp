@@ -495,7 +495,8 @@ TEST(FadingBlocks, AnimationBlockIsFortyFiveBytes) {
   TTextAnimParams a = OddAnim();
   a.AnimInFromValue = 3;
   const QByteArray bytes = WriteBytes([&](TStream& s) {
-    WriteTextAnimation(s, a);
+    TStreamFieldWriter w(s);
+    TTextAnimParams::Visit(a, w);
     return true;
   });
   EXPECT_EQ(bytes.size(), TextAnimBlockSize);

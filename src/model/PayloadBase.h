@@ -10,14 +10,19 @@
 //                              TFont, TPicture, byte block, action list, menu items, or a list of
 //                              records that have a Visit of their own (status panels);
 //   v.Nested(name, record)     a record with a Visit of its own;
-//   if (v.Has(n)) { ... }      around the fields that only stored version n and later carry.
+//   if (v.Has(n)) { ... }      around the fields that only stored version n and later carry;
+//   StoredReserved(v, n)       n bytes of the stream form that hold no field;
+//   StoredWidened<W>(v, name, field)
+//                              a field the stream form stores at the wider integer width W.
 //
+// The last two are details of the stream form: the stream visitors act on them, every other
+// visitor sees the plain field (or nothing), so they need no hook of their own.
 // Self is the record or a const record, so the one list serves readers and writers alike. Every
 // visitor provides all three; a visitor may leave a value type out when no list it runs over has
 // one. The stream form, the JSON form, copying, comparison, the designer's property rows and its
 // undo commands are all derived from these lists, so a field added to a list cannot be forgotten
-// by any of them. Only the stream forms of the kinds whose stored order or widths differ from
-// their lists are written out by hand.
+// by any of them. Only the stream forms of nested blocks whose stored order differs from their
+// lists (the fade settings, the text effect) are written out by hand.
 #pragma once
 
 #include <QJsonArray>
@@ -44,6 +49,19 @@ template <class R>
 concept FieldListed = requires(R& r, TFieldVisitorProbe& v) {
   R::Visit(r, v);
 };
+
+template <class V>
+void StoredReserved(V& v, int bytes) {
+  if constexpr (requires(V & x) { x.Reserved(bytes); }) v.Reserved(bytes);
+}
+
+template <class Wide, class V, class T>
+void StoredWidened(V& v, const char* name, T& field) {
+  if constexpr (requires(V & x) { x.template Widened<Wide>(name, field); })
+    v.template Widened<Wide>(name, field);
+  else
+    v(name, field);
+}
 
 // ---- the JSON form ----
 
@@ -231,6 +249,14 @@ class TStreamFieldWriter {
   void Nested(const char*, const R& record) {
     if (!WriteNestedRecord(FStream, record)) throw TStreamAbort{};
   }
+  void Reserved(int bytes) {
+    for (int i = 0; i < bytes; ++i) FStream.WriteByte(0);
+  }
+  // Sign-extended for a signed field.
+  template <class Wide, class T>
+  void Widened(const char*, T v) {
+    FStream.Write<Wide>(static_cast<Wide>(v));
+  }
 
  private:
   TStream& FStream;
@@ -263,20 +289,62 @@ class TStreamFieldReader {
   void Nested(const char*, R& record) {
     if (!ReadNestedRecord(FStream, record)) throw TStreamAbort{};
   }
+  void Reserved(int bytes) {
+    for (int i = 0; i < bytes; ++i) FStream.ReadByte();
+  }
+  // Only the low bits of the stored value are meaningful.
+  template <class Wide, class T>
+  void Widened(const char*, T& v) {
+    v = static_cast<T>(FStream.Read<Wide>());
+  }
 
  private:
   TStream& FStream;
   int32_t FVersion;
 };
 
+// The stream form of a record whose stored order is its field list: the version word, then the
+// fields, under the record's own error code. A reader accepts every version from 0 up to version,
+// fills a copy and takes it over only when the whole record was read.
+template <class R>
+bool WriteFieldsBlock(TStream& s, int code, int32_t version, const R& record) {
+  return Guarded(s, code, [&] {
+    WriteVersion(s, version);
+    TStreamFieldWriter w(s);
+    R::Visit(record, w);
+    return true;
+  });
+}
+
+template <class R>
+bool ReadFieldsBlock(TStream& s, int code, int32_t version, R& record) {
+  R copy = record;
+  const bool ok = Guarded(s, code, [&] {
+    int32_t stored = 0;
+    if (!ReadVersion(s, stored, version)) return false;
+    TStreamFieldReader r(s, stored);
+    R::Visit(copy, r);
+    return true;
+  });
+  if (ok) record = std::move(copy);
+  return ok;
+}
+
 // ---- payload classes ----
 
-// The base of a payload class whose stored fields are the record Fields.
+// The base of a payload class whose stored fields are the record Fields. Self gives WriteCode and
+// ReadCode and, when it writes a version other than 0, StoredVersion.
 template <class Self, class Fields>
 class TPayloadOf : public TObjectPayload, public Fields {
  public:
+  static constexpr int32_t StoredVersion = 0;
+
   const Fields& Data() const { return *this; }
   Fields& Data() { return *this; }
+
+  bool Write(TStream& s) const override { return WriteFieldsBlock(s, Self::WriteCode, Self::StoredVersion, Data()); }
+  // A failed read records its error on the stream and leaves the payload unchanged.
+  bool Read(TStream& s) override { return ReadFieldsBlock(s, Self::ReadCode, Self::StoredVersion, Data()); }
 
   std::unique_ptr<TObjectPayload> Clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));

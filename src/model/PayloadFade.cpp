@@ -123,35 +123,3 @@ bool ReadTextEffect(TStream& s, TAAEffect& effect) {
     return true;
   });
 }
-
-// ---- animation block ----
-
-void WriteTextAnimation(TStream& s, const TTextAnimParams& a) {
-  s.WriteBool(a.AnimActive);
-  s.WriteInt(a.AnimInStyle);
-  s.WriteInt(a.AnimInFromValue);
-  s.WriteInt(a.AnimInStep);
-  s.WriteInt(a.AnimInInterval);
-  s.WriteInt(a.AnimInDelay);
-  s.WriteInt(a.AnimOutStyle);
-  s.WriteInt(a.AnimOutToValue);
-  s.WriteInt(a.AnimOutStep);
-  s.WriteInt(a.AnimOutInterval);
-  s.WriteInt(a.AnimOutDelay);
-  s.WriteInt(a.AnimRepeatCount);
-}
-
-void ReadTextAnimation(TStream& s, TTextAnimParams& a) {
-  a.AnimActive = s.ReadBool();
-  a.AnimInStyle = s.ReadInt();
-  a.AnimInFromValue = s.ReadInt();
-  a.AnimInStep = s.ReadInt();
-  a.AnimInInterval = s.ReadInt();
-  a.AnimInDelay = s.ReadInt();
-  a.AnimOutStyle = s.ReadInt();
-  a.AnimOutToValue = s.ReadInt();
-  a.AnimOutStep = s.ReadInt();
-  a.AnimOutInterval = s.ReadInt();
-  a.AnimOutDelay = s.ReadInt();
-  a.AnimRepeatCount = s.ReadInt();
-}

@@ -43,6 +43,9 @@ constexpr int TextEffectWrite = 5203, TextEffectRead = 5204;
 constexpr int FadeParamBlockSize = 30;
 bool WriteFadeParam(TStream& s, const TFadeParam& param);
 bool ReadFadeParam(TStream& s, TFadeParam& param);
+// The block as a nested record of a payload's field list (model/PayloadBase.h).
+inline bool WriteNestedRecord(TStream& s, const TFadeParam& param) { return WriteFadeParam(s, param); }
+inline bool ReadNestedRecord(TStream& s, TFadeParam& param) { return ReadFadeParam(s, param); }
 
 // ---- text effect ----
 
@@ -154,6 +157,8 @@ TAAEffect NewTextObjectEffect(TColor fontColor);
 // the reader takes the low bits back.
 bool WriteTextEffect(TStream& s, const TAAEffect& effect);
 bool ReadTextEffect(TStream& s, TAAEffect& effect);
+inline bool WriteNestedRecord(TStream& s, const TAAEffect& effect) { return WriteTextEffect(s, effect); }
+inline bool ReadNestedRecord(TStream& s, TAAEffect& effect) { return ReadTextEffect(s, effect); }
 
 // ---- animation of effect labels and texts ----
 
@@ -192,8 +197,5 @@ struct TTextAnimParams {
   }
 };
 
+// Its fields are stored in list order at the start of the label and text payloads.
 constexpr int TextAnimBlockSize = 45;
-// Part of the label and text payloads, inside their guarded operations: short data throws
-// TStreamAbort.
-void WriteTextAnimation(TStream& s, const TTextAnimParams& anim);
-void ReadTextAnimation(TStream& s, TTextAnimParams& anim);

@@ -40,27 +40,9 @@ const QStringList& EnumValueNames<TPanelBackBorderStyle>() {
   return names;
 }
 
-bool TPanelBack::Write(TStream& s) const {
-  return Guarded(s, PayloadCodes::PanelBackWrite, [&] {
-    WriteVersion(s);
-    TStreamFieldWriter w(s);
-    Visit(*this, w);
-    return true;
-  });
-}
+bool TPanelBack::Write(TStream& s) const { return WriteFieldsBlock(s, PayloadCodes::PanelBackWrite, 0, *this); }
 
-bool TPanelBack::Read(TStream& s) {
-  TPanelBack v = *this;
-  const bool ok = Guarded(s, PayloadCodes::PanelBackRead, [&] {
-    int32_t version = 0;
-    if (!ReadVersion(s, version)) return false;
-    TStreamFieldReader r(s, version);
-    Visit(v, r);
-    return true;
-  });
-  if (ok) *this = std::move(v);
-  return ok;
-}
+bool TPanelBack::Read(TStream& s) { return ReadFieldsBlock(s, PayloadCodes::PanelBackRead, 0, *this); }
 
 QJsonObject TPanelBack::ToJson() const { return RecordToJson(*this); }
 

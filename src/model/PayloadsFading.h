@@ -1,6 +1,8 @@
 // Payloads of the fading, effect-text and media kinds. Each kind's stored fields live in a plain
 // record (the ...Fields struct, with the kind's constructor defaults) that the payload class
-// extends; the controls render from these fields and the designer edits them.
+// extends; the controls render from these fields and the designer edits them. Every form, the
+// stream form included, follows the record's field list (its Visit), which names the stream
+// form's version gates, reserved bytes and widths too.
 #pragma once
 
 #include "model/PayloadBase.h"
@@ -62,10 +64,9 @@ struct TFadeButtonFields {
 
 class TFadeButtonPayload final : public TPayloadOf<TFadeButtonPayload, TFadeButtonFields> {
  public:
+  static constexpr int WriteCode = FadingCodes::FadeButtonWrite, ReadCode = FadingCodes::FadeButtonRead;
   static constexpr TObjectType ObjectKind = otFadeButton;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 49}; }
   void SetFirstText(const QString& text) override { Caption = text; }
 };
@@ -87,7 +88,8 @@ struct TFadeLabelFields : TTextAnimParams {
 
   template <class Self, class V>
   static void Visit(Self& p, V& v) {
-    TTextAnimParams::Visit(p, v);
+    // Version 0 payloads predate the animation and keep its current settings.
+    if (v.Has(1)) TTextAnimParams::Visit(p, v);
     v("Alignment", p.Alignment);
     v("AutoSize", p.AutoSize);
     v("Layout", p.Layout);
@@ -103,12 +105,11 @@ struct TFadeLabelFields : TTextAnimParams {
 class TFadeLabelPayload final : public TPayloadOf<TFadeLabelPayload, TFadeLabelFields> {
  public:
   static constexpr TAAQuality Quality = aqHigh;
-  static constexpr int32_t StreamVersion = 1;
+  static constexpr int32_t StoredVersion = 1;
 
+  static constexpr int WriteCode = FadingCodes::LabelWrite, ReadCode = FadingCodes::LabelRead;
   static constexpr TObjectType ObjectKind = otLabel;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {97, 17}; }
   void SetFirstText(const QString& text) override { Caption = text; }
 };
@@ -131,14 +132,15 @@ struct TFadeTextFields : TTextAnimParams {
 
   template <class Self, class V>
   static void Visit(Self& p, V& v) {
-    TTextAnimParams::Visit(p, v);
+    if (v.Has(1)) TTextAnimParams::Visit(p, v);
     v("Lines", p.Lines);
     v("Alignment", p.Alignment);
     v("AutoSize", p.AutoSize);
+    StoredReserved(v, 1);
     v("Transparent", p.Transparent);
     v("Color", p.Color);
     v("Font", p.Font);
-    v("RowPitch", p.RowPitch);
+    StoredWidened<int32_t>(v, "RowPitch", p.RowPitch);
     v("Border", p.Border);
     v.Nested("FontEffect", p.FontEffect);
     v.Nested("FadeParam", p.FadeParam);
@@ -149,12 +151,11 @@ class TFadeTextPayload final : public TPayloadOf<TFadeTextPayload, TFadeTextFiel
  public:
   static constexpr TAAQuality Quality = aqHigh;
   static constexpr bool WordWrap = true;
-  static constexpr int32_t StreamVersion = 1;
+  static constexpr int32_t StoredVersion = 1;
 
+  static constexpr int WriteCode = FadingCodes::TextWrite, ReadCode = FadingCodes::TextRead;
   static constexpr TObjectType ObjectKind = otText;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { Lines = text; }
 };
@@ -199,22 +200,25 @@ struct TShapeFields {
 
   template <class Self, class V>
   static void Visit(Self& p, V& v) {
-    v("AnimActive", p.AnimActive);
-    v("AnimInStyle", p.AnimInStyle);
-    v("AnimInStep", p.AnimInStep);
-    v("AnimInInterval", p.AnimInInterval);
-    v("AnimInDelay", p.AnimInDelay);
-    v("AnimInFromMargin", p.AnimInFromMargin);
-    v("AnimOutStyle", p.AnimOutStyle);
-    v("AnimOutStep", p.AnimOutStep);
-    v("AnimOutInterval", p.AnimOutInterval);
-    v("AnimOutDelay", p.AnimOutDelay);
-    v("AnimOutToMargin", p.AnimOutToMargin);
-    v("LeftMargin", p.LeftMargin);
-    v("RightMargin", p.RightMargin);
-    v("TopMargin", p.TopMargin);
-    v("BottomMargin", p.BottomMargin);
-    v("AnimRepeatCount", p.AnimRepeatCount);
+    // Version 0 payloads predate the animation and keep its current settings.
+    if (v.Has(1)) {
+      v("AnimActive", p.AnimActive);
+      v("AnimInStyle", p.AnimInStyle);
+      v("AnimInStep", p.AnimInStep);
+      v("AnimInInterval", p.AnimInInterval);
+      v("AnimInDelay", p.AnimInDelay);
+      v("AnimInFromMargin", p.AnimInFromMargin);
+      v("AnimOutStyle", p.AnimOutStyle);
+      v("AnimOutStep", p.AnimOutStep);
+      v("AnimOutInterval", p.AnimOutInterval);
+      v("AnimOutDelay", p.AnimOutDelay);
+      v("AnimOutToMargin", p.AnimOutToMargin);
+      v("LeftMargin", p.LeftMargin);
+      v("RightMargin", p.RightMargin);
+      v("TopMargin", p.TopMargin);
+      v("BottomMargin", p.BottomMargin);
+      v("AnimRepeatCount", p.AnimRepeatCount);
+    }
     v("Color", p.Color);
     v("Gradient", p.Gradient);
     v("GradientColor", p.GradientColor);
@@ -234,12 +238,11 @@ struct TShapeFields {
 
 class TShapePayload final : public TPayloadOf<TShapePayload, TShapeFields> {
  public:
-  static constexpr int32_t StreamVersion = 1;
+  static constexpr int32_t StoredVersion = 1;
 
+  static constexpr int WriteCode = FadingCodes::ShapeWrite, ReadCode = FadingCodes::ShapeRead;
   static constexpr TObjectType ObjectKind = otShape;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
 };
 
@@ -278,10 +281,9 @@ class TBalloonPayload final : public TPayloadOf<TBalloonPayload, TBalloonFields>
  public:
   static constexpr int MinWidth = 40, MinHeight = 40;
 
+  static constexpr int WriteCode = FadingCodes::BalloonWrite, ReadCode = FadingCodes::BalloonRead;
   static constexpr TObjectType ObjectKind = otBalloon;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 65}; }
   void SetFirstText(const QString& text) override { Caption = text; }
 };
@@ -320,10 +322,9 @@ struct TNoteFields {
 
 class TNotePayload final : public TPayloadOf<TNotePayload, TNoteFields> {
  public:
+  static constexpr int WriteCode = FadingCodes::NoteWrite, ReadCode = FadingCodes::NoteRead;
   static constexpr TObjectType ObjectKind = otNote;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { Caption = text; }
 };
@@ -366,10 +367,9 @@ class TSlideShowPayload final : public TPayloadOf<TSlideShowPayload, TSlideShowF
   static inline const QString Caption{};
   static inline const TFont Font = BoldFont();
 
+  static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
   static constexpr TObjectType ObjectKind = otSlideShow;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {193, 193}; }
 };
 
@@ -390,10 +390,9 @@ struct TWebBrowserFields {
 
 class TWebBrowserPayload final : public TPayloadOf<TWebBrowserPayload, TWebBrowserFields> {
  public:
+  static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
   static constexpr TObjectType ObjectKind = otWebBrowser;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }
 };
 
@@ -422,10 +421,9 @@ class TMediaPlayerPayload final : public TPayloadOf<TMediaPlayerPayload, TMediaP
  public:
   static constexpr TColor Color = clBlack;  // not stored
 
+  static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
   static constexpr TObjectType ObjectKind = otMediaPlayer;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }
 };
 
@@ -452,10 +450,9 @@ struct TFlashPlayerFields {
 
 class TFlashPlayerPayload final : public TPayloadOf<TFlashPlayerPayload, TFlashPlayerFields> {
  public:
+  static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
   static constexpr TObjectType ObjectKind = otFlashPlayer;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }
 };
 
@@ -478,9 +475,8 @@ struct TPDFReaderFields {
 
 class TPDFReaderPayload final : public TPayloadOf<TPDFReaderPayload, TPDFReaderFields> {
  public:
+  static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
   static constexpr TObjectType ObjectKind = otPDFReader;
   TObjectType Kind() const override { return ObjectKind; }
-  bool Write(TStream& s) const override;
-  bool Read(TStream& s) override;
   QSize DefaultSize() const override { return {289, 193}; }
 };

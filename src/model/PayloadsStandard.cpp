@@ -47,26 +47,12 @@ const QStringList& EnumValueNames<TScrollStyle>() {
 
 template <class Derived, TObjectType K>
 bool TStandardPayload<Derived, K>::Write(TStream& s) const {
-  return Guarded(s, Derived::WriteCode, [&] {
-    WriteVersion(s, Derived::StoredVersion);
-    TStreamFieldWriter w(s);
-    Derived::Visit(Self(), w);
-    return true;
-  });
+  return WriteFieldsBlock(s, Derived::WriteCode, Derived::StoredVersion, Self());
 }
 
 template <class Derived, TObjectType K>
 bool TStandardPayload<Derived, K>::Read(TStream& s) {
-  Derived v = Self();
-  const bool ok = Guarded(s, Derived::ReadCode, [&] {
-    int32_t version = 0;
-    if (!ReadVersion(s, version, Derived::StoredVersion)) return false;
-    TStreamFieldReader r(s, version);
-    Derived::Visit(v, r);
-    return true;
-  });
-  if (ok) static_cast<Derived&>(*this) = std::move(v);
-  return ok;
+  return ReadFieldsBlock(s, Derived::ReadCode, Derived::StoredVersion, static_cast<Derived&>(*this));
 }
 
 template <class Derived, TObjectType K>
