@@ -72,7 +72,7 @@ class DesignSurface : public DesignerTest {
   }
   QStringList SelectedNames() {
     QStringList names;
-    for (TAuObject* o : Surface::SelectedObjects(*Root())) names << o->ObjectName;
+    for (TAuObject* o : State().Selection().ObjectsUnder(*Root())) names << o->ObjectName;
     names.sort();
     return names;
   }
@@ -99,7 +99,7 @@ class DesignSurface : public DesignerTest {
   // Selects name as the primary object, and the others with it.
   void SelectObjects(const QString& primary, const QStringList& others = {}) {
     Form->SelectObjectNode(&Obj(primary));
-    for (const QString& name : others) Obj(name).Selected = true;
+    for (const QString& name : others) State().Selection().Select(Obj(name));
     Form->UpdateEditCommands();
   }
 };
@@ -176,7 +176,7 @@ TEST_F(DesignSurface, HitTestingBandsAndCtrlClicks) {
   for (const auto& h : hits) {
     Click({600, 450});
     Click(h.At);
-    EXPECT_EQ(Obj(QStringLiteral("A")).Selected, h.Hits) << h.At.x() << "," << h.At.y();
+    EXPECT_EQ(State().Selection().Contains(Obj(QStringLiteral("A"))), h.Hits) << h.At.x() << "," << h.At.y();
   }
 
   // Ctrl+click toggles, and drops a selection in another container.
@@ -265,14 +265,14 @@ TEST_F(DesignSurface, PasteCascadesAndPicksItsContainer) {
   ASSERT_TRUE(form.EditPasteAction->isEnabled());
   const auto pastedRects = [&] {
     std::vector<QPoint> places;
-    for (TAuObject* o : Surface::SelectedObjects(*Root())) places.push_back(Surface::Bounds(*o).topLeft());
+    for (TAuObject* o : State().Selection().ObjectsUnder(*Root())) places.push_back(Surface::Bounds(*o).topLeft());
     return places;
   };
   form.EditPasteAction->trigger();
   EXPECT_EQ(pastedRects(), (std::vector<QPoint>{{8, 8}, {58, 38}}));
   const QString shape = GetObjectTypeName(otShape);
   // A pasted object whose name is taken gets the kind's name and the first free number.
-  for (TAuObject* o : Surface::SelectedObjects(*Root()))
+  for (TAuObject* o : State().Selection().ObjectsUnder(*Root()))
     EXPECT_TRUE(o->ObjectName.startsWith(shape)) << o->ObjectName.toStdString();
   Select(PageNode(0));
   form.EditPasteAction->trigger();

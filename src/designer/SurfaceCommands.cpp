@@ -54,11 +54,10 @@ TAuObject& SelectionContainer(TAuObject& root, const TAuObject* primary) {
   return parent ? *parent : root;
 }
 
-std::vector<TAuObject*> SelectedChildren(TAuObject& container) {
-  std::vector<TAuObject*> out;
-  for (const auto& child : container.Objects)
-    if (child->Selected) out.push_back(child.get());
-  return out;
+std::vector<TAuObject*> SelectedSiblings(TDesignerState& state, const TAuObject& primary) {
+  TAuObject* root = PageRoot(state);
+  if (!root) return {};
+  return state.Selection().ChildrenOf(SelectionContainer(*root, &primary));
 }
 
 // ---- new objects ----
@@ -68,7 +67,7 @@ TAuObject* InsertObject(TDesignerState& state, TObjectType kind, QPoint point, c
   if (splitterRefused) *splitterRefused = false;
   TAuObject* root = PageRoot(state);
   if (!root) return nullptr;
-  TAuObject& container = Surface::GetTopParentObject(*root, point);
+  TAuObject& container = Surface::GetTopParentObject(*root, point, state.Selection());
   // A splitter needs a container whose children it can split; a panel (the page too) is none.
   if (kind == otSplitter && container.ObjectType == otPanel) {
     if (splitterRefused) *splitterRefused = true;
@@ -85,8 +84,7 @@ TAuObject* InsertObject(TDesignerState& state, TObjectType kind, QPoint point, c
     return nullptr;
   }
   ReSetObjectsOrder(container);
-  Surface::UnselectAll(*root);
-  object->Selected = true;
+  state.Selection().SelectOnly(object);
   PushEdit(state, SurfaceTexts::Insert.arg(GetObjectTypeName(kind)), std::move(before));
   return object;
 }
@@ -108,8 +106,7 @@ TAuObject* AddTabSheet(TDesignerState& state, TAuObject& primary) {
   }
   ReSetObjectsOrder(*book);
   if (auto* notebook = dynamic_cast<TAuTabNotebook*>(host)) notebook->RebuildIcons();
-  Surface::UnselectAll(*root);
-  sheet->Selected = true;
+  state.Selection().SelectOnly(sheet);
   PushEdit(state, SurfaceTexts::NewTabSheet, std::move(before));
   return sheet;
 }
@@ -120,12 +117,14 @@ bool DeleteSelection(TDesignerState& state, const TAuObject& primary, const QStr
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   TAuObject& container = SelectionContainer(*root, &primary);
-  if (SelectedChildren(container).empty()) return false;
+  TSelection& selection = state.Selection();
+  if (selection.ChildrenOf(container).empty()) return false;
   QByteArray before;
   if (!Before(state, before)) return false;
   // Last to first, so that the indexes still to visit stay put; the subtrees go with their records.
   for (int i = static_cast<int>(container.Objects.size()) - 1; i >= 0; --i)
-    if (container.Objects[i]->Selected) container.Objects.erase(container.Objects.begin() + i);
+    if (selection.Contains(*container.Objects[i])) container.Objects.erase(container.Objects.begin() + i);
+  selection.KeepOnlyUnder(*root);
   PushEdit(state, text, std::move(before));
   return true;
 }
@@ -133,7 +132,7 @@ bool DeleteSelection(TDesignerState& state, const TAuObject& primary, const QStr
 bool CopySelection(TDesignerState& state, const TAuObject& primary, TPasteOffsets& offsets) {
   TAuObject* root = PageRoot(state);
   if (!root) return false;
-  const std::vector<const TAuObject*> objects = ObjectsToCopy(SelectionContainer(*root, &primary));
+  const std::vector<const TAuObject*> objects = ObjectsToCopy(SelectedSiblings(state, primary));
   if (objects.empty()) return false;
   StoreControlsToRecords(*root);
   QByteArray stream;
@@ -169,7 +168,7 @@ std::vector<TAuObject*> PasteObjects(TDesignerState& state, TAuObject* primary, 
   TAuControl* host = ControlOf(target);
   QByteArray before;
   if (!host || !Before(state, before)) return result;
-  Surface::UnselectAll(*root);
+  state.Selection().Clear();
   const QSize bounds = host->Size();
   std::vector<PAuObject> pasted;
   TError error;
@@ -178,7 +177,7 @@ std::vector<TAuObject*> PasteObjects(TDesignerState& state, TAuObject* primary, 
                                                   offsets.PasteOff - offsets.PasteYOff, bounds, &pasted, &error);
   for (TAuObject* object : pasted) {
     if (!CreateObjectControl(*object, host->ChildHost(), host->Context())) continue;
-    object->Selected = true;
+    state.Selection().Select(*object);
     result.push_back(object);
   }
   // Records whose controls could not be made do not stay behind unseen.
@@ -229,7 +228,7 @@ bool AlignSelectedObjects(TDesignerState& state, const TAuObject& primary, int i
   if (!root || id < 0 || id > 5) return false;
   const QRect reference = Surface::Bounds(primary);
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary)))
+  for (TAuObject* object : SelectedSiblings(state, primary))
     if (object != &primary) wanted.push_back({object, Surface::AlignedBounds(Surface::Bounds(*object), reference, id)});
   return ApplyBounds(state, SurfaceTexts::Align, wanted);
 }
@@ -238,7 +237,7 @@ bool AlignToGrid(TDesignerState& state, const TAuObject& primary, const Surface:
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary))) {
+  for (TAuObject* object : SelectedSiblings(state, primary)) {
     QRect bounds = Surface::Bounds(*object);
     bounds.moveTopLeft(Surface::GridAligned(bounds.topLeft(), grid));
     wanted.push_back({object, bounds});
@@ -250,7 +249,7 @@ bool MoveSelectedObject(TDesignerState& state, const TAuObject& primary, int dx,
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary)))
+  for (TAuObject* object : SelectedSiblings(state, primary))
     wanted.push_back({object, Surface::Bounds(*object).translated(dx, dy)});
   return ApplyBounds(state, SurfaceTexts::Move, wanted);
 }
@@ -259,7 +258,7 @@ bool ResizeSelectedObject(TDesignerState& state, const TAuObject& primary, int d
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary))) {
+  for (TAuObject* object : SelectedSiblings(state, primary)) {
     const QRect b = Surface::Bounds(*object);
     wanted.push_back({object, QRect(b.x(), b.y(), b.width() + dx, b.height() + dy)});
   }
