@@ -387,6 +387,42 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
 
 }  // namespace
 
+// Arrow-key nudges of one selection fold into one undo step, as typing a value does; nudged back
+// to where it began, the step drops out of the history.
+TEST_F(DesignSurface, ARunOfArrowKeyNudgesIsOneUndoStep) {
+  TMainForm& form = StartSurface();
+  SelectObjects(QStringLiteral("A"), {QStringLiteral("B")});
+  const QByteArray before = Stream();
+  const int steps = State().UndoStack().index();
+  for (int i = 0; i < 5; ++i) QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Rect(QStringLiteral("A")).left(), 45);
+  EXPECT_EQ(Rect(QStringLiteral("B")).left(), 45);
+  EXPECT_EQ(State().UndoStack().index(), steps + 1) << "five nudges, one step";
+  const QByteArray after = Stream();
+  State().UndoStack().undo();
+  EXPECT_EQ(Stream(), before);
+  EXPECT_EQ(Rect(QStringLiteral("A")).left(), 40);
+  State().UndoStack().redo();
+  EXPECT_EQ(Stream(), after);
+  State().UndoStack().undo();
+
+  // A resize is a step of its own after a run of moves.
+  QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(State().UndoStack().index(), steps + 2);
+  State().UndoStack().undo();
+  State().UndoStack().undo();
+  EXPECT_EQ(Stream(), before);
+
+  // There and back again: nothing is left to undo.
+  QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Left, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(Rect(QStringLiteral("A")).left(), 40);
+  EXPECT_EQ(State().UndoStack().index(), steps) << "back at the start, the step is obsolete";
+}
+
 // Dragging the surface's right and bottom border resizes the page, as one undo step.
 TEST_F(DesignSurface, TheBorderResizesThePageAsOneUndoStep) {
   StartSurface();

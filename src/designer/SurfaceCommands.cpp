@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "designer/PropertyCommands.h"
 #include "designer/UndoCommands.h"
 #include "model/ClipboardBlock.h"
 #include "model/Errors.h"
@@ -32,16 +33,31 @@ int IndexOf(const TAuObject& container, const TAuObject& child) {
   return -1;
 }
 
+// Runs of arrow-key moves and of arrow-key resizes: each run on one selection is one undo step.
+// Negative, so that no typing session of the property grid has them.
+constexpr int KeyboardMoveKey = -1;
+constexpr int KeyboardResizeKey = -2;
+
+// The place and size of object before a change, as the value command holds them.
+TFieldValuesCommand::TChange BoundsBefore(TDesignerState& state, TAuObject* object, const QRect& bounds) {
+  const auto field = [](const char* name) { return TFieldKey{TDomain::Object, QByteArray(name)}; };
+  return {{TTargetKind::Object, state.PathOf(object)},
+          {field("Left"), field("Top"), field("Width"), field("Height")},
+          {TFieldValue::Of<int32_t>(bounds.x()), TFieldValue::Of<int32_t>(bounds.y()),
+           TFieldValue::Of<int32_t>(bounds.width()), TFieldValue::Of<int32_t>(bounds.height())}};
+}
+
 // Gives objects new bounds as one undo step; only those that really change take part.
-bool ApplyBounds(TDesignerState& state, const QString& text, const std::vector<std::pair<TAuObject*, QRect>>& wanted) {
-  std::vector<TObjectBoundsCommand::TEntry> before;
+bool ApplyBounds(TDesignerState& state, const QString& text, const std::vector<std::pair<TAuObject*, QRect>>& wanted,
+                 int mergeKey = 0) {
+  std::vector<TFieldValuesCommand::TChange> before;
   for (const auto& [object, bounds] : wanted) {
     if (Surface::Bounds(*object) == bounds) continue;
-    before.push_back({state.PathOf(object), Surface::Bounds(*object)});
+    before.push_back(BoundsBefore(state, object, Surface::Bounds(*object)));
     Surface::SetBounds(*object, bounds);
   }
   if (before.empty()) return false;
-  state.Push(new TObjectBoundsCommand(state, text, std::move(before)));
+  state.Push(TFieldValuesCommand::AlreadyMade(state, text, std::move(before), mergeKey));
   return true;
 }
 
@@ -251,7 +267,7 @@ bool MoveSelectedObject(TDesignerState& state, const TAuObject& primary, int dx,
   std::vector<std::pair<TAuObject*, QRect>> wanted;
   for (TAuObject* object : SelectedSiblings(state, primary))
     wanted.push_back({object, Surface::Bounds(*object).translated(dx, dy)});
-  return ApplyBounds(state, SurfaceTexts::Move, wanted);
+  return ApplyBounds(state, SurfaceTexts::Move, wanted, KeyboardMoveKey);
 }
 
 bool ResizeSelectedObject(TDesignerState& state, const TAuObject& primary, int dx, int dy) {
@@ -262,16 +278,17 @@ bool ResizeSelectedObject(TDesignerState& state, const TAuObject& primary, int d
     const QRect b = Surface::Bounds(*object);
     wanted.push_back({object, QRect(b.x(), b.y(), b.width() + dx, b.height() + dy)});
   }
-  return ApplyBounds(state, SurfaceTexts::Resize, wanted);
+  return ApplyBounds(state, SurfaceTexts::Resize, wanted, KeyboardResizeKey);
 }
 
 bool PushGesture(TDesignerState& state, const std::vector<Surface::TGesture::TChange>& changes, bool resize) {
-  std::vector<TObjectBoundsCommand::TEntry> before;
+  std::vector<TFieldValuesCommand::TChange> before;
   for (const auto& change : changes)
     if (Surface::Bounds(*change.Object) != change.Before)
-      before.push_back({state.PathOf(change.Object), change.Before});
+      before.push_back(BoundsBefore(state, change.Object, change.Before));
   if (before.empty()) return false;
-  state.Push(new TObjectBoundsCommand(state, resize ? SurfaceTexts::Resize : SurfaceTexts::Move, std::move(before)));
+  state.Push(
+      TFieldValuesCommand::AlreadyMade(state, resize ? SurfaceTexts::Resize : SurfaceTexts::Move, std::move(before)));
   return true;
 }
 
