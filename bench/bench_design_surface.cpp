@@ -33,6 +33,7 @@ struct Surface200 {
     page.Width = 1040;
     page.Height = 820;
     TAuObject& root = *page.PanelObject;
+    std::vector<const TAuObject*> row;
     for (int i = 0; i < ObjectCount; ++i) {
       auto o = NewAuObject(Kinds[i % std::size(Kinds)], QStringLiteral("O%1").arg(i + 1));
       o->Align = alNone;
@@ -41,13 +42,14 @@ struct Surface200 {
       o->Width = 44;
       o->Height = 60;
       o->Payload->SetFirstText(o->ObjectName);
-      o->Selected = i >= 60 && i < 60 + SelectedCount;  // one row across the page
+      if (i >= 60 && i < 60 + SelectedCount) row.push_back(o.get());  // one row across the page
       root.Objects.push_back(std::move(o));
     }
     Page.setAttribute(Qt::WA_DontShowOnScreen);
     Page.LoadPage(std::move(page));
     Page.show();
     Edit.SetPage(&Page);
+    for (const TAuObject* o : row) Edit.Selection().Select(*o);
     Edit.show();
     QCoreApplication::processEvents();
     const TAuObject& first = *Page.PanelObject()->Objects[60];

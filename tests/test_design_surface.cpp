@@ -72,7 +72,7 @@ class DesignSurface : public DesignerTest {
   }
   QStringList SelectedNames() {
     QStringList names;
-    for (TAuObject* o : Surface::SelectedObjects(*Root())) names << o->ObjectName;
+    for (TAuObject* o : State().Selection().ObjectsUnder(*Root())) names << o->ObjectName;
     names.sort();
     return names;
   }
@@ -99,7 +99,7 @@ class DesignSurface : public DesignerTest {
   // Selects name as the primary object, and the others with it.
   void SelectObjects(const QString& primary, const QStringList& others = {}) {
     Form->SelectObjectNode(&Obj(primary));
-    for (const QString& name : others) Obj(name).Selected = true;
+    for (const QString& name : others) State().Selection().Select(Obj(name));
     Form->UpdateEditCommands();
   }
 };
@@ -176,7 +176,7 @@ TEST_F(DesignSurface, HitTestingBandsAndCtrlClicks) {
   for (const auto& h : hits) {
     Click({600, 450});
     Click(h.At);
-    EXPECT_EQ(Obj(QStringLiteral("A")).Selected, h.Hits) << h.At.x() << "," << h.At.y();
+    EXPECT_EQ(State().Selection().Contains(Obj(QStringLiteral("A"))), h.Hits) << h.At.x() << "," << h.At.y();
   }
 
   // Ctrl+click toggles, and drops a selection in another container.
@@ -265,14 +265,14 @@ TEST_F(DesignSurface, PasteCascadesAndPicksItsContainer) {
   ASSERT_TRUE(form.EditPasteAction->isEnabled());
   const auto pastedRects = [&] {
     std::vector<QPoint> places;
-    for (TAuObject* o : Surface::SelectedObjects(*Root())) places.push_back(Surface::Bounds(*o).topLeft());
+    for (TAuObject* o : State().Selection().ObjectsUnder(*Root())) places.push_back(Surface::Bounds(*o).topLeft());
     return places;
   };
   form.EditPasteAction->trigger();
   EXPECT_EQ(pastedRects(), (std::vector<QPoint>{{8, 8}, {58, 38}}));
   const QString shape = GetObjectTypeName(otShape);
   // A pasted object whose name is taken gets the kind's name and the first free number.
-  for (TAuObject* o : Surface::SelectedObjects(*Root()))
+  for (TAuObject* o : State().Selection().ObjectsUnder(*Root()))
     EXPECT_TRUE(o->ObjectName.startsWith(shape)) << o->ObjectName.toStdString();
   Select(PageNode(0));
   form.EditPasteAction->trigger();
@@ -386,6 +386,42 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
 }
 
 }  // namespace
+
+// Arrow-key nudges of one selection fold into one undo step, as typing a value does; nudged back
+// to where it began, the step drops out of the history.
+TEST_F(DesignSurface, ARunOfArrowKeyNudgesIsOneUndoStep) {
+  TMainForm& form = StartSurface();
+  SelectObjects(QStringLiteral("A"), {QStringLiteral("B")});
+  const QByteArray before = Stream();
+  const int steps = State().UndoStack().index();
+  for (int i = 0; i < 5; ++i) QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Rect(QStringLiteral("A")).left(), 45);
+  EXPECT_EQ(Rect(QStringLiteral("B")).left(), 45);
+  EXPECT_EQ(State().UndoStack().index(), steps + 1) << "five nudges, one step";
+  const QByteArray after = Stream();
+  State().UndoStack().undo();
+  EXPECT_EQ(Stream(), before);
+  EXPECT_EQ(Rect(QStringLiteral("A")).left(), 40);
+  State().UndoStack().redo();
+  EXPECT_EQ(Stream(), after);
+  State().UndoStack().undo();
+
+  // A resize is a step of its own after a run of moves.
+  QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(State().UndoStack().index(), steps + 2);
+  State().UndoStack().undo();
+  State().UndoStack().undo();
+  EXPECT_EQ(Stream(), before);
+
+  // There and back again: nothing is left to undo.
+  QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Right, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Left, Qt::ControlModifier);
+  QTest::keyClick(form.KeySink, Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(Rect(QStringLiteral("A")).left(), 40);
+  EXPECT_EQ(State().UndoStack().index(), steps) << "back at the start, the step is obsolete";
+}
 
 // Dragging the surface's right and bottom border resizes the page, as one undo step.
 TEST_F(DesignSurface, TheBorderResizesThePageAsOneUndoStep) {

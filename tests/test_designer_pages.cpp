@@ -226,7 +226,7 @@ TEST_F(DesignerPages, SelectingAnObjectOfAnotherPage) {
   TAuObject* object = TProjectTree::ObjectOf(current);
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->ObjectName, QStringLiteral("Deep"));
-  EXPECT_TRUE(object->Selected);
+  EXPECT_TRUE(State().Selection().Contains(*object));
   auto* book = dynamic_cast<TAuTabNotebook*>(ControlOf(*form.AutoRunForm->PanelObject()->Objects[0]));
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->ActivePageIndex(), 1) << "the sheet holding the object comes to the front";
@@ -241,7 +241,7 @@ TEST_F(DesignerPages, SelectingAnObjectOfAnotherPage) {
 
   // Selecting the page again clears the selection of its objects.
   Select(PageNode(1));
-  EXPECT_FALSE(object->Selected);
+  EXPECT_FALSE(State().Selection().Contains(*object));
 }
 
 TEST_F(DesignerPages, PreviewShowsALivePage) {

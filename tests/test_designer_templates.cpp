@@ -415,7 +415,7 @@ TEST_F(DesignerTemplates, DropOntoAPanelInsertsIntoItAtTheDropPointAsOneStep) {
   EXPECT_EQ(QPoint(dropped->Left, dropped->Top), QPoint(56, 48));
   EXPECT_EQ(Names(*dropped), QStringList{QStringLiteral("Pin")}) << "children come along";
   ASSERT_NE(ControlOf(*dropped->Objects[0]), nullptr);
-  EXPECT_EQ(Surface::SelectedObjects(*PageRoot()), std::vector<TAuObject*>{dropped});
+  EXPECT_EQ(State().Selection().ObjectsUnder(*PageRoot()), std::vector<TAuObject*>{dropped});
   EXPECT_EQ(Form->PrimaryObject(), dropped);
   EXPECT_EQ(State().UndoStack().count(), steps + 1);
   const QByteArray after = Stream();
@@ -651,9 +651,9 @@ TEST_F(DesignerTemplates, AddObjectToTemplateNamesByKindAndNumber) {
   ASSERT_EQ(Form->ActiveTemplateGroupFolder(), group);
   // Two shapes and a fade button, selected together.
   Form->SelectObjectNode(&Obj(QStringLiteral("S1")));
-  Obj(QStringLiteral("S2")).Selected = true;
-  Obj(QStringLiteral("F1")).Selected = true;
-  Obj(QStringLiteral("A")).Selected = false;
+  State().Selection().Select(Obj(QStringLiteral("S2")));
+  State().Selection().Select(Obj(QStringLiteral("F1")));
+  State().Selection().Select(Obj(QStringLiteral("A")), false);
   Recorded().Answers = {mbYes};
   Form->AddObjectToTemplateClick();
   ASSERT_GE(Recorded().Shown.size(), 1u);
@@ -688,7 +688,7 @@ TEST_F(DesignerTemplates, AddObjectToTemplateNamesByKindAndNumber) {
 TEST_F(DesignerTemplates, SplittersAreNoTemplates) {
   StartWithPage();
   Form->SelectObjectNode(&Obj(QStringLiteral("M")));
-  Obj(QStringLiteral("Split")).Selected = true;
+  State().Selection().Select(Obj(QStringLiteral("Split")));
   const std::vector<const TAuObject*> objects =
       TemplateCommands::ObjectsForTemplates(State(), Obj(QStringLiteral("M")));
   ASSERT_EQ(objects.size(), 1u);

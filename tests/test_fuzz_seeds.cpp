@@ -45,7 +45,6 @@ TEST(FuzzSeeds, FilesAndClipboardBlocks) {
   InitForm(page, QStringLiteral("Seed"));
   AddNewObject(*page.PanelObject, otShape, 10, 10);
   AddNewObject(*page.PanelObject, otFadeButton, 40, 10);
-  page.PanelObject->Objects[0]->Selected = true;
   ASSERT_TRUE(StoreFormData(page, *Project.Forms[0]));
 
   TError error;
@@ -71,7 +70,7 @@ TEST(FuzzSeeds, FilesAndClipboardBlocks) {
   SaveFuzzSeed("templates", QStringLiteral("page"), ReadAll(pageTemplate));
 
   QByteArray objects, actions;
-  ASSERT_TRUE(CopyObjectsToClipboardStream(*page.PanelObject, objects));
+  ASSERT_TRUE(CopyObjectsToClipboardStream({page.PanelObject->Objects[0].get()}, objects));
   TAuAction a;
   a.Command = ctShowMessage;
   a.Param1 = QStringLiteral("Hello");

@@ -484,16 +484,15 @@ TEST(ObjectClipboard, CopyTakesSelectedChildrenButNeverTabSheets) {
   PAuObject a = Add(*panel, otStandardButton, 40, 50);
   Add(*panel, otShape);
   PAuObject c = Add(*panel, otImage, 60, 30);
-  a->Selected = c->Selected = true;
   QByteArray stream;
-  ASSERT_TRUE(CopyObjectsToClipboardStream(*panel, stream));
+  ASSERT_TRUE(CopyObjectsToClipboardStream({a, c}, stream));
   EXPECT_EQ(stream, Hex("02000000") + ObjectBytes(*a) + ObjectBytes(*c));
 
   PAuObject notebook = Add(*panel, otTabNotebook);
-  Add(*notebook, otTabSheet)->Selected = true;
+  PAuObject sheet = Add(*notebook, otTabSheet);
   QByteArray none = "unchanged";
   TError error;
-  EXPECT_FALSE(CopyObjectsToClipboardStream(*notebook, none, &error));
+  EXPECT_FALSE(CopyObjectsToClipboardStream({sheet}, none, &error));
   EXPECT_FALSE(error.IsSet());
   EXPECT_EQ(none, QByteArray("unchanged"));
 }
@@ -502,9 +501,8 @@ TEST(ObjectClipboard, PasteRenamesPlacesAndAppends) {
   auto source = NewAuObject(otPanel, QStringLiteral("P"));
   PAuObject a = Add(*source, otStandardButton, 40, 50);
   PAuObject b = Add(*source, otShape, 300, 30);  // 193 wide
-  a->Selected = b->Selected = true;
   QByteArray stream;
-  ASSERT_TRUE(CopyObjectsToClipboardStream(*source, stream));
+  ASSERT_TRUE(CopyObjectsToClipboardStream({a, b}, stream));
 
   auto target = NewAuObject(otPanel, QStringLiteral("T"));
   Add(*target, otStandardButton);  // Button1 is taken
@@ -527,9 +525,8 @@ TEST(ObjectClipboard, PasteStopsAtTheFirstBadRecord) {
   auto source = NewAuObject(otPanel, QStringLiteral("P"));
   PAuObject a = Add(*source, otStandardButton);
   PAuObject b = Add(*source, otImage);
-  a->Selected = b->Selected = true;
   QByteArray stream;
-  ASSERT_TRUE(CopyObjectsToClipboardStream(*source, stream));
+  ASSERT_TRUE(CopyObjectsToClipboardStream({a, b}, stream));
   auto target = NewAuObject(otPanel, QStringLiteral("T"));
   TError error;
   EXPECT_FALSE(PasteObjectsFromClipboardStream(*target, stream.chopped(1), 0, 0, {}, nullptr, &error));

@@ -151,7 +151,6 @@ TEST(PageStream, NewPageDefaults) {
   EXPECT_EQ(panel.Hint, QString());
   EXPECT_EQ(std::tuple(panel.Left, panel.Top, panel.Width, panel.Height), std::tuple(0, 0, 100, 100));
   EXPECT_TRUE(panel.PopupMenu.empty());
-  EXPECT_FALSE(panel.Selected);
   EXPECT_TRUE(panel.Objects.empty());
   ASSERT_TRUE(panel.Payload);
   const auto& payload = dynamic_cast<const TPanelPayload&>(*panel.Payload);

@@ -694,7 +694,7 @@ TEST_F(Inspector, SeveralObjectsShareTheRowsTheyAllHave) {
     AddObject(panel, otNote, QStringLiteral("C"), {200, 10, 60, 40});
   });
   SelectObject(QStringLiteral("A"));
-  Subject(QStringLiteral("B")).Selected = true;
+  State().Selection().Select(Subject(QStringLiteral("B")));
   Form->DoSelect();
   EXPECT_EQ(Grid().FindRow(QStringLiteral("Name")), -1) << "each object keeps its own name";
   EXPECT_EQ(Grid().Value(QStringLiteral("Top")), QStringLiteral("10")) << "the same in both";
@@ -716,8 +716,8 @@ TEST_F(Inspector, SeveralObjectsShareTheRowsTheyAllHave) {
   EXPECT_EQ(Subject(QStringLiteral("B")).Width, 80);
 
   // A shape and a note: the rows both kinds have.
-  Subject(QStringLiteral("B")).Selected = false;
-  Subject(QStringLiteral("C")).Selected = true;
+  State().Selection().Select(Subject(QStringLiteral("B")), false);
+  State().Selection().Select(Subject(QStringLiteral("C")));
   Form->DoSelect();
   EXPECT_EQ(Grid().FindRow(QStringLiteral("Shape")), -1);
   EXPECT_GE(Grid().FindRow(QStringLiteral("Round")), 0);

@@ -91,6 +91,7 @@ TEST(SurfaceLogic, AlignmentGridAndPastePlaces) {
 }
 
 TEST(SurfaceLogic, HitZonesAndTheExcludedLastPixels) {
+  TSelection selection;
   SurfacePage page;
   TAuObject& shape = page.Add(*page.Root, otShape, QStringLiteral("Shape1"), {40, 40, 100, 50});
   page.Build();
@@ -98,30 +99,32 @@ TEST(SurfaceLogic, HitZonesAndTheExcludedLastPixels) {
   ASSERT_EQ(ObjectRect(root, shape), QRect(40, 40, 100, 50));
 
   // Unselected: only the body, without its last column and row.
-  EXPECT_EQ(GetPointAtAuObject(root, {138, 60}, shape), 0);
-  EXPECT_EQ(GetPointAtAuObject(root, {139, 60}, shape), -1);
-  EXPECT_EQ(GetPointAtAuObject(root, {60, 88}, shape), 0);
-  EXPECT_EQ(GetPointAtAuObject(root, {60, 89}, shape), -1);
-  EXPECT_EQ(GetPointAtAuObject(root, {36, 36}, shape), -1);
+  EXPECT_EQ(GetPointAtAuObject(root, {138, 60}, shape, selection.Contains(shape)), 0);
+  EXPECT_EQ(GetPointAtAuObject(root, {139, 60}, shape, selection.Contains(shape)), -1);
+  EXPECT_EQ(GetPointAtAuObject(root, {60, 88}, shape, selection.Contains(shape)), 0);
+  EXPECT_EQ(GetPointAtAuObject(root, {60, 89}, shape, selection.Contains(shape)), -1);
+  EXPECT_EQ(GetPointAtAuObject(root, {36, 36}, shape, selection.Contains(shape)), -1);
 
-  shape.Selected = true;
+  selection.Select(shape);
   const struct {
     QPoint Point;
     int Locate;
   } zones[] = {{{36, 36}, 1}, {{90, 44}, 2}, {{135, 36}, 3}, {{143, 65}, 4}, {{143, 93}, 5},
                {{90, 85}, 6}, {{44, 93}, 7}, {{36, 65}, 8},  {{90, 65}, 0},  {{144, 65}, -1}};
   for (const auto& z : zones)
-    EXPECT_EQ(GetPointAtAuObject(root, z.Point, shape), z.Locate) << z.Point.x() << "," << z.Point.y();
+    EXPECT_EQ(GetPointAtAuObject(root, z.Point, shape, selection.Contains(shape)), z.Locate)
+        << z.Point.x() << "," << z.Point.y();
   EXPECT_EQ(HandleRects(ObjectRect(root, shape))[4], QRect(136, 86, 8, 8));
 
   // A tiny object: the zones overlap and the highest number wins.
   TAuObject& dot = page.Add(root, otBevel, QStringLiteral("Dot"), {300, 300, 4, 4});
   ASSERT_TRUE(CreateObjectControl(dot, ControlOf(root)->ChildHost(), TControlContext{false}));
-  dot.Selected = true;
-  EXPECT_EQ(GetPointAtAuObject(root, {302, 302}, dot), 8);
+  selection.Select(dot);
+  EXPECT_EQ(GetPointAtAuObject(root, {302, 302}, dot, selection.Contains(dot)), 8);
 }
 
 TEST(SurfaceLogic, ContainerUnderAPoint) {
+  TSelection selection;
   SurfacePage page;
   TAuObject& root = *page.Root;
   TAuObject& group = page.Add(root, otGroupBox, QStringLiteral("Group"), {20, 20, 200, 150});
@@ -133,25 +136,26 @@ TEST(SurfaceLogic, ContainerUnderAPoint) {
   page.Build();
 
   const QRect button = ObjectRect(root, *group.Objects[0]);
-  EXPECT_EQ(&GetTopParentObject(root, button.center()), &group) << "a button's container";
-  EXPECT_EQ(&GetTopParentObject(root, ObjectRect(root, group).center()), &group);
-  EXPECT_EQ(&GetTopParentObject(root, {600, 400}), &root) << "nothing hit";
+  EXPECT_EQ(&GetTopParentObject(root, button.center(), selection), &group) << "a button's container";
+  EXPECT_EQ(&GetTopParentObject(root, ObjectRect(root, group).center(), selection), &group);
+  EXPECT_EQ(&GetTopParentObject(root, {600, 400}, selection), &root) << "nothing hit";
   const QRect sheetRect = ObjectRect(root, sheet1);
-  EXPECT_EQ(&GetTopParentObject(root, sheetRect.center()), &sheet1) << "the active sheet, not the notebook";
+  EXPECT_EQ(&GetTopParentObject(root, sheetRect.center(), selection), &sheet1) << "the active sheet, not the notebook";
   // Objects of the sheet behind are neither hit nor visible.
   EXPECT_TRUE(GetControlAuObjectVisibleRect(root, hidden).isEmpty());
-  EXPECT_EQ(GetPointAtAuObject(root, ObjectRect(root, hidden).center(), hidden), -1);
+  EXPECT_EQ(GetPointAtAuObject(root, ObjectRect(root, hidden).center(), hidden, selection.Contains(hidden)), -1);
   SetActiveSheetIndex(book, 1);
   // The tab control lays out the page it brings forward on its next turn of the event loop.
   ASSERT_TRUE(QTest::qWaitFor([&] { return GetControlAuObjectVisibleRect(root, hidden) == ObjectRect(root, hidden); }));
-  EXPECT_EQ(&GetTopParentObject(root, ObjectRect(root, sheet2).center()), &sheet2);
-  EXPECT_EQ(GetPointAtAuObject(root, ObjectRect(root, hidden).center(), hidden), 0);
+  EXPECT_EQ(&GetTopParentObject(root, ObjectRect(root, sheet2).center(), selection), &sheet2);
+  EXPECT_EQ(GetPointAtAuObject(root, ObjectRect(root, hidden).center(), hidden, selection.Contains(hidden)), 0);
   // On a handle of a selected container the point belongs to the container's parent.
-  group.Selected = true;
-  EXPECT_EQ(&GetTopParentObject(root, ObjectRect(root, group).topLeft()), &root);
+  selection.Select(group);
+  EXPECT_EQ(&GetTopParentObject(root, ObjectRect(root, group).topLeft(), selection), &root);
 }
 
 TEST(SurfaceLogic, PressDragAndReleaseChangeSelectionAndBounds) {
+  TSelection selection;
   SurfacePage page;
   TAuObject& root = *page.Root;
   TAuObject& a = page.Add(root, otShape, QStringLiteral("A"), {40, 40, 80, 40});
@@ -161,20 +165,23 @@ TEST(SurfaceLogic, PressDragAndReleaseChangeSelectionAndBounds) {
   TAuObject& panel = page.Add(root, otPanel, QStringLiteral("Panel"), {40, 200, 300, 200});
   TAuObject& inner = page.Add(panel, otShape, QStringLiteral("Inner"), {20, 20, 60, 40});
   page.Build();
-  TGesture gesture(root);
+  TGesture gesture(root, selection);
   TGrid grid;
 
   // A press on an unselected object selects it alone and starts moving it.
-  b.Selected = inner.Selected = true;
+  selection.Select(b);
+  selection.Select(inner);
   gesture.Press({60, 60}, false);
   EXPECT_EQ(gesture.Mode(), TGesture::Dragging);
-  EXPECT_TRUE(a.Selected);
-  EXPECT_FALSE(b.Selected || inner.Selected);
+  EXPECT_TRUE(selection.Contains(a));
+  EXPECT_FALSE(selection.Contains(b) || selection.Contains(inner));
   gesture.Release({60, 60}, false);
 
   // Multiple selection: a press on a member keeps it; 5 pixels do nothing, 13 move by 8, the
   // remaining 5 count toward the next step; the locked object stays.
-  a.Selected = b.Selected = locked.Selected = true;
+  selection.Select(a);
+  selection.Select(b);
+  selection.Select(locked);
   gesture.Press({60, 60}, false);
   EXPECT_FALSE(gesture.Move({65, 60}, grid));
   EXPECT_EQ(Bounds(a).topLeft(), QPoint(40, 40));
@@ -189,40 +196,41 @@ TEST(SurfaceLogic, PressDragAndReleaseChangeSelectionAndBounds) {
   ASSERT_EQ(gesture.Changes().size(), 2u);
   EXPECT_EQ(gesture.Changes()[0].Before, QRect(40, 40, 80, 40));
   gesture.Release({76, 60}, false);
-  EXPECT_TRUE(a.Selected && b.Selected && locked.Selected) << "a drag changes no selection";
+  EXPECT_TRUE(selection.Contains(a) && selection.Contains(b) && selection.Contains(locked))
+      << "a drag changes no selection";
   // Locked objects show no sizing cursor; others do.
   EXPECT_EQ(gesture.CursorAt(ObjectRect(root, locked).bottomRight() + QPoint(1, 1)), Qt::ArrowCursor);
   EXPECT_EQ(gesture.CursorAt(ObjectRect(root, b).bottomRight() + QPoint(1, 1)), Qt::SizeFDiagCursor);
 
   // A band over nested objects selects only the top-level ones it touches.
-  UnselectAll(root);
-  inner.Selected = true;
+  selection.Clear();
+  selection.Select(inner);
   gesture.Press({30, 190}, false);
   EXPECT_EQ(gesture.Mode(), TGesture::Band);
   EXPECT_TRUE(gesture.Move({100, 250}, grid));
   EXPECT_EQ(gesture.BandRect(), QRect(QPoint(30, 190), QPoint(100, 250)));
   gesture.Release({100, 250}, false);
-  EXPECT_TRUE(panel.Selected);
-  EXPECT_FALSE(inner.Selected || a.Selected || b.Selected);
+  EXPECT_TRUE(selection.Contains(panel));
+  EXPECT_FALSE(selection.Contains(inner) || selection.Contains(a) || selection.Contains(b));
 
   // Ctrl+click toggles one object and drops selected objects that are not its siblings.
   gesture.Press(ObjectRect(root, inner).center(), true);
   gesture.Release(ObjectRect(root, inner).center(), true);
-  EXPECT_TRUE(inner.Selected);
-  EXPECT_FALSE(panel.Selected);
+  EXPECT_TRUE(selection.Contains(inner));
+  EXPECT_FALSE(selection.Contains(panel));
   gesture.Press(ObjectRect(root, inner).center(), true);
   gesture.Release(ObjectRect(root, inner).center(), true);
-  EXPECT_FALSE(inner.Selected);
+  EXPECT_FALSE(selection.Contains(inner));
 
   // A click on empty surface clears the selection.
-  a.Selected = true;
+  selection.Select(a);
   gesture.Press({600, 450}, false);
   gesture.Release({600, 450}, false);
-  EXPECT_TRUE(SelectedObjects(root).empty());
+  EXPECT_TRUE(selection.ObjectsUnder(root).empty());
 
   // Resizing from a handle below one grid unit leaves exactly one unit.
-  UnselectAll(root);
-  a.Selected = true;
+  selection.Clear();
+  selection.Select(a);
   const QRect ra = ObjectRect(root, a);
   gesture.Press(QPoint(ra.right() + 1, ra.center().y()), false);
   EXPECT_EQ(gesture.Locate(), 4);

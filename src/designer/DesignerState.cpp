@@ -68,6 +68,7 @@ bool TDesignerState::LoadPage(TFormData* entry) {
   const bool readable = !entry || entry->FormInfoData || SourceIntact();
   TFormData* previous = FLoaded;
   FLoaded = nullptr;
+  FSelection.Clear();
   bool ok = readable;
   if (entry && readable) {
     ok = FEditPage.LoadFormData(*entry);
@@ -85,6 +86,7 @@ void TDesignerState::UnlinkPage() {
   if (!FLoaded) return;
   TFormData* previous = FLoaded;
   FLoaded = nullptr;
+  FSelection.Clear();
   FEditPage.DataChanged = false;
   Q_EMIT LoadedPageChanged(previous, nullptr);
 }
@@ -176,6 +178,7 @@ bool TDesignerState::SetPageBytes(TFormData& entry, const QByteArray& bytes) {
     return false;
   }
   if (&entry == FLoaded) {
+    FSelection.Clear();
     if (!FEditPage.LoadPage(std::move(page))) {
       // What could be built is shown; the page keeps its stream so nothing of it is lost.
       entry.FormInfoData = bytes;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/Selection.h"
 #include "model/Project.h"
 
 class TAutoRunForm;
@@ -48,6 +49,8 @@ class TDesignerState : public QObject {
   // The hidden page window holding the loaded page.
   TAutoRunForm& EditPage() const { return FEditPage; }
   QUndoStack& UndoStack() { return FUndoStack; }
+  // The objects selected on the loaded page; emptied whenever the page's records are replaced.
+  TSelection& Selection() { return FSelection; }
 
   // No edit since start-up, the last new project or a failed open: the pending-changes prompt is
   // skipped while it is set.
@@ -177,6 +180,7 @@ class TDesignerState : public QObject {
   bool PagesNeedFile() const;
 
   TAutoRunForm& FEditPage;
+  TSelection FSelection;
   QUndoStack FUndoStack;
   TFormData* FLoaded = nullptr;
   bool FResetting = false;

@@ -42,7 +42,17 @@ TEditForm::TEditForm(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   setAcceptDrops(true);
+  connect(&FOwnSelection, &TSelection::Changed, this, qOverload<>(&QWidget::update));
 }
+
+void TEditForm::SetOwner(TMainForm* owner) {
+  FOwner = owner;
+  FGesture.reset();
+  FGestureRoot = nullptr;
+  if (FOwner) connect(&Selection(), &TSelection::Changed, this, qOverload<>(&QWidget::update));
+}
+
+TSelection& TEditForm::Selection() { return FOwner ? FOwner->State().Selection() : FOwnSelection; }
 
 TEditForm::~TEditForm() = default;
 
@@ -167,7 +177,7 @@ void TEditForm::PaintFrame(QPainter& p) {
 Surface::TGesture& TEditForm::GestureFor(TAuObject& root) {
   // A page loaded again has new records: a gesture never outlives its root.
   if (!FGesture || FGestureRoot != &root) {
-    FGesture = std::make_unique<Surface::TGesture>(root);
+    FGesture = std::make_unique<Surface::TGesture>(root, Selection());
     FGestureRoot = &root;
   }
   return *FGesture;
@@ -255,10 +265,10 @@ void TEditForm::PaintSelectFocus(QPainter& p, const QRect& clip) {
   TAuObject* root = Root();
   if (!root) return;
   const TAuObject* primary = PrimaryObject();
-  Surface::ForEachObject(*root, [&](TAuObject& object) {
-    if (!object.Selected) return;
+  for (TAuObject* selected : Selection().ObjectsUnder(*root)) {
+    const TAuObject& object = *selected;
     const QRect r = Surface::ObjectRect(*root, object);
-    if (!r.adjusted(-MarkReach, -MarkReach, MarkReach, MarkReach).intersects(clip)) return;
+    if (!r.adjusted(-MarkReach, -MarkReach, MarkReach, MarkReach).intersects(clip)) continue;
     p.setBrush(Qt::NoBrush);
     if (&object == primary) {
       p.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -277,12 +287,12 @@ void TEditForm::PaintSelectFocus(QPainter& p, const QRect& clip) {
     p.setPen(QPen(outline, 1));
     p.setBrush(fill);
     for (const QRect& handle : Surface::HandleRects(r)) p.drawRect(handle.adjusted(0, 0, -1, -1));
-  });
+  }
 }
 
-QRegion TEditForm::DragMarks(TAuObject& root) const {
+QRegion TEditForm::DragMarks(TAuObject& root) {
   QRegion region;
-  for (TAuObject* object : Surface::SelectedObjects(root)) {
+  for (TAuObject* object : Selection().ObjectsUnder(root)) {
     if (object->Locked) continue;
     region += Surface::ObjectRect(root, *object).adjusted(-MarkReach, -MarkReach, MarkReach, MarkReach);
   }
@@ -505,7 +515,7 @@ void TEditForm::dragMoveEvent(QDragMoveEvent* event) {
   TAuObject* root = Root();
   if (!root || !IsTemplateDrag(event)) return event->ignore();
   const QPoint point = event->position().toPoint() - SurfaceOrigin();
-  TAuObject& container = Surface::GetTopParentObject(*root, point);
+  TAuObject& container = Surface::GetTopParentObject(*root, point, Selection());
   SetDropTarget(Surface::GetControlAuObjectVisibleRect(*root, container), point);
   event->setDropAction(Qt::CopyAction);
   event->accept();

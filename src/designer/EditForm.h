@@ -32,8 +32,10 @@ class TEditForm : public QWidget {
   // The page window whose page is edited, and the main window that owns the history, the tree and
   // the palette (null: the surface edits the page and keeps no history).
   void SetPage(TAutoRunForm* page);
-  void SetOwner(TMainForm* owner) { FOwner = owner; }
+  void SetOwner(TMainForm* owner);
   TAutoRunForm* Page() const { return FPage; }
+  // The owner's selection; a surface without owner keeps one of its own. The marks follow it.
+  TSelection& Selection();
 
   bool CancelEditFormResizeEvent = false;
   bool CancelLeftMouseUp = false;
@@ -89,7 +91,7 @@ class TEditForm : public QWidget {
  private:
   Surface::TGesture& GestureFor(TAuObject& root);
   // The rectangles the selection's marks cover, for the objects a drag moves.
-  QRegion DragMarks(TAuObject& root) const;
+  QRegion DragMarks(TAuObject& root);
   void PaintSelectFocus(QPainter& painter, const QRect& clip);
   void PaintFrame(QPainter& painter);
 
@@ -109,6 +111,7 @@ class TEditForm : public QWidget {
 
   TAutoRunForm* FPage = nullptr;
   TMainForm* FOwner = nullptr;
+  TSelection FOwnSelection;
   std::unique_ptr<Surface::TGesture> FGesture;
   TAuObject* FGestureRoot = nullptr;
   QImage FPicture;

@@ -705,7 +705,7 @@ void TMainForm::ProjectTreeChanged(QTreeWidgetItem* current, QTreeWidgetItem* pr
     }
   }
   if (TAuObject* object = TProjectTree::ObjectOf(current)) {
-    object->Selected = true;
+    FState->Selection().Select(*object);
     // Every tab sheet on the way down comes to the front, so that the object can be seen.
     for (QTreeWidgetItem* item = current; TProjectTree::Level(item) >= 2; item = item->parent()) {
       TAuObject* o = TProjectTree::ObjectOf(item);
@@ -731,13 +731,7 @@ TFormData* TMainForm::SelectedPage() const {
 
 TFormData* TMainForm::SelectedPageNode() const { return TProjectTree::PageOf(ProjectTreeView->currentItem()); }
 
-void TMainForm::UnselectAuObjects() {
-  const auto clear = [](const auto& self, TAuObject& object) -> void {
-    object.Selected = false;
-    for (auto& child : object.Objects) self(self, *child);
-  };
-  if (FState->LoadedPage() && AutoRunForm->PanelObject()) clear(clear, *AutoRunForm->PanelObject());
-}
+void TMainForm::UnselectAuObjects() { FState->Selection().Clear(); }
 
 void TMainForm::ShowProperties() {
   Showing = true;
@@ -751,8 +745,8 @@ void TMainForm::ShowProperties() {
   } else if (TAuObject* object = PrimaryObject()) {
     // Objects selected together with the one the tree shows share the grid.
     std::vector<TAuObject*> objects{object};
-    if (TAuObject* root = SurfaceCommands::PageRoot(*FState); root && object->Selected)
-      for (TAuObject* other : SurfaceCommands::SelectedChildren(SurfaceCommands::SelectionContainer(*root, object)))
+    if (FState->Selection().Contains(*object))
+      for (TAuObject* other : SurfaceCommands::SelectedSiblings(*FState, *object))
         if (other != object) objects.push_back(other);
     PropertyGridView->ShowObjects(objects);
   } else {
@@ -1133,7 +1127,7 @@ void TMainForm::DoSelect() {
   if (!root) return;
   TAuObject* first = nullptr;
   for (TAuObject* object : Surface::TopMostFirst(*root))
-    if (object->Selected) {
+    if (FState->Selection().Contains(*object)) {
       first = object;
       break;
     }
@@ -1141,7 +1135,7 @@ void TMainForm::DoSelect() {
   {
     // The flags stay as the gesture left them: this is no selection by the author in the tree.
     TTreeSync sync(FTreeSync);
-    if (shown && shown->Selected) {
+    if (shown && FState->Selection().Contains(*shown)) {
       // The primary object stays.
     } else if (first) {
       if (QTreeWidgetItem* item = ProjectTreeView->ObjectItem(first)) ProjectTreeView->setCurrentItem(item);
@@ -1157,7 +1151,7 @@ void TMainForm::DoSelect() {
 void TMainForm::SelectObjectNode(TAuObject* object) {
   UnselectAuObjects();
   if (!object) return;
-  object->Selected = true;
+  FState->Selection().Select(*object);
   QTreeWidgetItem* item = ProjectTreeView->ObjectItem(object);
   if (!item) return;
   if (item->parent()) item->parent()->setExpanded(true);
@@ -1179,10 +1173,7 @@ void TMainForm::UpdateEditCommands() {
   QByteArray stream;
   const bool page = FState->LoadedPage() && SelectedPageNode() == FState->LoadedPage();
   EditPasteAction->setEnabled((object || page) && GetStreamFromClipboard(stream, ClipboardFormats::Objects));
-  int siblings = 0;
-  if (TAuObject* root = SurfaceCommands::PageRoot(*FState); root && primary)
-    siblings =
-        static_cast<int>(SurfaceCommands::SelectedChildren(SurfaceCommands::SelectionContainer(*root, primary)).size());
+  const int siblings = primary ? static_cast<int>(SurfaceCommands::SelectedSiblings(*FState, *primary).size()) : 0;
   for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction, AlignTopAction,
                      AlignVerticalCenterAction, AlignBottomAction})
     a->setEnabled(siblings > 1);

@@ -21,7 +21,22 @@ TFieldValuesCommand::TFieldValuesCommand(TDesignerState& state, const QString& t
                                          int mergeKey)
     : TDesignerCommand(state, text), FChanges(std::move(changes)), FMergeKey(mergeKey) {}
 
+TFieldValuesCommand* TFieldValuesCommand::AlreadyMade(TDesignerState& state, const QString& text,
+                                                      std::vector<TChange> before, int mergeKey) {
+  auto* command = new TFieldValuesCommand(state, text, std::move(before), mergeKey);
+  command->FAlreadyMade = true;
+  return command;
+}
+
 bool TFieldValuesCommand::Swap() {
+  if (FAlreadyMade) {
+    FAlreadyMade = false;
+    TTargetRecords records;
+    for (const TChange& change : FChanges)
+      if (!ResolveTarget(State, change.Target, records)) return false;
+    State.MarkPageEdited(true);
+    return true;
+  }
   for (TChange& change : FChanges) {
     TTargetRecords records;
     if (!ResolveTarget(State, change.Target, records) || change.Values.size() != change.Fields.size()) return false;

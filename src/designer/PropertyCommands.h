@@ -7,10 +7,11 @@
 #include "designer/PropertyRows.h"
 #include "designer/UndoCommands.h"
 
-// One change of a row's fields on one or more targets (a typed value, a list choice, a committed
-// number, an editor's OK, a reset): one undo step, whatever the number of targets. Changes made
-// while one value is being typed carry the same merge key and fold into the first; a folded change
-// that is back where it started drops out of the history.
+// One change of fields on one or more targets (a typed value, a list choice, a committed number, an
+// editor's OK, a reset; places and sizes from a drag, an alignment or the arrow keys): one undo
+// step, whatever the number of targets. Changes carrying the same merge key (one value being typed,
+// a run of arrow-key nudges) fold into the first; a folded change that is back where it started
+// drops out of the history.
 class TFieldValuesCommand : public TDesignerCommand {
  public:
   static constexpr int Id = 0x4D56;
@@ -22,6 +23,10 @@ class TFieldValuesCommand : public TDesignerCommand {
   };
 
   TFieldValuesCommand(TDesignerState& state, const QString& text, std::vector<TChange> changes, int mergeKey = 0);
+  // A change already made to the records (a drag, a keyboard move): changes hold the values from
+  // before it, and the first redo only takes note of it.
+  static TFieldValuesCommand* AlreadyMade(TDesignerState& state, const QString& text, std::vector<TChange> before,
+                                          int mergeKey = 0);
 
   int id() const override { return FMergeKey != 0 ? Id : -1; }
   int MergeKey() const { return FMergeKey; }
@@ -37,4 +42,5 @@ class TFieldValuesCommand : public TDesignerCommand {
 
   std::vector<TChange> FChanges;
   int FMergeKey;
+  bool FAlreadyMade = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "designer/PropertyCommands.h"
 #include "designer/UndoCommands.h"
 #include "model/ClipboardBlock.h"
 #include "model/Errors.h"
@@ -32,16 +33,31 @@ int IndexOf(const TAuObject& container, const TAuObject& child) {
   return -1;
 }
 
+// Runs of arrow-key moves and of arrow-key resizes: each run on one selection is one undo step.
+// Negative, so that no typing session of the property grid has them.
+constexpr int KeyboardMoveKey = -1;
+constexpr int KeyboardResizeKey = -2;
+
+// The place and size of object before a change, as the value command holds them.
+TFieldValuesCommand::TChange BoundsBefore(TDesignerState& state, TAuObject* object, const QRect& bounds) {
+  const auto field = [](const char* name) { return TFieldKey{TDomain::Object, QByteArray(name)}; };
+  return {{TTargetKind::Object, state.PathOf(object)},
+          {field("Left"), field("Top"), field("Width"), field("Height")},
+          {TFieldValue::Of<int32_t>(bounds.x()), TFieldValue::Of<int32_t>(bounds.y()),
+           TFieldValue::Of<int32_t>(bounds.width()), TFieldValue::Of<int32_t>(bounds.height())}};
+}
+
 // Gives objects new bounds as one undo step; only those that really change take part.
-bool ApplyBounds(TDesignerState& state, const QString& text, const std::vector<std::pair<TAuObject*, QRect>>& wanted) {
-  std::vector<TObjectBoundsCommand::TEntry> before;
+bool ApplyBounds(TDesignerState& state, const QString& text, const std::vector<std::pair<TAuObject*, QRect>>& wanted,
+                 int mergeKey = 0) {
+  std::vector<TFieldValuesCommand::TChange> before;
   for (const auto& [object, bounds] : wanted) {
     if (Surface::Bounds(*object) == bounds) continue;
-    before.push_back({state.PathOf(object), Surface::Bounds(*object)});
+    before.push_back(BoundsBefore(state, object, Surface::Bounds(*object)));
     Surface::SetBounds(*object, bounds);
   }
   if (before.empty()) return false;
-  state.Push(new TObjectBoundsCommand(state, text, std::move(before)));
+  state.Push(TFieldValuesCommand::AlreadyMade(state, text, std::move(before), mergeKey));
   return true;
 }
 
@@ -54,11 +70,10 @@ TAuObject& SelectionContainer(TAuObject& root, const TAuObject* primary) {
   return parent ? *parent : root;
 }
 
-std::vector<TAuObject*> SelectedChildren(TAuObject& container) {
-  std::vector<TAuObject*> out;
-  for (const auto& child : container.Objects)
-    if (child->Selected) out.push_back(child.get());
-  return out;
+std::vector<TAuObject*> SelectedSiblings(TDesignerState& state, const TAuObject& primary) {
+  TAuObject* root = PageRoot(state);
+  if (!root) return {};
+  return state.Selection().ChildrenOf(SelectionContainer(*root, &primary));
 }
 
 // ---- new objects ----
@@ -68,7 +83,7 @@ TAuObject* InsertObject(TDesignerState& state, TObjectType kind, QPoint point, c
   if (splitterRefused) *splitterRefused = false;
   TAuObject* root = PageRoot(state);
   if (!root) return nullptr;
-  TAuObject& container = Surface::GetTopParentObject(*root, point);
+  TAuObject& container = Surface::GetTopParentObject(*root, point, state.Selection());
   // A splitter needs a container whose children it can split; a panel (the page too) is none.
   if (kind == otSplitter && container.ObjectType == otPanel) {
     if (splitterRefused) *splitterRefused = true;
@@ -85,8 +100,7 @@ TAuObject* InsertObject(TDesignerState& state, TObjectType kind, QPoint point, c
     return nullptr;
   }
   ReSetObjectsOrder(container);
-  Surface::UnselectAll(*root);
-  object->Selected = true;
+  state.Selection().SelectOnly(object);
   PushEdit(state, SurfaceTexts::Insert.arg(GetObjectTypeName(kind)), std::move(before));
   return object;
 }
@@ -108,8 +122,7 @@ TAuObject* AddTabSheet(TDesignerState& state, TAuObject& primary) {
   }
   ReSetObjectsOrder(*book);
   if (auto* notebook = dynamic_cast<TAuTabNotebook*>(host)) notebook->RebuildIcons();
-  Surface::UnselectAll(*root);
-  sheet->Selected = true;
+  state.Selection().SelectOnly(sheet);
   PushEdit(state, SurfaceTexts::NewTabSheet, std::move(before));
   return sheet;
 }
@@ -120,12 +133,14 @@ bool DeleteSelection(TDesignerState& state, const TAuObject& primary, const QStr
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   TAuObject& container = SelectionContainer(*root, &primary);
-  if (SelectedChildren(container).empty()) return false;
+  TSelection& selection = state.Selection();
+  if (selection.ChildrenOf(container).empty()) return false;
   QByteArray before;
   if (!Before(state, before)) return false;
   // Last to first, so that the indexes still to visit stay put; the subtrees go with their records.
   for (int i = static_cast<int>(container.Objects.size()) - 1; i >= 0; --i)
-    if (container.Objects[i]->Selected) container.Objects.erase(container.Objects.begin() + i);
+    if (selection.Contains(*container.Objects[i])) container.Objects.erase(container.Objects.begin() + i);
+  selection.KeepOnlyUnder(*root);
   PushEdit(state, text, std::move(before));
   return true;
 }
@@ -133,7 +148,7 @@ bool DeleteSelection(TDesignerState& state, const TAuObject& primary, const QStr
 bool CopySelection(TDesignerState& state, const TAuObject& primary, TPasteOffsets& offsets) {
   TAuObject* root = PageRoot(state);
   if (!root) return false;
-  const std::vector<const TAuObject*> objects = ObjectsToCopy(SelectionContainer(*root, &primary));
+  const std::vector<const TAuObject*> objects = ObjectsToCopy(SelectedSiblings(state, primary));
   if (objects.empty()) return false;
   StoreControlsToRecords(*root);
   QByteArray stream;
@@ -169,7 +184,7 @@ std::vector<TAuObject*> PasteObjects(TDesignerState& state, TAuObject* primary, 
   TAuControl* host = ControlOf(target);
   QByteArray before;
   if (!host || !Before(state, before)) return result;
-  Surface::UnselectAll(*root);
+  state.Selection().Clear();
   const QSize bounds = host->Size();
   std::vector<PAuObject> pasted;
   TError error;
@@ -178,7 +193,7 @@ std::vector<TAuObject*> PasteObjects(TDesignerState& state, TAuObject* primary, 
                                                   offsets.PasteOff - offsets.PasteYOff, bounds, &pasted, &error);
   for (TAuObject* object : pasted) {
     if (!CreateObjectControl(*object, host->ChildHost(), host->Context())) continue;
-    object->Selected = true;
+    state.Selection().Select(*object);
     result.push_back(object);
   }
   // Records whose controls could not be made do not stay behind unseen.
@@ -229,7 +244,7 @@ bool AlignSelectedObjects(TDesignerState& state, const TAuObject& primary, int i
   if (!root || id < 0 || id > 5) return false;
   const QRect reference = Surface::Bounds(primary);
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary)))
+  for (TAuObject* object : SelectedSiblings(state, primary))
     if (object != &primary) wanted.push_back({object, Surface::AlignedBounds(Surface::Bounds(*object), reference, id)});
   return ApplyBounds(state, SurfaceTexts::Align, wanted);
 }
@@ -238,7 +253,7 @@ bool AlignToGrid(TDesignerState& state, const TAuObject& primary, const Surface:
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary))) {
+  for (TAuObject* object : SelectedSiblings(state, primary)) {
     QRect bounds = Surface::Bounds(*object);
     bounds.moveTopLeft(Surface::GridAligned(bounds.topLeft(), grid));
     wanted.push_back({object, bounds});
@@ -250,29 +265,30 @@ bool MoveSelectedObject(TDesignerState& state, const TAuObject& primary, int dx,
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary)))
+  for (TAuObject* object : SelectedSiblings(state, primary))
     wanted.push_back({object, Surface::Bounds(*object).translated(dx, dy)});
-  return ApplyBounds(state, SurfaceTexts::Move, wanted);
+  return ApplyBounds(state, SurfaceTexts::Move, wanted, KeyboardMoveKey);
 }
 
 bool ResizeSelectedObject(TDesignerState& state, const TAuObject& primary, int dx, int dy) {
   TAuObject* root = PageRoot(state);
   if (!root) return false;
   std::vector<std::pair<TAuObject*, QRect>> wanted;
-  for (TAuObject* object : SelectedChildren(SelectionContainer(*root, &primary))) {
+  for (TAuObject* object : SelectedSiblings(state, primary)) {
     const QRect b = Surface::Bounds(*object);
     wanted.push_back({object, QRect(b.x(), b.y(), b.width() + dx, b.height() + dy)});
   }
-  return ApplyBounds(state, SurfaceTexts::Resize, wanted);
+  return ApplyBounds(state, SurfaceTexts::Resize, wanted, KeyboardResizeKey);
 }
 
 bool PushGesture(TDesignerState& state, const std::vector<Surface::TGesture::TChange>& changes, bool resize) {
-  std::vector<TObjectBoundsCommand::TEntry> before;
+  std::vector<TFieldValuesCommand::TChange> before;
   for (const auto& change : changes)
     if (Surface::Bounds(*change.Object) != change.Before)
-      before.push_back({state.PathOf(change.Object), change.Before});
+      before.push_back(BoundsBefore(state, change.Object, change.Before));
   if (before.empty()) return false;
-  state.Push(new TObjectBoundsCommand(state, resize ? SurfaceTexts::Resize : SurfaceTexts::Move, std::move(before)));
+  state.Push(
+      TFieldValuesCommand::AlreadyMade(state, resize ? SurfaceTexts::Resize : SurfaceTexts::Move, std::move(before)));
   return true;
 }
 

@@ -46,7 +46,8 @@ namespace SurfaceCommands {
 TAuObject* PageRoot(TDesignerState& state);
 // The container whose selected children the commands act on.
 TAuObject& SelectionContainer(TAuObject& root, const TAuObject* primary);
-std::vector<TAuObject*> SelectedChildren(TAuObject& container);
+// The selected children of the primary object's container, in list order.
+std::vector<TAuObject*> SelectedSiblings(TDesignerState& state, const TAuObject& primary);
 
 // One object of kind at point (surface coordinates) in the container under it. Null with no
 // object made; splitterRefused is set when a splitter was asked for on a panel or the page.

@@ -122,8 +122,8 @@ std::array<QRect, 8> HandleRects(const QRect& r) {
   return rects;
 }
 
-int GetPointAtAuObject(TAuObject& root, QPoint p, const TAuObject& object) {
-  if (object.Selected) {
+int GetPointAtAuObject(TAuObject& root, QPoint p, const TAuObject& object, bool selected) {
+  if (selected) {
     const QRect r = ObjectRect(root, object);
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
     // Highest number first: it wins where zones overlap.
@@ -141,11 +141,11 @@ int GetPointAtAuObject(TAuObject& root, QPoint p, const TAuObject& object) {
   return In(p, v.left(), v.right() - 1, v.top(), v.bottom() - 1) ? 0 : -1;
 }
 
-TAuObject& GetTopParentObject(TAuObject& root, QPoint point) {
+TAuObject& GetTopParentObject(TAuObject& root, QPoint point, const TSelection& selection) {
   std::vector<TAuObject*> order;
   ChildrenFirst(root, order, true);
   for (TAuObject* object : order) {
-    const int hit = GetPointAtAuObject(root, point, *object);
+    const int hit = GetPointAtAuObject(root, point, *object, selection.Contains(*object));
     if (hit < 0) continue;
     if (hit == 0 && IsContainerKind(object->ObjectType)) return *object;
     TAuObject* parent = ParentOf(root, *object);
@@ -278,30 +278,6 @@ void SetBounds(TAuObject& object, const QRect& bounds) {
   if (TAuControl* control = ControlOf(object)) control->RecordChanged(TRecordChange::Bounds);
 }
 
-void UnselectAll(TAuObject& root) {
-  ForEachObject(root, [](TAuObject& o) { o.Selected = false; });
-}
-
-std::vector<TAuObject*> SelectedObjects(TAuObject& root) {
-  std::vector<TAuObject*> out;
-  ForEachObject(root, [&](TAuObject& o) {
-    if (o.Selected) out.push_back(&o);
-  });
-  return out;
-}
-
-void KeepSiblingsOnly(TAuObject& root, const TAuObject& object) {
-  const TAuObject* parent = ParentOf(root, object);
-  // One walk that knows each object's container, rather than a search for it per object.
-  const std::function<void(TAuObject&)> visit = [&](TAuObject& container) {
-    for (const auto& child : container.Objects) {
-      if (&container != parent) child->Selected = false;
-      visit(*child);
-    }
-  };
-  visit(root);
-}
-
 // ---- gesture ----
 
 void TGesture::Reset() {
@@ -321,8 +297,8 @@ void TGesture::Press(QPoint point, bool ctrl) {
   if (!ctrl) {
     // A handle or the body of an object already selected.
     for (TAuObject* o : order) {
-      if (!o->Selected) continue;
-      FLocate = GetPointAtAuObject(*FRoot, point, *o);
+      if (!FSelection.Contains(*o)) continue;
+      FLocate = GetPointAtAuObject(*FRoot, point, *o, true);
       if (FLocate > 0) {
         FLast = point;
         FState = Dragging;
@@ -342,15 +318,15 @@ void TGesture::Press(QPoint point, bool ctrl) {
     }
     if (FState != Dragging) {
       for (TAuObject* o : order) {
-        const int hit = GetPointAtAuObject(*FRoot, point, *o);
+        const int hit = GetPointAtAuObject(*FRoot, point, *o, FSelection.Contains(*o));
         if (hit < 0) continue;
         FLast = point;
-        if (o->Selected) {
+        if (FSelection.Contains(*o)) {
           FState = Dragging;
           FLocate = 0;
         } else {
           FState = Picked;
-          o->Selected = true;
+          FSelection.Select(*o);
         }
         break;
       }
@@ -359,8 +335,8 @@ void TGesture::Press(QPoint point, bool ctrl) {
       // The top-most object under the point alone, and it moves.
       bool kept = false;
       for (TAuObject* o : order) {
-        const bool under = GetPointAtAuObject(*FRoot, point, *o) >= 0;
-        o->Selected = under && !kept;
+        const bool under = GetPointAtAuObject(*FRoot, point, *o, FSelection.Contains(*o)) >= 0;
+        FSelection.Select(*o, under && !kept);
         if (under) kept = true;
       }
       FState = Dragging;
@@ -381,7 +357,7 @@ bool TGesture::Move(QPoint point, const TGrid& grid) {
     const std::optional<QPoint> step = DragStep(point - FLast, grid);
     if (!step) return false;
     FMoved = true;
-    for (TAuObject* o : SelectedObjects(*FRoot)) {
+    for (TAuObject* o : FSelection.ObjectsUnder(*FRoot)) {
       if (o->Locked) continue;
       TAuControl* control = ControlOf(*o);
       QWidget* host = control ? control->HostWidget() : nullptr;
@@ -410,23 +386,23 @@ void TGesture::Release(QPoint point, bool ctrl) {
         // Right and bottom edges count as inside.
         const bool meets = r.adjusted(0, 0, 1, 1).intersects(band.adjusted(0, 0, 1, 1));
         if (!meets)
-          top->Selected = false;
+          FSelection.Select(*top, false);
         else {
-          top->Selected = ctrl ? !top->Selected : true;
+          FSelection.Select(*top, ctrl ? !FSelection.Contains(*top) : true);
           handled = top.get();
         }
       }
     } else {
       for (TAuObject* o : TopMostFirst(*FRoot)) {
-        if (!handled && GetPointAtAuObject(*FRoot, point, *o) >= 0) {
+        if (!handled && GetPointAtAuObject(*FRoot, point, *o, FSelection.Contains(*o)) >= 0) {
           handled = o;
-          o->Selected = ctrl ? !o->Selected : true;
+          FSelection.Select(*o, ctrl ? !FSelection.Contains(*o) : true);
         } else if (!ctrl) {
-          o->Selected = false;
+          FSelection.Select(*o, false);
         }
       }
     }
-    if (handled) KeepSiblingsOnly(*FRoot, *handled);
+    if (handled) FSelection.KeepSiblingsOnly(*FRoot, *handled);
   }
   FState = Idle;
   FMoved = false;
@@ -435,8 +411,8 @@ void TGesture::Release(QPoint point, bool ctrl) {
 
 Qt::CursorShape TGesture::CursorAt(QPoint point) {
   for (TAuObject* o : TopMostFirst(*FRoot)) {
-    if (!o->Selected || o->Locked) continue;
-    const int hit = GetPointAtAuObject(*FRoot, point, *o);
+    if (!FSelection.Contains(*o) || o->Locked) continue;
+    const int hit = GetPointAtAuObject(*FRoot, point, *o, true);
     if (hit > 0) return HandleCursor(hit);
   }
   return Qt::ArrowCursor;

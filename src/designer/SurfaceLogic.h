@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "designer/Selection.h"
 #include "model/KindFacts.h"
 #include "model/Project.h"
 
@@ -56,11 +57,11 @@ QRect ObjectRect(const TAuObject& root, const TAuObject& object);
 QRect GetControlAuObjectVisibleRect(TAuObject& root, const TAuObject& object);
 // The eight 8 × 8 handle squares, numbered 1 (top-left) clockwise to 8 (left-middle), index 0..7.
 std::array<QRect, 8> HandleRects(const QRect& rect);
-// 1..8 a handle of the (selected) object, 0 its visible body, -1 nothing. The body excludes the
-// visible rectangle's last column and row.
-int GetPointAtAuObject(TAuObject& root, QPoint point, const TAuObject& object);
+// 1..8 a handle of the object when it is selected, 0 its visible body, -1 nothing. The body
+// excludes the visible rectangle's last column and row.
+int GetPointAtAuObject(TAuObject& root, QPoint point, const TAuObject& object, bool selected);
 // The container that receives an object inserted or dropped at point.
-TAuObject& GetTopParentObject(TAuObject& root, QPoint point);
+TAuObject& GetTopParentObject(TAuObject& root, QPoint point, const TSelection& selection);
 // The cursor over handle locate (1..8), or the arrow.
 Qt::CursorShape HandleCursor(int locate);
 
@@ -88,20 +89,16 @@ QPoint PastePosition(const QRect& stored, int pasteOff, QPoint pasteOrigin, QSiz
 QRect Bounds(const TAuObject& object);
 void SetBounds(TAuObject& object, const QRect& bounds);
 
-// ---- selection ----
-
-void UnselectAll(TAuObject& root);
-std::vector<TAuObject*> SelectedObjects(TAuObject& root);
-// Deselects every object that is not a sibling of object (the selection never spans containers).
-void KeepSiblingsOnly(TAuObject& root, const TAuObject& object);
+// ---- gesture ----
 
 // One mouse gesture on the surface: press, moves, release. The owner paints and turns the
-// result of a gesture into an undo step; this class only changes selection flags and bounds.
+// result of a gesture into an undo step; this class only changes the selection and bounds. The
+// selection never spans containers.
 class TGesture {
  public:
   enum State { Idle = -1, Band = 0, Picked = 1, Dragging = 2 };
 
-  explicit TGesture(TAuObject& root) : FRoot(&root) {}
+  TGesture(TAuObject& root, TSelection& selection) : FRoot(&root), FSelection(selection) {}
   void SetRoot(TAuObject& root) {
     FRoot = &root;
     Reset();
@@ -134,6 +131,7 @@ class TGesture {
   void Remember(TAuObject& object);
 
   TAuObject* FRoot;
+  TSelection& FSelection;
   State FState = Idle;
   bool FMoved = false;
   int FLocate = -1;

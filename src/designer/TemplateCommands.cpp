@@ -76,7 +76,7 @@ bool ApplyPageTemplate(TDesignerState& state, TFormData& page, const QString& fi
 TAuObject* DropObjectTemplate(TDesignerState& state, const QString& file, QPoint point, const Surface::TGrid& grid) {
   TAuObject* root = SurfaceCommands::PageRoot(state);
   if (!root) return nullptr;
-  TAuObject& container = Surface::GetTopParentObject(*root, point);
+  TAuObject& container = Surface::GetTopParentObject(*root, point, state.Selection());
   TAuControl* host = ControlOf(container);
   QByteArray before;
   if (!host || !state.PageBytes(*state.LoadedPage(), before)) return nullptr;
@@ -109,8 +109,7 @@ TAuObject* DropObjectTemplate(TDesignerState& state, const QString& file, QPoint
     return nullptr;
   }
   ReSetObjectsOrder(container);
-  Surface::UnselectAll(*root);
-  placed->Selected = true;
+  state.Selection().SelectOnly(placed);
   state.Push(new TPageEditCommand(state, TemplateCommandTexts::DropTemplate.arg(GetObjectTypeName(placed->ObjectType)),
                                   *state.LoadedPage(), std::move(before)));
   return placed;
@@ -120,7 +119,7 @@ std::vector<const TAuObject*> ObjectsForTemplates(TDesignerState& state, const T
   std::vector<const TAuObject*> objects;
   TAuObject* root = SurfaceCommands::PageRoot(state);
   if (!root) return objects;
-  for (TAuObject* child : SurfaceCommands::SelectedChildren(SurfaceCommands::SelectionContainer(*root, &primary)))
+  for (TAuObject* child : SurfaceCommands::SelectedSiblings(state, primary))
     if (child->ObjectType != otSplitter && child->ObjectType != otTabSheet) objects.push_back(child);
   return objects;
 }

@@ -102,23 +102,3 @@ bool TPageEditCommand::Swap() {
   Q_EMIT State.PageContentChanged(&FPage);
   return true;
 }
-
-TObjectBoundsCommand::TObjectBoundsCommand(TDesignerState& state, const QString& text, std::vector<TEntry> before)
-    : TDesignerCommand(state, text), FEntries(std::move(before)) {}
-
-bool TObjectBoundsCommand::Swap() {
-  std::vector<TAuObject*> changed;
-  for (TEntry& entry : FEntries) {
-    TAuObject* object = State.Resolve(entry.Path);
-    if (!object) return false;
-    if (FApplied) continue;
-    const QRect current = Surface::Bounds(*object);
-    Surface::SetBounds(*object, entry.Bounds);
-    entry.Bounds = current;
-    changed.push_back(object);
-  }
-  FApplied = false;
-  State.MarkPageEdited(true);
-  for (TAuObject* object : changed) State.ObjectRecordChanged(*object);
-  return true;
-}

@@ -114,24 +114,3 @@ class TPageEditCommand : public TPageContentCommand {
  private:
   bool FApplied = true;  // the edit is already on the page
 };
-
-// Places and sizes of objects of one page, changed together by one gesture or command (a drag, a
-// resize, an alignment, a keyboard move): one step whatever the number of objects. Built after the
-// change with the bounds from before it.
-class TObjectBoundsCommand : public TDesignerCommand {
- public:
-  struct TEntry {
-    TObjectPath Path;
-    QRect Bounds;
-  };
-  TObjectBoundsCommand(TDesignerState& state, const QString& text, std::vector<TEntry> before);
-
-  int Count() const { return static_cast<int>(FEntries.size()); }
-
- protected:
-  bool Swap() override;
-
- private:
-  std::vector<TEntry> FEntries;
-  bool FApplied = true;
-};

@@ -212,10 +212,10 @@ PAuObject AddNewObject(TAuObject& container, TObjectType kind, int x, int y, boo
 
 // ---- clipboard form ----
 
-std::vector<const TAuObject*> ObjectsToCopy(const TAuObject& container) {
+std::vector<const TAuObject*> ObjectsToCopy(const std::vector<TAuObject*>& selected) {
   std::vector<const TAuObject*> objects;
-  for (const auto& child : container.Objects)
-    if (child->Selected && child->ObjectType != otTabSheet) objects.push_back(child.get());
+  for (const TAuObject* object : selected)
+    if (object->ObjectType != otTabSheet) objects.push_back(object);
   return objects;
 }
 
@@ -230,8 +230,8 @@ bool WriteObjectsClipboardStream(const std::vector<const TAuObject*>& objects, Q
   });
 }
 
-bool CopyObjectsToClipboardStream(const TAuObject& container, QByteArray& stream, TError* error) {
-  const auto objects = ObjectsToCopy(container);
+bool CopyObjectsToClipboardStream(const std::vector<TAuObject*>& selected, QByteArray& stream, TError* error) {
+  const auto objects = ObjectsToCopy(selected);
   if (objects.empty()) return false;
   return WriteObjectsClipboardStream(objects, stream, error);
 }

@@ -56,13 +56,13 @@ PAuObject AddNewObject(TAuObject& container, TObjectType kind, int x, int y, boo
 
 // ---- clipboard form: a count and that many object records ----
 
-// The objects a copy takes: the selected direct children in order, never tab sheets.
-std::vector<const TAuObject*> ObjectsToCopy(const TAuObject& container);
+// The objects a copy takes of the selected children of one container: in order, never tab sheets.
+std::vector<const TAuObject*> ObjectsToCopy(const std::vector<TAuObject*>& selected);
 bool WriteObjectsClipboardStream(const std::vector<const TAuObject*>& objects, QByteArray& stream,
                                  TError* error = nullptr);
-// Copies the selected children of container; false with no error when nothing is selected, false with
-// error when a write fails (stream left unchanged).
-bool CopyObjectsToClipboardStream(const TAuObject& container, QByteArray& stream, TError* error = nullptr);
+// Copies the selected children of one container; false with no error when nothing is to be copied,
+// false with error when a write fails (stream left unchanged).
+bool CopyObjectsToClipboardStream(const std::vector<TAuObject*>& selected, QByteArray& stream, TError* error = nullptr);
 
 // Reads the copied objects into container: each object is renamed when its name is taken
 // (MakeChildNameUnique), moved by (dx, dy), pulled back so that it does not pass bounds (when bounds

@@ -19,7 +19,6 @@ std::unique_ptr<TAuObject> TAuObject::Clone() const {
   auto copy = NewAuObject();
   copy->Props() = Props();
   copy->Payload = Payload ? Payload->Clone() : nullptr;
-  copy->Selected = Selected;
   copy->Objects.reserve(Objects.size());
   for (const auto& child : Objects) copy->Objects.push_back(child->Clone());
   return copy;

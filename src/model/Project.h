@@ -136,7 +136,6 @@ struct TAuObjectProps {
 struct TAuObject : TAuObjectProps {
   std::vector<std::unique_ptr<TAuObject>> Objects;  // children in z-order and stream order
   std::unique_ptr<TObjectPayload> Payload;          // the kind's own properties
-  bool Selected = false;                            // design surface only; never stored
   // The live control showing this record, when there is one. Its parent widget owns it; a record
   // and its control die together, so releasing the record releases the control too.
   QPointer<QObject> Control;
@@ -151,7 +150,7 @@ struct TAuObject : TAuObjectProps {
 
   // A deep copy: children, actions, popup menu and payload.
   std::unique_ptr<TAuObject> Clone() const;
-  // Equality of everything stored (Selected is not stored).
+  // Equality of everything stored.
   bool SameAs(const TAuObject& other) const;
 };
 

@@ -74,7 +74,6 @@ TPageData ObjectTemplatePage(const TAuObject& object) {
   auto copy = object.Clone();
   copy->Left = 0;
   copy->Top = 0;
-  copy->Selected = false;
   page.PanelObject->Objects.push_back(std::move(copy));
   return page;
 }
