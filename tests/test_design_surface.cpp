@@ -224,8 +224,8 @@ TEST_F(DesignSurface, LockedObjectsStayUnderTheMouseButFollowKeysAndAlignment) {
 
 TEST_F(DesignSurface, PaletteInsertsIntoTheContainerUnderThePointer) {
   TMainForm& form = StartSurface();
-  EXPECT_EQ(form.PaletteBar->actions().size(), 25);
-  QAction* splitter = form.ObjectPalette.Button(otSplitter);
+  EXPECT_EQ(form.Actions().PaletteBar->actions().size(), 25);
+  QAction* splitter = form.Actions().ObjectPalette.Button(otSplitter);
   ASSERT_NE(splitter, nullptr);
   EXPECT_EQ(splitter->toolTip(), QStringLiteral("Add Splitter"));
 
@@ -236,7 +236,7 @@ TEST_F(DesignSurface, PaletteInsertsIntoTheContainerUnderThePointer) {
   EXPECT_EQ(Recorded().Shown[0].Caption, SurfaceTexts::SplitterCaption);
   EXPECT_EQ(Recorded().Shown[0].Text, SurfaceTexts::SplitterParent);
   EXPECT_EQ(Stream(), before);
-  EXPECT_TRUE(form.ObjectPalette.SelectButton()->isChecked());
+  EXPECT_TRUE(form.Actions().ObjectPalette.SelectButton()->isChecked());
 
   splitter->trigger();
   Click({340, 270});
@@ -244,12 +244,12 @@ TEST_F(DesignSurface, PaletteInsertsIntoTheContainerUnderThePointer) {
   ASSERT_EQ(group.Objects.size(), 1u);
   EXPECT_EQ(group.Objects[0]->ObjectType, otSplitter);
   EXPECT_EQ(form.PrimaryObject(), group.Objects[0].get());
-  EXPECT_TRUE(form.ObjectPalette.SelectButton()->isChecked());
+  EXPECT_TRUE(form.Actions().ObjectPalette.SelectButton()->isChecked());
   State().UndoStack().undo();
   EXPECT_EQ(Stream(), before);
 
   // A button lands on the grid, relative to the panel under the point.
-  form.ObjectPalette.Button(otStandardButton)->trigger();
+  form.Actions().ObjectPalette.Button(otStandardButton)->trigger();
   Click({200 + 53, 40 + 30});
   ASSERT_EQ(Obj(QStringLiteral("Box")).Objects.size(), 2u);
   EXPECT_EQ(Surface::Bounds(*Obj(QStringLiteral("Box")).Objects[1]).topLeft(), QPoint(56, 32));
@@ -258,36 +258,36 @@ TEST_F(DesignSurface, PaletteInsertsIntoTheContainerUnderThePointer) {
 TEST_F(DesignSurface, PasteCascadesAndPicksItsContainer) {
   TMainForm& form = StartSurface();
   SelectObjects(QStringLiteral("S1"), {QStringLiteral("S2")});
-  form.EditCopyAction->trigger();
+  form.Actions().EditCopyAction->trigger();
   EXPECT_EQ(form.PasteOffsets.PasteOff, 8);
   Select(PageNode(0));
   form.UpdateEditCommands();
-  ASSERT_TRUE(form.EditPasteAction->isEnabled());
+  ASSERT_TRUE(form.Actions().EditPasteAction->isEnabled());
   const auto pastedRects = [&] {
     std::vector<QPoint> places;
     for (TAuObject* o : State().Selection().ObjectsUnder(*Root())) places.push_back(Surface::Bounds(*o).topLeft());
     return places;
   };
-  form.EditPasteAction->trigger();
+  form.Actions().EditPasteAction->trigger();
   EXPECT_EQ(pastedRects(), (std::vector<QPoint>{{8, 8}, {58, 38}}));
   const QString shape = GetObjectTypeName(otShape);
   // A pasted object whose name is taken gets the kind's name and the first free number.
   for (TAuObject* o : State().Selection().ObjectsUnder(*Root()))
     EXPECT_TRUE(o->ObjectName.startsWith(shape)) << o->ObjectName.toStdString();
   Select(PageNode(0));
-  form.EditPasteAction->trigger();
+  form.Actions().EditPasteAction->trigger();
   EXPECT_EQ(pastedRects(), (std::vector<QPoint>{{16, 16}, {66, 46}}));
 
   // Onto a selected panel: into it, pulled back to 0 when it is too small.
   SelectObjects(QStringLiteral("Small"));
-  form.EditPasteAction->trigger();
+  form.Actions().EditPasteAction->trigger();
   ASSERT_EQ(Obj(QStringLiteral("Small")).Objects.size(), 2u);
   for (const auto& child : Obj(QStringLiteral("Small")).Objects)
     EXPECT_EQ(Surface::Bounds(*child).topLeft(), QPoint(0, 0));
   // Onto a selected button: into the button's container.
   const size_t inBox = Obj(QStringLiteral("Box")).Objects.size();
   SelectObjects(QStringLiteral("Inner"));
-  form.EditPasteAction->trigger();
+  form.Actions().EditPasteAction->trigger();
   EXPECT_EQ(Obj(QStringLiteral("Box")).Objects.size(), inBox + 2);
 }
 
@@ -310,32 +310,32 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
       {"Cut",
        [&] {
          SelectObjects(QStringLiteral("A"), {QStringLiteral("B")});
-         form.EditCutAction->trigger();
+         form.Actions().EditCutAction->trigger();
        },
        [&] { EXPECT_EQ(Find(*Root(), QStringLiteral("B")), nullptr); }},
       {"Paste",
        [&] {
          SelectObjects(QStringLiteral("A"));
-         form.EditCopyAction->trigger();
-         form.EditPasteAction->trigger();
+         form.Actions().EditCopyAction->trigger();
+         form.Actions().EditPasteAction->trigger();
        },
        [&] { EXPECT_EQ(Root()->Objects.size(), 10u); }},
       {"Align Right",
        [&] {
          SelectObjects(QStringLiteral("A"), {QStringLiteral("S1")});
-         form.AlignRightAction->trigger();
+         form.Actions().AlignRightAction->trigger();
        },
        [&] { EXPECT_EQ(Rect(QStringLiteral("S1")).left(), 80); }},
       {"Align to Grid",
        [&] {
          SelectObjects(QStringLiteral("S1"));
-         form.AlignToGridAction->trigger();
+         form.Actions().AlignToGridAction->trigger();
        },
        [&] { EXPECT_EQ(Rect(QStringLiteral("S1")).topLeft(), QPoint(104, 48)); }},
       {"Bring to Front of a painted object below windowed siblings",
        [&] {
          SelectObjects(QStringLiteral("S1"));
-         form.BringToFrontAction->trigger();
+         form.Actions().BringToFrontAction->trigger();
        },
        [&] {
          const QStringList names = Names(*Root());
@@ -345,7 +345,7 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
       {"Send to Back",
        [&] {
          SelectObjects(QStringLiteral("Group"));
-         form.SendToBackAction->trigger();
+         form.Actions().SendToBackAction->trigger();
        },
        [&] { EXPECT_EQ(Names(*Root()).indexOf(QStringLiteral("Group")), 3); }},
       {"Ctrl+arrow moves",
@@ -364,8 +364,8 @@ TEST_F(DesignSurface, EveryCommandUndoesToTheSamePageStream) {
        [&] {
          SelectObjects(QStringLiteral("Sheet1"));
          form.UpdateEditCommands();
-         EXPECT_TRUE(form.NewTabSheetAction->isVisible());
-         form.NewTabSheetAction->trigger();
+         EXPECT_TRUE(form.Actions().NewTabSheetAction->isVisible());
+         form.Actions().NewTabSheetAction->trigger();
        },
        [&] { EXPECT_EQ(Obj(QStringLiteral("Book")).Objects.size(), 3u); }},
   };

@@ -104,7 +104,7 @@ TEST_F(DesignerBuild, BuildTakesTheEditsAndPutsTheModelBack) {
     for (const auto& f : Project.Forms) ranges.emplace_back(f->Position, f->Length);
     const bool changed = ProjectChanged;
     if (build) {
-      form.BuildAction->trigger();
+      form.Actions().BuildAction->trigger();
       EXPECT_EQ(Captions(), QStringList());
       const QString player = QFileInfo(file).absolutePath() + QStringLiteral("/autorun");
       ASSERT_TRUE(QFileInfo(player).isExecutable());
@@ -129,7 +129,7 @@ TEST_F(DesignerBuild, BuildTakesTheEditsAndPutsTheModelBack) {
       EXPECT_EQ(ProjectChanged, changed);
       EXPECT_TRUE(State().ProjectEditChanged());
     }
-    form.SaveAction->trigger();
+    form.Actions().SaveAction->trigger();
     saved.push_back(ReadAll(file));
     Form.reset();
   }
@@ -145,7 +145,7 @@ TEST_F(DesignerBuild, AProjectNeverSavedIsSavedFirst) {
   ASSERT_TRUE(SourceFileName.isEmpty());
   Recorded().Shown.clear();
   Recorded().Answers = {mbNo};
-  form.BuildAction->trigger();
+  form.Actions().BuildAction->trigger();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Caption, BuildTexts::SaveProjectCaption);
   EXPECT_EQ(Recorded().Shown[0].Text, BuildTexts::SaveProject);
@@ -158,7 +158,7 @@ TEST_F(DesignerBuild, AProjectNeverSavedIsSavedFirst) {
   Recorded().Shown.clear();
   Recorded().Answers = {mbYes};
   Dialogs->Folders = {target};
-  form.BuildAction->trigger();
+  form.Actions().BuildAction->trigger();
   EXPECT_EQ(SourceFileName, target + QStringLiteral("/autorun.mvdsk"));
   EXPECT_TRUE(QFileInfo(target + QStringLiteral("/autorun")).isExecutable());
 }
@@ -170,7 +170,7 @@ TEST_F(DesignerBuild, TheCheckReportLetsTheAuthorDecide) {
   const QString player = QFileInfo(file).absolutePath() + QStringLiteral("/autorun");
   for (const bool anyway : {false, true}) {
     Dialogs->OnCheckReport = [anyway](const std::vector<TCheckProblem>&) { return anyway; };
-    form.BuildAction->trigger();
+    form.Actions().BuildAction->trigger();
     ASSERT_EQ(Dialogs->Reported.size(), 1u);
     EXPECT_EQ(Dialogs->Reported[0].Line(),
               QStringLiteral("error: page \"Main\", OnShow, action 1 (OpenRunFile): the file "
@@ -185,7 +185,7 @@ TEST_F(DesignerBuild, AFailedCopyShowsTheBox) {
   const QString file = TwoPages(QStringLiteral("Blocked"));
   QDir().mkpath(QFileInfo(file).absolutePath() + QStringLiteral("/autorun/in the way"));
   TMainForm& form = StartOn(file);
-  form.BuildAction->trigger();
+  form.Actions().BuildAction->trigger();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Caption, BuildTexts::Caption);
   EXPECT_EQ(Recorded().Shown[0].Icon, TMsgIcon::Information);
@@ -200,7 +200,7 @@ TEST_F(DesignerBuild, RunStartsTheMenu) {
                {Act(ctOpenRunFile, QStringLiteral("\\record.sh"), QStringLiteral("started")), Act(ctExit)});
   ASSERT_TRUE(WriteRecorder(QFileInfo(file).absolutePath() + QStringLiteral("/record.sh")));
   TMainForm& form = StartOn(file);
-  form.RunAction->trigger();
+  form.Actions().RunAction->trigger();
   const QString ran = QFileInfo(file).absolutePath() + QStringLiteral("/ran.txt");
   EXPECT_TRUE(QTest::qWaitFor([&] { return ReadAll(ran).contains("started"); }, 30000));
   EXPECT_EQ(Captions(), QStringList());
@@ -249,7 +249,7 @@ TEST_F(DesignerBuild, ThePublishDialog) {
     target = QStringLiteral("test");
     return true;
   };
-  Form->PublishAction->trigger();
+  Form->Actions().PublishAction->trigger();
   EXPECT_TRUE(used);
   RemovePublishTarget(QStringLiteral("test"));
   EXPECT_EQ(PublishTargets().size(), before.size());
@@ -268,7 +268,7 @@ TEST_F(DesignerBuild, PublishToAFolder) {
   };
   // Cancelled dialog: nothing is built.
   Dialogs->OnPublishTarget = nullptr;
-  form.PublishAction->trigger();
+  form.Actions().PublishAction->trigger();
   EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/autorun")));
   Dialogs->OnPublishTarget = [](const QString&, QString& target) {
     target = PublishTargetIds::Folder;
@@ -277,7 +277,7 @@ TEST_F(DesignerBuild, PublishToAFolder) {
   for (const QString& inside : {folder, folder + QStringLiteral("/docs/"), folder.toUpper()}) {
     Recorded().Shown.clear();
     Dialogs->Folders = {inside};
-    form.PublishAction->trigger();
+    form.Actions().PublishAction->trigger();
     ASSERT_EQ(Recorded().Shown.size(), 1u) << inside.toStdString();
     EXPECT_EQ(Recorded().Shown[0].Caption, PublishTexts::Caption);
     EXPECT_EQ(Recorded().Shown[0].Text, PublishTexts::InsideProject);
@@ -287,7 +287,7 @@ TEST_F(DesignerBuild, PublishToAFolder) {
   Recorded().Shown.clear();
   Dialogs->FolderCalls.clear();
   Dialogs->Folders = {target + u'/'};
-  form.PublishAction->trigger();
+  form.Actions().PublishAction->trigger();
   ASSERT_EQ(Dialogs->FolderCalls.size(), 1u);
   EXPECT_EQ(Dialogs->FolderCalls[0].Caption, PublishTexts::ChooseFolder);
   std::map<QString, QByteArray> expected = FolderDigest(folder);
@@ -316,7 +316,7 @@ TEST_F(DesignerBuild, PublishToAFolder) {
   Recorded().Shown.clear();
   Recorded().Answers = {mbOpen};
   Dialogs->Folders = {target};
-  form.PublishAction->trigger();
+  form.Actions().PublishAction->trigger();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text, said.Text) << "published again, over the same files";
   EXPECT_EQ(Opened, QList<QUrl>{QUrl::fromLocalFile(target)});
@@ -344,7 +344,7 @@ TEST_F(DesignerBuild, PublishForEverySystem) {
   const QString target = Folder(QStringLiteral("Stick"));
   QDir().mkpath(target);
   Dialogs->Folders = {target};
-  form.PublishAction->trigger();
+  form.Actions().PublishAction->trigger();
   EXPECT_EQ(Captions(), QStringList());
   for (const char* name : {"autorun", "index.html", "START HERE.html", "menu/menuvia.js", "docs/manual.txt"})
     EXPECT_TRUE(QFileInfo::exists(target + u'/' + QLatin1String(name))) << name;
@@ -385,7 +385,7 @@ TEST_F(DesignerBuild, PublishedMenusCarryTheirLibrariesAsTheSettingsSay) {
     QDir().mkpath(target);
     Recorded().Shown.clear();
     Dialogs->Folders = {target};
-    form.PublishAction->trigger();
+    form.Actions().PublishAction->trigger();
     EXPECT_EQ(Captions(), QStringList{PublishTexts::Caption});
     const QString runtime = u'/' + BundleLayout::FolderName();
     EXPECT_EQ(QFileInfo(target + runtime + QStringLiteral("/lib/libQt6Core.so.6")).isFile(), selfContained);
@@ -420,7 +420,7 @@ TEST_F(DesignerBuild, PublishToADiscOpensTheBurnDialog) {
     }
     return int(QDialog::Rejected);
   });
-  form.PublishAction->trigger();
+  form.Actions().PublishAction->trigger();
   SetDialogRunner(previous);
   ASSERT_TRUE(shown);
   EXPECT_TRUE(built);
@@ -455,7 +455,7 @@ TEST_F(DesignerBuild, PublishingLeavesTheProjectFolderToTheAuthor) {
     const QString target = Folder(QStringLiteral("To ") + id);
     QDir().mkpath(target);
     Dialogs->Folders = {target};
-    form.PublishAction->trigger();
+    form.Actions().PublishAction->trigger();
     std::map<QString, QByteArray> after = FolderDigest(folder);
     for (const QString& name : built) {
       EXPECT_TRUE(after.count(name)) << name.toStdString();
@@ -490,7 +490,7 @@ TEST_F(DesignerBuild, PublishAsAWebMenu) {
   };
   Recorded().Shown.clear();
   Dialogs->Folders = {folder + QStringLiteral("/web")};
-  form.PublishAction->trigger();
+  form.Actions().PublishAction->trigger();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text, PublishTexts::InsideProject);
 
@@ -498,7 +498,7 @@ TEST_F(DesignerBuild, PublishAsAWebMenu) {
   QDir().mkpath(target);
   Recorded().Shown.clear();
   Dialogs->Folders = {target};
-  form.PublishAction->trigger();
+  form.Actions().PublishAction->trigger();
   for (const auto& shown : Recorded().Shown) EXPECT_NE(shown.Icon, TMsgIcon::Error) << shown.Text.toStdString();
   EXPECT_TRUE(QFileInfo(target + u'/' + WebExportFiles::Index).isFile());
   EXPECT_TRUE(QFileInfo(target + u'/' + WebExportFiles::Folder).isDir());
@@ -525,7 +525,7 @@ TEST_F(DesignerBuild, ALargeFolderShowsProgressAndCancels) {
   for (int i = 0; i < 8; ++i)
     WriteAll(folder + QStringLiteral("/media/clip%1.bin").arg(i), QByteArray(2 * 1024 * 1024, char('0' + i)));
   TMainForm& form = StartOn(file);
-  form.BuildAction->trigger();
+  form.Actions().BuildAction->trigger();
   const QString target = Folder(QStringLiteral("Stick"));
   QDir().mkpath(target);
   QString label;

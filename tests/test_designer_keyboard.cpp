@@ -69,7 +69,7 @@ TEST_F(DesignerKeyboard, ThePaletteIsNamedAndItsKindsAreInsertedFromTheEditMenu)
   // Every palette button speaks its kind.
   QToolBar* bar = Form->findChild<QToolBar*>(QStringLiteral("PaletteBar"));
   ASSERT_NE(bar, nullptr);
-  for (QAction* a : Form->Palette->actions()) {
+  for (QAction* a : Form->Actions().Palette->actions()) {
     QWidget* button = bar->widgetForAction(a);
     ASSERT_NE(button, nullptr) << a->objectName().toStdString();
     EXPECT_FALSE(AccessibleName(button).isEmpty()) << a->objectName().toStdString();
@@ -124,7 +124,7 @@ TEST_F(DesignerKeyboard, ThePaletteIsNamedAndItsKindsAreInsertedFromTheEditMenu)
     EXPECT_EQ(QPoint(made.Left, made.Top), c.At);
     // Selected, so that the keyboard moves and sizes it next; the palette is back on "Select".
     EXPECT_EQ(Form->EditForm->PrimaryObject(), &made);
-    EXPECT_EQ(Form->ObjectPalette.ArmedKind(), -1);
+    EXPECT_EQ(Form->Actions().ObjectPalette.ArmedKind(), -1);
   }
 }
 
@@ -145,9 +145,9 @@ TEST_F(DesignerKeyboard, EnterOnATemplateInsertsIt) {
   Form->ObjectTemplateList->setCurrentRow(0);
   TAuObject& box = *FindObject(*PageRoot(), QStringLiteral("Box"));
   // The grid's pending value is committed once first; a refused one keeps the template out.
-  const std::function<bool()> grid = Form->CommitPendingValue;
+  const std::function<bool()> grid = Form->Actions().CommitPendingValue;
   int commits = 0;
-  Form->CommitPendingValue = [&] {
+  Form->Actions().CommitPendingValue = [&] {
     ++commits;
     return false;
   };
@@ -155,13 +155,13 @@ TEST_F(DesignerKeyboard, EnterOnATemplateInsertsIt) {
   EXPECT_EQ(commits, 1);
   EXPECT_TRUE(box.Objects.empty());
   int beforeInsertion = 0;
-  Form->CommitPendingValue = [&] {
+  Form->Actions().CommitPendingValue = [&] {
     beforeInsertion += box.Objects.empty() ? 1 : 0;
     return grid();
   };
   QTest::keyClick(Form->ObjectTemplateList, Qt::Key_Return);
   EXPECT_EQ(beforeInsertion, 1) << "committed once before the template goes in";
-  Form->CommitPendingValue = grid;
+  Form->Actions().CommitPendingValue = grid;
   ASSERT_EQ(box.Objects.size(), 1u) << "Enter inserts the template into the selected container";
   EXPECT_EQ(box.Objects[0]->ObjectType, otShape);
   EXPECT_EQ(QPoint(box.Objects[0]->Left, box.Objects[0]->Top), QPoint(8, 8));

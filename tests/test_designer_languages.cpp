@@ -283,9 +283,9 @@ TEST_F(DesignerLanguages, ShowsThePageTranslatedReadOnlyUntilTheProjectsLanguage
       {"Delete",
        [&] {
          Form->SelectObjectNode(go);
-         Form->EditDeleteAction->trigger();
+         Form->Actions().EditDeleteAction->trigger();
        }},
-      {"Add Form", [&] { Form->AddPageAction->trigger(); }},
+      {"Add Form", [&] { Form->Actions().AddPageAction->trigger(); }},
   };
   for (const Edit& e : edits) {
     Form->statusBar()->clearMessage();
@@ -329,14 +329,14 @@ TEST_F(DesignerLanguages, ProjectLanguageAndSwitchAreUndoableEdits) {
   languages.SelectCode(QStringLiteral("de"));
   languages.ShowButton->click();
   ASSERT_NE(languages.View(), nullptr);
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_FALSE(LanguageSettingsOf(Project).OfferSwitch);
   EXPECT_FALSE(languages.OfferSwitch->isChecked());
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(LanguageSettingsOf(Project), TLanguageSettings{});
   EXPECT_EQ(languages.ProjectLanguage->currentText(), LanguagesTexts::NotSaid);
   ExpectUnchanged("undone");
-  Form->RedoAction->trigger();
+  Form->Actions().RedoAction->trigger();
   EXPECT_EQ(LanguageSettingsOf(Project).Code, QStringLiteral("en"));
 
   // A code that is none is refused and changes nothing.

@@ -75,7 +75,7 @@ class DesignerPages : public DesignerTest {
 
 TEST_F(DesignerPages, AddFormFillsTheGap) {
   TMainForm& form = StartWithGap();
-  form.AddPageAction->trigger();
+  form.Actions().AddPageAction->trigger();
   EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Form1"), QStringLiteral("Form3"), QStringLiteral("Form2")}));
   EXPECT_EQ(PageTexts(),
             (QStringList{QStringLiteral("Form1 [Main]"), QStringLiteral("Form3"), QStringLiteral("Form2")}));
@@ -88,16 +88,16 @@ TEST_F(DesignerPages, AddFormFillsTheGap) {
   EXPECT_EQ(TProjectTree::ImageSlot(Root()), 1);
   EXPECT_EQ(TProjectTree::ImageSlot(PageNode(2)), 3);
   EXPECT_EQ(TProjectTree::ImageSlot(PageNode(0)), 2);
-  EXPECT_EQ(form.UndoAction->text(), QStringLiteral("&Undo Add Form"));
+  EXPECT_EQ(form.Actions().UndoAction->text(), QStringLiteral("&Undo Add Form"));
 
-  form.AddPageAction->trigger();
+  form.Actions().AddPageAction->trigger();
   EXPECT_EQ(PageNames().last(), QStringLiteral("Form4"));
 }
 
 TEST_F(DesignerPages, DuplicateKeepsTheCaption) {
   TMainForm& form = StartWithGap();
   Select(PageNode(1)->child(0));  // an object of Form3: its page is duplicated
-  form.DuplicatePageAction->trigger();
+  form.Actions().DuplicatePageAction->trigger();
   ASSERT_EQ(PageNames(), (QStringList{QStringLiteral("Form1"), QStringLiteral("Form3"), QStringLiteral("Form2")}));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[2].get());
   EXPECT_EQ(form.AutoRunForm->Page.Caption, QStringLiteral("Third"));
@@ -158,7 +158,7 @@ TEST_F(DesignerPages, DeletePages) {
   Select(PageNode(1));
   // No keeps the page.
   Recorded().Answers = {mbNo};
-  form.DeletePageAction->trigger();
+  form.Actions().DeletePageAction->trigger();
   ASSERT_EQ(Recorded().Shown.size(), 1u);
   EXPECT_EQ(Recorded().Shown[0].Text, QStringLiteral("Delete current form, continue?"));
   EXPECT_EQ(Recorded().Shown[0].Caption, QStringLiteral("Delete form"));
@@ -171,7 +171,7 @@ TEST_F(DesignerPages, DeletePages) {
   State().Push(new TObjectPropsCommand(State(), QStringLiteral("Rename"), State().PathOf(button), renamed));
   EXPECT_EQ(PageNode(1)->child(0)->text(0), QStringLiteral("Renamed"));
   Recorded().Answers = {mbYes};
-  form.DeletePageAction->trigger();
+  form.Actions().DeletePageAction->trigger();
   EXPECT_EQ(PageNames(), QStringList{QStringLiteral("Form1")});
   EXPECT_EQ(State().LoadedPage(), Project.Forms[0].get());
   EXPECT_EQ(Tree().currentItem(), PageNode(0));
@@ -179,7 +179,7 @@ TEST_F(DesignerPages, DeletePages) {
 
   // The last page may go too: the project node stays alone and nothing is shown.
   Recorded().Answers = {mbYes};
-  form.DeletePageAction->trigger();
+  form.Actions().DeletePageAction->trigger();
   EXPECT_TRUE(Project.Forms.empty());
   EXPECT_EQ(Root()->childCount(), 0);
   EXPECT_EQ(Tree().currentItem(), Root());
@@ -188,12 +188,12 @@ TEST_F(DesignerPages, DeletePages) {
   EXPECT_EQ(PageTexts(), QStringList{});
 
   // Saved and read back: a project without pages.
-  form.SaveAction->trigger();
+  form.Actions().SaveAction->trigger();
   EXPECT_TRUE(FilePageNames(File).isEmpty());
 
   // Undone, the pages come back, the deleted one with the edit it had.
-  form.UndoAction->trigger();
-  form.UndoAction->trigger();
+  form.Actions().UndoAction->trigger();
+  form.Actions().UndoAction->trigger();
   EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Form1"), QStringLiteral("Form3")}));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[1].get());
   EXPECT_EQ(form.AutoRunForm->PanelObject()->Objects[0]->ObjectName, QStringLiteral("Renamed"));
@@ -258,7 +258,7 @@ TEST_F(DesignerPages, PreviewShowsALivePage) {
         page->close();
       }
   });
-  form.PreviewPageAction->trigger();
+  form.Actions().PreviewPageAction->trigger();
   EXPECT_TRUE(wasLive);
   EXPECT_EQ(caption, QStringLiteral("First"));
   EXPECT_FALSE(IsDesignPreview);
@@ -270,14 +270,14 @@ TEST_F(DesignerPages, PreviewShowsALivePage) {
 TEST_F(DesignerPages, RejectedGridValueBlocksCommands) {
   TMainForm& form = StartWithGap();
   int commits = 0;
-  form.CommitPendingValue = [&] {
+  form.Actions().CommitPendingValue = [&] {
     ++commits;
     return false;
   };
-  form.AddPageAction->trigger();
+  form.Actions().AddPageAction->trigger();
   Recorded().Answers = {mbYes};
-  form.DeletePageAction->trigger();
-  form.SaveAction->trigger();
+  form.Actions().DeletePageAction->trigger();
+  form.Actions().SaveAction->trigger();
   Select(PageNode(1));  // refused: the selection stays
   EXPECT_EQ(Tree().currentItem(), PageNode(0));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[0].get());
@@ -286,7 +286,7 @@ TEST_F(DesignerPages, RejectedGridValueBlocksCommands) {
   EXPECT_EQ(commits, 4);
   ExpectUnchanged("with every command refused");
 
-  form.CommitPendingValue = [] { return true; };
+  form.Actions().CommitPendingValue = [] { return true; };
   Select(PageNode(1));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[1].get());
 }
@@ -296,7 +296,7 @@ TEST_F(DesignerPages, RejectedGridValueBlocksCommands) {
 TEST_F(DesignerPages, EveryMenuCommandCommitsThePendingValueOnceFirst) {
   TMainForm& form = StartWithGap();
   int commits = 0;
-  form.CommitPendingValue = [&] {
+  form.Actions().CommitPendingValue = [&] {
     ++commits;
     return false;
   };
@@ -309,7 +309,8 @@ TEST_F(DesignerPages, EveryMenuCommandCommitsThePendingValueOnceFirst) {
         continue;
       }
       // The view toggles and the recent files are not commands on the project.
-      if (action->isSeparator() || action->isCheckable() || !action->isEnabled() || action->parent() == form.ReopenMenu)
+      if (action->isSeparator() || action->isCheckable() || !action->isEnabled() ||
+          action->parent() == form.Actions().ReopenMenu)
         continue;
       const int before = commits;
       action->trigger();
@@ -325,7 +326,7 @@ TEST_F(DesignerPages, EveryMenuCommandCommitsThePendingValueOnceFirst) {
   EXPECT_EQ(Project.Forms.size(), 2u);
   EXPECT_TRUE(form.isVisible());
   ExpectUnchanged("with every command refused");
-  form.CommitPendingValue = nullptr;
+  form.Actions().CommitPendingValue = nullptr;
 }
 
 }  // namespace

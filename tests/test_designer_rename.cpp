@@ -77,21 +77,21 @@ TEST_F(RenameOffer, YesUpdatesEveryPlaceOfAPageAndOneUndoPutsAllBack) {
   EXPECT_EQ(MainNames(), renamed);
   EXPECT_EQ(PageNode(1)->text(0), QStringLiteral("Second [ExitForm]"));
 
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(Project.Forms[1]->FormName, QStringLiteral("Other")) << "one step holds the rename";
   EXPECT_EQ(Project.ExitFormName, QStringLiteral("Other"));
   EXPECT_EQ(MainNames(), (QStringList{"x|Panel1 - Button1", "|Panel1", "Other|", "Other"}));
   EXPECT_EQ(PageNode(1)->text(0), QStringLiteral("Other [ExitForm]"));
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(Project.ExitFormName, QString()) << "the step before is the exit form's";
 
-  Form->RedoAction->trigger();
-  Form->RedoAction->trigger();
+  Form->Actions().RedoAction->trigger();
+  Form->Actions().RedoAction->trigger();
   EXPECT_EQ(Project.Forms[1]->FormName, QStringLiteral("Second"));
   EXPECT_EQ(Project.ExitFormName, QStringLiteral("Second"));
   EXPECT_EQ(MainNames(), renamed);
   // Saved and read again, the menu names the page it has.
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_EQ(FilePageNames(File), (QStringList{"Main", "Second"}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(RenameOffer, NoRenamesAloneAndNothingIsAskedWhenNothingNamesIt) {
             QStringLiteral("2 places name the form \"Other\". Change them to name \"Second\"?"));
   EXPECT_EQ(Project.Forms[1]->FormName, QStringLiteral("Second"));
   EXPECT_EQ(MainNames(), (QStringList{"x|Panel1 - Button1", "|Panel1", "Other|", "Other"}));
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(Project.Forms[1]->FormName, QStringLiteral("Other"));
   EXPECT_FALSE(State().UndoStack().canUndo());
 
@@ -128,7 +128,7 @@ TEST_F(RenameOffer, AnObjectRenameUpdatesThePathsOnItsOwnPage) {
   EXPECT_EQ(OtherShows(), QStringLiteral("Panel1")) << "another page's names are its own objects'";
   EXPECT_EQ(Tree().ObjectItem(Object(QStringLiteral("Box")))->text(0), QStringLiteral("Box"));
 
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_NE(Object(QStringLiteral("Panel1")), nullptr);
   EXPECT_EQ(Object(QStringLiteral("Box")), nullptr);
   EXPECT_EQ(MainNames(), (QStringList{"x|Panel1 - Button1", "|Panel1", "Other|", "Other"}));

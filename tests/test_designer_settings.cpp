@@ -154,8 +154,8 @@ TEST_F(DesignerSettingsFile, SettingsDefaultsAndValues) {
 TEST_F(DesignerTest, ToolsCommands) {
   TMainForm& form = Start();
   // First start: grid shown, snapping on, 8 × 8, the tooltip background around the page.
-  EXPECT_TRUE(form.DisplayGridAction->isChecked());
-  EXPECT_TRUE(form.SnapToGridAction->isChecked());
+  EXPECT_TRUE(form.Actions().DisplayGridAction->isChecked());
+  EXPECT_TRUE(form.Actions().SnapToGridAction->isChecked());
   EXPECT_EQ(DesignSettings, TDesignerSettings{});
   EXPECT_EQ(form.DesignAreaView->Host()->palette().color(QPalette::Window), ToQColor(clSystemColor | 24));
   const auto paintGrid = [&] {
@@ -167,21 +167,21 @@ TEST_F(DesignerTest, ToolsCommands) {
   EXPECT_TRUE(paintGrid());
   const QImage withGrid = form.EditForm->Picture();
 
-  form.DisplayGridAction->trigger();
+  form.Actions().DisplayGridAction->trigger();
   EXPECT_FALSE(DesignSettings.DisplayGrid);
   EXPECT_EQ(setting("DISPLAYGRID"), QStringLiteral("0"));
   EXPECT_FALSE(paintGrid());
   EXPECT_NE(form.EditForm->Picture(), withGrid) << "the dots go at once";
-  form.DisplayGridAction->trigger();
+  form.Actions().DisplayGridAction->trigger();
   EXPECT_EQ(setting("DISPLAYGRID"), QStringLiteral("1"));
   EXPECT_EQ(form.EditForm->Picture(), withGrid);
 
-  form.SnapToGridAction->trigger();
+  form.Actions().SnapToGridAction->trigger();
   EXPECT_FALSE(DesignSettings.SnapToGrid);
   EXPECT_EQ(setting("SNAPTOGRID"), QStringLiteral("0"));
 
   Dialogs->Grid = std::pair(10, 8);
-  form.GridSizeAction->trigger();
+  form.Actions().GridSizeAction->trigger();
   EXPECT_EQ(DesignSettings.GridSizeX, 10);
   EXPECT_EQ(setting("GRIDSIZEX"), QStringLiteral("10"));
   // The dots move at once: one at every tenth pixel across, none at the old eighth.
@@ -191,15 +191,15 @@ TEST_F(DesignerTest, ToolsCommands) {
   EXPECT_NE(page.pixelColor(16, 16), QColor(Qt::black));
 
   Dialogs->Color = 0x00FF0000;  // blue
-  form.BackgroundColorAction->trigger();
+  form.Actions().BackgroundColorAction->trigger();
   EXPECT_EQ(form.DesignAreaView->Host()->palette().color(QPalette::Window), QColor(Qt::blue));
   EXPECT_EQ(setting("BACKGROUNDCOLOR"), QString::number(0x00FF0000));
 
   // A cancelled dialog changes nothing.
   Dialogs->Color.reset();
   Dialogs->Grid.reset();
-  form.BackgroundColorAction->trigger();
-  form.GridSizeAction->trigger();
+  form.Actions().BackgroundColorAction->trigger();
+  form.Actions().GridSizeAction->trigger();
   EXPECT_EQ(DesignSettings.DesignBackColor, 0x00FF0000u);
   EXPECT_EQ(DesignSettings.GridSizeX, 10);
 }

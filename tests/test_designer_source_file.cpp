@@ -103,16 +103,16 @@ class DesignerSourceFile : public DesignerTest {
   void DuplicateSecondDeleteFirst() {
     Select(PageNode(1));
     ASSERT_EQ(State().LoadedPage(), Project.Forms[1].get()) << Texts();
-    Form->DuplicatePageAction->trigger();
+    Form->Actions().DuplicatePageAction->trigger();
     Select(PageNode(0));
     Recorded().Answers = {mbYes};  // "Delete current form, continue?"
-    Form->DeletePageAction->trigger();
+    Form->Actions().DeletePageAction->trigger();
   }
 
   void DeletePage(int index) {
     Select(PageNode(index));
     Recorded().Answers = {mbYes};
-    Form->DeletePageAction->trigger();
+    Form->Actions().DeletePageAction->trigger();
   }
 
   // The one question about the changed file, answered.
@@ -139,7 +139,7 @@ TEST_F(DesignerSourceFile, ReplacedByRenameKeepsTheLoadedProject) {
   DuplicateSecondDeleteFirst();
   EXPECT_EQ(PageNames(), (QStringList{"Form2", "Form3", "Form4"}));
   EXPECT_EQ(Form->AutoRunForm->Page.Caption, QStringLiteral("Two")) << "Form2 took the deleted page's place";
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_EQ(ShownTexts(), QStringList{PageCommandTexts::DeleteQuestion}) << "nothing went wrong: " << Texts();
 
   // The saved project is the loaded one, page for page and byte for byte.
@@ -160,7 +160,7 @@ TEST_F(DesignerSourceFile, DeletedWhileOpenIsSavedWhole) {
   Start(File);
   ASSERT_TRUE(QFile::remove(File));
   DuplicateSecondDeleteFirst();
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_EQ(ShownTexts(), QStringList{PageCommandTexts::DeleteQuestion}) << Texts();
   ExpectPages(File, {{QStringLiteral("Form2"), PageOf(Loaded, QStringLiteral("Form2"))},
                      {QStringLiteral("Form3"), PageOf(Loaded, QStringLiteral("Form3"))},
@@ -172,14 +172,14 @@ TEST_F(DesignerSourceFile, SavedFileIsTheNewSource) {
   // replacement after the save is survived the same way.
   Start(File);
   Select(PageNode(2));
-  Form->MoveUpAction->trigger();
-  Form->SaveAction->trigger();
+  Form->Actions().MoveUpAction->trigger();
+  Form->Actions().SaveAction->trigger();
   const TPages saved = FilePages(File);
   ReplaceByRename(File, Other);
   Select(PageNode(0));
   Recorded().Answers = {mbYes};
-  Form->DeletePageAction->trigger();
-  Form->SaveAction->trigger();
+  Form->Actions().DeletePageAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_EQ(ShownTexts(), QStringList{PageCommandTexts::DeleteQuestion}) << Texts();
   ExpectPages(File, {{QStringLiteral("Form3"), PageOf(saved, QStringLiteral("Form3"))},
                      {QStringLiteral("Form2"), PageOf(saved, QStringLiteral("Form2"))}});
@@ -203,7 +203,7 @@ TEST_F(DesignerSourceFile, RewrittenInPlaceAndReloaded) {
   EXPECT_FALSE(State().ProjectEditChanged());
 
   DuplicateSecondDeleteFirst();
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_EQ(ShownTexts(), QStringList{PageCommandTexts::DeleteQuestion}) << Texts();
   ExpectPages(File, {{QStringLiteral("Other2"), PageOf(Others, QStringLiteral("Other2"))},
                      {QStringLiteral("Form1"), PageOf(Others, QStringLiteral("Other2"))}});
@@ -227,7 +227,7 @@ TEST_F(DesignerSourceFile, RewrittenInPlaceAndKeptAsLoaded) {
   Recorded().Shown.clear();
 
   // A save would have to write pages it cannot read: it fails and the file stays as it is.
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_EQ(ShownTexts(), QStringList{SourceFileTexts::Changed});
   EXPECT_EQ(FileBytes(File), OtherBytes);
   EXPECT_FALSE(QFileInfo::exists(TemporaryProjectFileName(File)));
@@ -237,7 +237,7 @@ TEST_F(DesignerSourceFile, RewrittenInPlaceAndKeptAsLoaded) {
   Select(PageNode(0));
   EXPECT_EQ(State().LoadedPage(), Project.Forms[0].get());
   EXPECT_EQ(Form->AutoRunForm->Page.Caption, QStringLiteral("One"));
-  Form->DuplicatePageAction->trigger();
+  Form->Actions().DuplicatePageAction->trigger();
   // Pages the file no longer holds can be dropped: selecting one says why it shows nothing, the
   // deletion itself says nothing more.
   DeletePage(2);
@@ -247,7 +247,7 @@ TEST_F(DesignerSourceFile, RewrittenInPlaceAndKeptAsLoaded) {
                                        SourceFileTexts::Changed, PageCommandTexts::DeleteQuestion}));
   Recorded().Shown.clear();
 
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_TRUE(Recorded().Shown.empty()) << Texts();
   ExpectPages(File, {{QStringLiteral("Form1"), PageOf(Loaded, QStringLiteral("Form1"))},
                      {QStringLiteral("Form4"), PageOf(Loaded, QStringLiteral("Form1"))}});
@@ -266,18 +266,18 @@ TEST_F(DesignerSourceFile, DroppedPageBroughtBackIsNeverSaved) {
   ExpectChangeQuestion("reading Form2");
   DeletePage(2);
   DeletePage(1);
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   ExpectPages(File, {{QStringLiteral("Form1"), PageOf(Loaded, QStringLiteral("Form1"))}});
   const QByteArray saved = FileBytes(File);
   Recorded().Shown.clear();
 
   // Undo brings Form2 back, but nothing of it was read: its old place would now point into the
   // file just saved. The save refuses it and the file stays as saved.
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(PageNames(), (QStringList{"Form1", "Form2"}));
   EXPECT_EQ(State().LoadedPage(), nullptr);
   EXPECT_EQ(Recorded().Shown.size(), 1u) << "loading it failed: " << Texts();
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   EXPECT_EQ(Recorded().Shown.size(), 2u) << "the save failed: " << Texts();
   EXPECT_EQ(FileBytes(File), saved);
   EXPECT_FALSE(QFileInfo::exists(TemporaryProjectFileName(File)));
@@ -298,7 +298,7 @@ TEST_F(DesignerSourceFile, SaveAfterInPlaceChangeAsks) {
     State().Push(new TProjectSettingsCommand(State(), QStringLiteral("Title"), std::move(settings)));
 
     Recorded().Answers = {answer};
-    Form->SaveAction->trigger();
+    Form->Actions().SaveAction->trigger();
     ExpectChangeQuestion("saving");
     if (answer == mbNo) {
       ExpectPages(single, before);
@@ -314,7 +314,7 @@ TEST_F(DesignerSourceFile, SaveAfterInPlaceChangeAsks) {
 
 TEST_F(DesignerSourceFile, ExitStaysPossible) {
   Start(File);
-  Form->AddPageAction->trigger();  // an edit, so that closing asks
+  Form->Actions().AddPageAction->trigger();  // an edit, so that closing asks
   Recorded().Shown.clear();
   RewriteInPlace(File, QByteArray("not a project any more"));
   Recorded().Answers = {mbNo};
@@ -324,7 +324,7 @@ TEST_F(DesignerSourceFile, ExitStaysPossible) {
   // Yes to "Save changes to project?": the save cannot write Form2 and Form3, so the designer
   // stays open; the file is not touched.
   Recorded().Answers = {mbYes};
-  Form->ExitAction->trigger();
+  Form->Actions().ExitAction->trigger();
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(ShownTexts(), (QStringList{MainFormTexts::SaveChanges, SourceFileTexts::Changed}));
   EXPECT_EQ(FileBytes(File), QByteArray("not a project any more"));
@@ -332,7 +332,7 @@ TEST_F(DesignerSourceFile, ExitStaysPossible) {
 
   // No closes it.
   Recorded().Answers = {mbNo};
-  Form->ExitAction->trigger();
+  Form->Actions().ExitAction->trigger();
   EXPECT_FALSE(Form->isVisible());
   EXPECT_EQ(ShownTexts(), QStringList{MainFormTexts::SaveChanges});
 }

@@ -214,7 +214,7 @@ TEST_F(DesignerTest, SaveWritesNothingWhenUnchanged) {
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     inode = st.st_ino;
   }
-  form.SaveAction->trigger();
+  form.Actions().SaveAction->trigger();
   struct stat st;
   ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
   EXPECT_EQ(st.st_ino, inode) << "nothing was written";
@@ -224,9 +224,9 @@ TEST_F(DesignerTest, SaveWritesNothingWhenUnchanged) {
   EXPECT_EQ(form.RecentProjects[0], (TRecentProject{QStringLiteral("Disc Title"), Folder(QStringLiteral("Disc"))}));
 
   // A change is written, beside the file and then over it.
-  form.AddPageAction->trigger();
+  form.Actions().AddPageAction->trigger();
   ExpectChanged("after Add Form");
-  form.SaveAction->trigger();
+  form.Actions().SaveAction->trigger();
   ExpectUnchanged("after saving");
   ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
   EXPECT_NE(st.st_ino, inode);
@@ -248,7 +248,7 @@ TEST_F(DesignerTest, SaveAs) {
   // Declining the overwrite leaves everything as it was.
   Dialogs->Folders = {copyFolder};
   Recorded().Answers = {mbNo};
-  form.SaveAsAction->trigger();
+  form.Actions().SaveAsAction->trigger();
   EXPECT_EQ(ShownTexts(), QStringList{MainFormTexts::Overwrite});
   EXPECT_EQ(SourceFileName, file);
   EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
@@ -257,7 +257,7 @@ TEST_F(DesignerTest, SaveAs) {
   // Confirming replaces that file: an unchanged project is written all the same.
   Dialogs->Folders = {copyFolder};
   Recorded().Answers = {mbYes};
-  form.SaveAsAction->trigger();
+  form.Actions().SaveAsAction->trigger();
   EXPECT_EQ(SourceFileName, existing.fileName());
   EXPECT_EQ(form.StatusPanel->text(), QDir::toNativeSeparators(copyFolder));
   EXPECT_EQ(FilePageNames(existing.fileName()), QStringList{QStringLiteral("One")});
@@ -274,7 +274,7 @@ TEST_F(DesignerTest, NewProject) {
   options.FileName = QStringLiteral("cdmenu");
   options.Title = QStringLiteral("Holiday");
   Dialogs->Options = {options};
-  form.NewProjectAction->trigger();
+  form.Actions().NewProjectAction->trigger();
   EXPECT_EQ(SourceFileName, folder + QStringLiteral("/autorun.mvdsk"));
   EXPECT_TRUE(QFileInfo(SourceFileName).isFile());
   EXPECT_EQ(Project.AppTitle, QStringLiteral("Holiday"));
@@ -287,7 +287,7 @@ TEST_F(DesignerTest, NewProject) {
   EXPECT_TRUE(Recorded().Shown.empty());
 
   // Cancelling the dialog changes nothing.
-  form.NewProjectAction->trigger();
+  form.Actions().NewProjectAction->trigger();
   EXPECT_EQ(SourceFileName, folder + QStringLiteral("/autorun.mvdsk"));
   EXPECT_EQ(Dialogs->OptionsCalls, 2);
 }
@@ -383,14 +383,14 @@ TEST_F(DesignerTest, PendingChangesPrompt) {
     // Untouched: no question at all.
     Dialogs->Folders = {std::nullopt};
     Recorded().Shown.clear();
-    form.OpenAction->trigger();
+    form.Actions().OpenAction->trigger();
     EXPECT_TRUE(Recorded().Shown.empty());
 
-    form.AddPageAction->trigger();
+    form.Actions().AddPageAction->trigger();
     Recorded().Answers = {c.answer};
     Dialogs->FolderCalls.clear();
     Dialogs->Folders = {Folder(QStringLiteral("Second"))};
-    form.OpenAction->trigger();
+    form.Actions().OpenAction->trigger();
     ASSERT_EQ(Recorded().Shown.size(), 1u);
     EXPECT_EQ(Recorded().Shown[0].Text, MainFormTexts::SaveChanges);
     EXPECT_EQ(Recorded().Shown[0].Caption, MainFormTexts::ConfirmCaption);
@@ -408,7 +408,7 @@ TEST_F(DesignerTest, ClosePrompt) {
   const QString file =
       WriteProject(Folder(QStringLiteral("Disc")), {{QStringLiteral("One"), MakePage(QStringLiteral("1"))}});
   TMainForm& form = Start(file);
-  form.AddPageAction->trigger();
+  form.Actions().AddPageAction->trigger();
 
   Recorded().Answers = {mbCancel};
   EXPECT_FALSE(form.close());
@@ -416,10 +416,10 @@ TEST_F(DesignerTest, ClosePrompt) {
 
   // A rejected grid value refuses closing before any question.
   Recorded().Shown.clear();
-  form.CommitPendingValue = [] { return false; };
+  form.Actions().CommitPendingValue = [] { return false; };
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(Recorded().Shown.empty());
-  form.CommitPendingValue = nullptr;
+  form.Actions().CommitPendingValue = nullptr;
 
   Recorded().Answers = {mbYes};
   EXPECT_TRUE(form.close());
@@ -442,9 +442,9 @@ TEST_F(DesignerTest, OpenedProjectsCanBeReopened) {
   TMainForm& form = Start(file);
   form.OpenProject(broken);
   EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Invalid file format.")});
-  Q_EMIT form.ReopenMenu->aboutToShow();
+  Q_EMIT form.Actions().ReopenMenu->aboutToShow();
   QStringList texts;
-  for (QAction* action : form.ReopenMenu->actions()) texts << action->text();
+  for (QAction* action : form.Actions().ReopenMenu->actions()) texts << action->text();
   EXPECT_EQ(texts, QStringList{QStringLiteral("&1 Given Title (%1)").arg(QDir::toNativeSeparators(Folder("Given")))});
   EXPECT_TRUE(form.close());
   EXPECT_EQ(SettingsValue(QStringLiteral("RECENT"), QStringLiteral("FOLDER0")), Folder(QStringLiteral("Given")));
@@ -458,20 +458,20 @@ TEST_F(DesignerTest, ReopenRecentProjects) {
   const QString b = WriteProject(Folder(QStringLiteral("B")),
                                  {{QStringLiteral("PageB"), MakePage(QStringLiteral("b"))}}, QStringLiteral("Disc B"));
   TMainForm& form = Start(a);
-  form.SaveAction->trigger();
+  form.Actions().SaveAction->trigger();
   form.OpenProject(b);
-  form.SaveAction->trigger();
+  form.Actions().SaveAction->trigger();
   form.RecentProjects[2] = {QStringLiteral("Gone"), Folder(QStringLiteral("Gone"))};
 
   // Most recent first.
-  Q_EMIT form.ReopenMenu->aboutToShow();
+  Q_EMIT form.Actions().ReopenMenu->aboutToShow();
   QStringList texts;
-  for (QAction* action : form.ReopenMenu->actions()) texts << action->text();
+  for (QAction* action : form.Actions().ReopenMenu->actions()) texts << action->text();
   ASSERT_EQ(texts.size(), 3);
   EXPECT_TRUE(texts[0].contains(QStringLiteral("Disc B")));
   EXPECT_TRUE(texts[1].contains(QStringLiteral("Disc A")));
 
-  form.ReopenMenu->actions()[1]->trigger();
+  form.Actions().ReopenMenu->actions()[1]->trigger();
   EXPECT_EQ(SourceFileName, a);
   EXPECT_EQ(PageTexts(), QStringList{QStringLiteral("PageA [Main]")});
 

@@ -699,25 +699,25 @@ TEST_F(DesignerTemplates, SplittersAreNoTemplates) {
 
 TEST_F(DesignerTemplates, CtrlShiftPressOnTheToolbarShowsTheAuthoringCommands) {
   StartWithPage();
-  EXPECT_FALSE(Form->FormTemplatesAction->isVisible());
-  EXPECT_FALSE(Form->AddObjectToTemplateAction->isVisible());
-  EXPECT_FALSE(Form->TemplatesSeparator->isVisible());
-  QToolBar& bar = *Form->MainToolBar;
+  EXPECT_FALSE(Form->Actions().FormTemplatesAction->isVisible());
+  EXPECT_FALSE(Form->Actions().AddObjectToTemplateAction->isVisible());
+  EXPECT_FALSE(Form->Actions().TemplatesSeparator->isVisible());
+  QToolBar& bar = *Form->Actions().MainToolBar;
   // A plain press does nothing of the kind; Ctrl alone neither.
   QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 3, bar.height() / 2));
   QTest::mousePress(&bar, Qt::LeftButton, Qt::ControlModifier, QPoint(bar.width() - 3, bar.height() / 2));
-  EXPECT_FALSE(Form->FormTemplatesAction->isVisible());
+  EXPECT_FALSE(Form->Actions().FormTemplatesAction->isVisible());
   QTest::mousePress(&bar, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier,
                     QPoint(bar.width() - 3, bar.height() / 2));
-  EXPECT_TRUE(Form->FormTemplatesAction->isVisible());
-  EXPECT_TRUE(Form->AddObjectToTemplateAction->isVisible());
-  EXPECT_TRUE(Form->TemplatesSeparator->isVisible());
+  EXPECT_TRUE(Form->Actions().FormTemplatesAction->isVisible());
+  EXPECT_TRUE(Form->Actions().AddObjectToTemplateAction->isVisible());
+  EXPECT_TRUE(Form->Actions().TemplatesSeparator->isVisible());
   // On a button the gesture toggles too, and the button's own command does not run.
-  QToolButton* add = qobject_cast<QToolButton*>(bar.widgetForAction(Form->AddPageAction));
+  QToolButton* add = qobject_cast<QToolButton*>(bar.widgetForAction(Form->Actions().AddPageAction));
   ASSERT_NE(add, nullptr);
   const qsizetype pages = Project.Forms.size();
   QTest::mouseClick(add, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_FALSE(Form->FormTemplatesAction->isVisible());
+  EXPECT_FALSE(Form->Actions().FormTemplatesAction->isVisible());
   EXPECT_EQ(Project.Forms.size(), pages);
 }
 
@@ -732,15 +732,15 @@ TEST_F(DesignerTemplates, HelpOpensTheGuideInTheBrowser) {
     ~TRestore() { SetDesktopOpener(std::move(Previous)); }
   } restore{SetDesktopOpener(std::move(opener))};
   StartWithPage();
-  EXPECT_EQ(Form->HelpDocumentAction->text(), QStringLiteral("Help Document..."));
-  EXPECT_EQ(Form->HelpDocumentAction->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(Form->Actions().HelpDocumentAction->text(), QStringLiteral("Help Document..."));
+  EXPECT_EQ(Form->Actions().HelpDocumentAction->shortcut(), QKeySequence(Qt::Key_F1));
   Recorded().Shown.clear();
   Form->HelpDocumentClick();
   EXPECT_TRUE(recorded->Urls.isEmpty());
   ASSERT_EQ(Recorded().Shown.size(), 1u) << "no guide: said so";
   EXPECT_TRUE(Recorded().Shown[0].Text.contains(QStringLiteral("help/Menuvia.html")));
   ASSERT_TRUE(Put(help + QStringLiteral("/Menuvia.html"), "<html></html>"));
-  Form->HelpDocumentAction->trigger();
+  Form->Actions().HelpDocumentAction->trigger();
   ASSERT_EQ(recorded->Urls.size(), 1);
   EXPECT_EQ(recorded->Urls[0], QUrl::fromLocalFile(help + QStringLiteral("/Menuvia.html")));
 }

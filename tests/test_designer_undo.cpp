@@ -52,29 +52,29 @@ TEST_F(DesignerUndo, EveryCommandUndoesToTheSameModel) {
     const char* name;
     std::function<void()> run;
   } cases[] = {
-      {"Add Form", [&] { form.AddPageAction->trigger(); }},
+      {"Add Form", [&] { form.Actions().AddPageAction->trigger(); }},
       {"Duplicate Form",
        [&] {
          Select(PageNode(1));
-         form.DuplicatePageAction->trigger();
+         form.Actions().DuplicatePageAction->trigger();
        }},
       {"Delete Form (a middle page)",
        [&] {
          Select(PageNode(1));
          Recorded().Answers = {mbYes};
-         form.DeletePageAction->trigger();
+         form.Actions().DeletePageAction->trigger();
        }},
       {"Delete Form (the first page)",
        [&] {
          Recorded().Answers = {mbYes};
-         form.DeletePageAction->trigger();
+         form.Actions().DeletePageAction->trigger();
        }},
       {"Move Up",
        [&] {
          Select(PageNode(2));
-         form.MoveUpAction->trigger();
+         form.Actions().MoveUpAction->trigger();
        }},
-      {"Move Down", [&] { form.MoveDownAction->trigger(); }},
+      {"Move Down", [&] { form.Actions().MoveDownAction->trigger(); }},
       {"page content of a page not loaded",
        [&] { ReplacePageContent(State(), *Project.Forms[2], PageStream(1), PageCommandTexts::LoadTemplate); }},
       {"page content of the loaded page",
@@ -115,18 +115,18 @@ TEST_F(DesignerUndo, EveryCommandUndoesToTheSameModel) {
     ExpectChanged("after the command");
     ASSERT_TRUE(State().UndoStack().canUndo());
 
-    form.UndoAction->trigger();
+    form.Actions().UndoAction->trigger();
     EXPECT_EQ(ModelBytes(State()), before);
     EXPECT_EQ(TreeDump(Root()), treeBefore);
     ExpectUnchanged("undone");
 
-    form.RedoAction->trigger();
+    form.Actions().RedoAction->trigger();
     EXPECT_EQ(ModelBytes(State()), after);
     ExpectChanged("redone");
     QStringList redoneTree = TreeDump(Root());
     EXPECT_EQ(redoneTree.size(), treeAfter.size());
 
-    form.UndoAction->trigger();
+    form.Actions().UndoAction->trigger();
     EXPECT_EQ(ModelBytes(State()), before);
     ExpectUnchanged("undone again");
   }
@@ -135,27 +135,27 @@ TEST_F(DesignerUndo, EveryCommandUndoesToTheSameModel) {
 TEST_F(DesignerUndo, AHistoryOfCommands) {
   TMainForm& form = StartThreePages();
   const std::string start = ModelBytes(State());
-  form.AddPageAction->trigger();
+  form.Actions().AddPageAction->trigger();
   Select(PageNode(3));
-  form.MoveUpAction->trigger();
-  form.MoveUpAction->trigger();
+  form.Actions().MoveUpAction->trigger();
+  form.Actions().MoveUpAction->trigger();
   Select(PageNode(2));
-  form.DuplicatePageAction->trigger();
+  form.Actions().DuplicatePageAction->trigger();
   Select(PageNode(0));
   Recorded().Answers = {mbYes};
-  form.DeletePageAction->trigger();
+  form.Actions().DeletePageAction->trigger();
   const std::string end = ModelBytes(State());
   const QStringList endTexts = PageTexts();
   EXPECT_EQ(endTexts, (QStringList{QStringLiteral("Form1 [Main]"), QStringLiteral("Info"), QStringLiteral("Last"),
                                    QStringLiteral("Form2")}));
   EXPECT_EQ(State().UndoStack().count(), 5);
 
-  while (State().UndoStack().canUndo()) form.UndoAction->trigger();
+  while (State().UndoStack().canUndo()) form.Actions().UndoAction->trigger();
   EXPECT_EQ(ModelBytes(State()), start);
   EXPECT_EQ(PageTexts(), (QStringList{QStringLiteral("Home [Main]"), QStringLiteral("Info"), QStringLiteral("Last")}));
   ExpectUnchanged("all undone");
 
-  while (State().UndoStack().canRedo()) form.RedoAction->trigger();
+  while (State().UndoStack().canRedo()) form.Actions().RedoAction->trigger();
   EXPECT_EQ(ModelBytes(State()), end);
   EXPECT_EQ(PageTexts(), endTexts);
 }
@@ -167,35 +167,35 @@ TEST_F(DesignerUndo, CleanStateAcrossSaves) {
   const std::string start = ModelBytes(State());
   Select(PageNode(1));
   Recorded().Answers = {mbYes};
-  form.DeletePageAction->trigger();
+  form.Actions().DeletePageAction->trigger();
   const std::string deleted = ModelBytes(State());
-  form.SaveAction->trigger();
+  form.Actions().SaveAction->trigger();
   ExpectUnchanged("saved without Info");
   EXPECT_EQ(FilePageNames(File), (QStringList{QStringLiteral("Home"), QStringLiteral("Last")}));
   EXPECT_EQ(ModelBytes(State()), deleted);
 
-  form.UndoAction->trigger();
+  form.Actions().UndoAction->trigger();
   ExpectChanged("Info is back");
   EXPECT_EQ(ModelBytes(State()), start);
-  form.SaveAction->trigger();
+  form.Actions().SaveAction->trigger();
   ExpectUnchanged("saved with Info");
   EXPECT_EQ(FilePageNames(File), (QStringList{QStringLiteral("Home"), QStringLiteral("Info"), QStringLiteral("Last")}));
   for (const auto& page : Project.Forms) EXPECT_FALSE(page->FormInfoData.has_value()) << "every page lies in the file";
   EXPECT_EQ(ModelBytes(State()), start);
 
-  form.RedoAction->trigger();
+  form.Actions().RedoAction->trigger();
   ExpectChanged("deleted again, after the save");
   EXPECT_EQ(ModelBytes(State()), deleted);
-  form.UndoAction->trigger();
+  form.Actions().UndoAction->trigger();
   ExpectUnchanged("back at the saved state");
   EXPECT_EQ(ModelBytes(State()), start);
 
   // A page added, saved, undone and redone reaches the clean state again: its marks go.
-  form.AddPageAction->trigger();
-  form.SaveAction->trigger();
-  form.UndoAction->trigger();
+  form.Actions().AddPageAction->trigger();
+  form.Actions().SaveAction->trigger();
+  form.Actions().UndoAction->trigger();
   ExpectChanged("the saved page undone");
-  form.RedoAction->trigger();
+  form.Actions().RedoAction->trigger();
   ExpectUnchanged("the saved page redone");
   EXPECT_EQ(PageTexts().last(), QStringLiteral("Form1"));
 }

@@ -43,7 +43,7 @@ TEST_F(EditorsEndToEnd, ANewObjectsClickListRunsInTheBuiltPlayer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.EditForm->isVisible() && State().LoadedPage(); }));
 
   // A new button from the palette.
-  form.ObjectPalette.Button(otStandardButton)->trigger();
+  form.Actions().ObjectPalette.Button(otStandardButton)->trigger();
   const QPoint at = form.EditForm->SurfaceOrigin() + QPoint(40, 40);
   QTest::mousePress(form.EditForm, Qt::LeftButton, {}, at);
   QTest::mouseRelease(form.EditForm, Qt::LeftButton, {}, at);

@@ -56,7 +56,7 @@ TEST_F(Inspector, ANonNumberInWidthIsRefusedAndKeepsTheTreeSelection) {
   EXPECT_EQ(ShownMessages(), QStringList{QStringLiteral("Information: \"abc\" is not a valid value.")});
   EXPECT_EQ(Tree().currentItem(), shapeNode) << "the tree keeps its selection";
   EXPECT_EQ(State().LoadedPage(), Project.Forms[0].get());
-  EXPECT_FALSE(Form->UpDateValueEditOk);
+  EXPECT_FALSE(Form->Actions().LastCommitTaken());
   EXPECT_EQ(Grid().Value(QStringLiteral("Width")), QString::number(width)) << "the old value is shown again";
   EXPECT_EQ(Subject(QStringLiteral("Shape")).Width, width);
   EXPECT_EQ(Grid().View()->OpenEditor(), nullptr);
@@ -74,10 +74,10 @@ TEST_F(Inspector, ARejectedNumberCancelsTheCommandThatCommittedIt) {
   SelectObject(QStringLiteral("Shape"));
   Type(QStringLiteral("PenWidth"), QStringLiteral("12px"));
   const size_t pages = Project.Forms.size();
-  Form->AddPageAction->trigger();
+  Form->Actions().AddPageAction->trigger();
   EXPECT_EQ(Project.Forms.size(), pages) << "Add Form does not run";
   EXPECT_EQ(Recorded().Shown.size(), 1u);
-  Form->AddPageAction->trigger();
+  Form->Actions().AddPageAction->trigger();
   EXPECT_EQ(Project.Forms.size(), pages + 1) << "with the value corrected, it runs";
 }
 
@@ -177,12 +177,12 @@ TEST_F(Inspector, TheOutputFileNameIsCheckedWhenCommitted) {
   QLineEdit* editor = Type(QStringLiteral("ExeFileName"), QStringLiteral("bad:name"));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(Project.AppOutputFileName, QStringLiteral("autorun")) << "not applied while typing";
-  EXPECT_FALSE(Form->UpdateValueEdit());
+  EXPECT_FALSE(Form->Actions().CommitPendingEdit());
   EXPECT_EQ(ShownMessages(), QStringList{QStringLiteral("File Name: Invalid file name!")});
   EXPECT_EQ(Project.AppOutputFileName, QStringLiteral("autorun"));
   EXPECT_EQ(Grid().Value(QStringLiteral("ExeFileName")), QStringLiteral("autorun"));
   Type(QStringLiteral("ExeFileName"), QStringLiteral("  cdmenu "));
-  EXPECT_TRUE(Form->UpdateValueEdit());
+  EXPECT_TRUE(Form->Actions().CommitPendingEdit());
   EXPECT_EQ(Project.AppOutputFileName, QStringLiteral("cdmenu")) << "stored trimmed";
 }
 
@@ -207,11 +207,11 @@ TEST_F(Inspector, TypingACaptionIsOneUndoStepAndTheSurfaceFollows) {
   EXPECT_EQ(State().UndoStack().count(), steps + 1) << "five characters, one step";
   EXPECT_EQ(State().UndoStack().undoText(), QStringLiteral("Change Caption"));
 
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(PayloadOf<TStandardButtonPayload>(QStringLiteral("Button")).Caption, QStringLiteral("Start"));
   EXPECT_EQ(Grid().Value(QStringLiteral("Caption")), QStringLiteral("Start"));
   EXPECT_EQ(Form->EditForm->Picture(), before) << "the surface follows undo";
-  Form->RedoAction->trigger();
+  Form->Actions().RedoAction->trigger();
   EXPECT_EQ(Grid().Value(QStringLiteral("Caption")), QStringLiteral("Hello"));
 
   // A second editing of the same row is a step of its own.
@@ -249,7 +249,7 @@ TEST_F(Inspector, RenamingAnObjectUpdatesTheTreeWhileTypingAndAcceptsADuplicate)
   EXPECT_EQ(Subject(QStringLiteral("Shape")).ObjectType, otShape);
   EXPECT_EQ(Tree().currentItem(), node);
   EXPECT_TRUE(Recorded().Shown.empty()) << "a duplicate name is accepted";
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(node->text(0), QStringLiteral("Note")) << "the tree follows undo";
 }
 
@@ -260,12 +260,12 @@ TEST_F(Inspector, GridEditsFollowTheSavedState) {
   Select(Root());
   Set(QStringLiteral("ApplicationTitle"), QStringLiteral("Saved title"));
   ExpectChanged("after two edits");
-  Form->SaveAction->trigger();
+  Form->Actions().SaveAction->trigger();
   ExpectUnchanged("after saving");
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   ExpectChanged("after undoing past the save");
   EXPECT_EQ(Project.AppTitle, QStringLiteral("Test Menu"));
-  Form->RedoAction->trigger();
+  Form->Actions().RedoAction->trigger();
   ExpectUnchanged("back at the saved state");
   EXPECT_EQ(FilePageNames(File), (QStringList{"Main", "Other"}));
 }
@@ -285,7 +285,7 @@ TEST_F(Inspector, RenamingAPageAndDecliningTheUpdateKeepsTheSplashScreenName) {
   EXPECT_EQ(PageNode(0)->text(0), QStringLiteral("Start [Main]"));
   EXPECT_EQ(Project.SplashScreenName, QStringLiteral("Main"));
   EXPECT_TRUE(ProjectChanged);
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(Project.Forms[0]->FormName, QStringLiteral("Main"));
   EXPECT_EQ(PageNode(0)->text(0), QStringLiteral("Main [SplashScreen]"));
 }
@@ -420,8 +420,8 @@ TEST_F(Inspector, TheWebBrowsersThirdRowFollowsItsType) {
   EXPECT_EQ(PayloadOf<TWebBrowserPayload>(QStringLiteral("Web")).URL, QString());
   Set(QStringLiteral("BrowserType"), QStringLiteral("Folder"));
   EXPECT_EQ(Grid().RowName(2), QStringLiteral("Folder"));
-  Form->UndoAction->trigger();
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(Grid().RowName(2), QStringLiteral("WebsiteURL"));
   EXPECT_EQ(PayloadOf<TWebBrowserPayload>(QStringLiteral("Web")).URL, QStringLiteral("https://example.org/"));
 }
@@ -546,11 +546,11 @@ TEST_F(Inspector, ButtonRowsRunTheirEditorsAndStoreTheResultAsOneStep) {
     }
     EXPECT_EQ(State().UndoStack().count(), steps + 1);
     EXPECT_EQ(Grid().Value(QString::fromLatin1(c.Row)), c.Shown);
-    Form->UndoAction->trigger();
+    Form->Actions().UndoAction->trigger();
     EXPECT_EQ(LoadedPageBytes(), page) << "undone";
     EXPECT_EQ(ModelBytes(State()), settings);
     EXPECT_EQ(Grid().Value(QString::fromLatin1(c.Row)), shownBefore);
-    Form->RedoAction->trigger();
+    Form->Actions().RedoAction->trigger();
     EXPECT_EQ(Grid().Value(QString::fromLatin1(c.Row)), c.Shown);
   }
   Select(PageNode(0));
@@ -593,10 +593,10 @@ TEST_F(Inspector, TheRealActionsEditorOpensFromAnEventRow) {
   const QByteArray edited = LoadedPageBytes();
   EXPECT_NE(edited, before);
 
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(LoadedPageBytes(), before) << "undo restores the page stream byte for byte";
   EXPECT_EQ(Grid().Value(QStringLiteral("OnClick")), QStringLiteral("[None]"));
-  Form->RedoAction->trigger();
+  Form->Actions().RedoAction->trigger();
   EXPECT_EQ(LoadedPageBytes(), edited);
 
   // Cancel in the real editor stores nothing.
@@ -710,8 +710,8 @@ TEST_F(Inspector, SeveralObjectsShareTheRowsTheyAllHave) {
   EXPECT_EQ(PayloadOf<TShapePayload>(QStringLiteral("B")).Font.Color, Answers::Color);
   EXPECT_EQ(PayloadOf<TShapePayload>(QStringLiteral("B")).Font.Name, TShapePayload().Font.Name)
       << "the colour alone is carried over";
-  Form->UndoAction->trigger();
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(Subject(QStringLiteral("A")).Width, 60);
   EXPECT_EQ(Subject(QStringLiteral("B")).Width, 80);
 
@@ -740,7 +740,7 @@ TEST_F(Inspector, ResetToDefaultPutsBackWhatANewObjectHas) {
   EXPECT_EQ(State().UndoStack().count(), steps + 1) << "already the default: no step";
   Grid().ResetRow(Row(QStringLiteral("Name")));
   EXPECT_EQ(Subject(QStringLiteral("Balloon")).ObjectName, QStringLiteral("Balloon")) << "names have no default";
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(PayloadOf<TBalloonPayload>(QStringLiteral("Balloon")).Arrow, 0);
 
   // The context menu offers it.
@@ -765,10 +765,10 @@ TEST_F(Inspector, UndoAfterAReloadFindsItsRecord) {
   Set(QStringLiteral("Caption"), QStringLiteral("Changed"));
   Select(PageNode(1));  // the first page is stored and unloaded
   ASSERT_EQ(State().LoadedPage(), Project.Forms[1].get());
-  Form->UndoAction->trigger();
+  Form->Actions().UndoAction->trigger();
   EXPECT_EQ(State().LoadedPage(), Project.Forms[0].get()) << "the page comes back to be changed";
   EXPECT_EQ(PayloadOf<TSimpleTextPayload>(QStringLiteral("Label")).Caption, caption);
-  Form->RedoAction->trigger();
+  Form->Actions().RedoAction->trigger();
   EXPECT_EQ(PayloadOf<TSimpleTextPayload>(QStringLiteral("Label")).Caption, QStringLiteral("Changed"));
 }
 

@@ -164,8 +164,8 @@ TEST_F(InspectorFuzz, RandomRowEditsKeepThePageWritableReadableAndDrawable) {
     }
     Recorded().Shown.clear();
     if (State().UndoStack().count() != stepsBefore) ++applied;
-    if (rng.bounded(10) == 0) Form->UndoAction->trigger();
-    if (rng.bounded(20) == 0) Form->RedoAction->trigger();
+    if (rng.bounded(10) == 0) Form->Actions().UndoAction->trigger();
+    if (rng.bounded(20) == 0) Form->Actions().RedoAction->trigger();
     ExpectPageSound("after an edit");
     if (HasFatalFailure()) return;
     if (round % 100 == 99) ExpectPageDraws();
@@ -173,7 +173,7 @@ TEST_F(InspectorFuzz, RandomRowEditsKeepThePageWritableReadableAndDrawable) {
   ExpectPageDraws();
   EXPECT_GT(applied, rounds / 4) << "most random edits change something";
   // The whole history back.
-  Form->UpdateValueEdit();
+  Form->Actions().CommitPendingEdit();
   while (State().UndoStack().canUndo()) State().UndoStack().undo();
   Select(PageNode(0));
   EXPECT_EQ(LoadedPageBytes(), original);

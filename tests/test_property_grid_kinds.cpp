@@ -487,10 +487,10 @@ TEST_P(InspectorKinds, EveryRowThroughTheGridEqualsTheModelSetDirectly) {
   EXPECT_EQ(viaGrid.toHex().toStdString(), expected.toHex().toStdString());
 
   const int steps = State().UndoStack().index() - startIndex;
-  for (int i = 0; i < steps; ++i) Form->UndoAction->trigger();
+  for (int i = 0; i < steps; ++i) Form->Actions().UndoAction->trigger();
   EXPECT_EQ(LoadedPageBytes(), original) << "undoing every step gives the page back byte for byte";
   EXPECT_TRUE(State().UndoStack().isClean());
-  for (int i = 0; i < steps; ++i) Form->RedoAction->trigger();
+  for (int i = 0; i < steps; ++i) Form->Actions().RedoAction->trigger();
   EXPECT_EQ(LoadedPageBytes(), viaGrid) << "redoing every step gives the edited page";
 }
 

@@ -35,7 +35,7 @@ class SaveAsFiles : public DesignerTest {
     Dialogs->Folders = {folder};
     Recorded().Shown.clear();
     Recorded().Answers = std::move(answers);
-    Form->SaveAsAction->trigger();
+    Form->Actions().SaveAsAction->trigger();
     return SourceFileName == folder + QStringLiteral("/autorun.mvdsk");
   }
 

@@ -33,7 +33,7 @@ TEST_F(DesignerTest, ProjectOptionsSetHowTheMenuMeetsTheScreen) {
     options.Folder = folder;
     options.Screen = screen;
     Dialogs->Options = {options};
-    form.NewProjectAction->trigger();
+    form.Actions().NewProjectAction->trigger();
     EXPECT_EQ(ScreenSettingsOf(Project), screen);
     EXPECT_FALSE(ProjectChanged);
     QFile file(folder + QStringLiteral("/autorun.mvdsk"));

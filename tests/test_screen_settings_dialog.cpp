@@ -42,7 +42,7 @@ TEST_F(ScreenSettingsCommand, ChangesUndoesAndStoresNothingAtTheDefaults) {
   ASSERT_TRUE(command);
   QMenu* project = nullptr;
   for (QAction* a : Form->menuBar()->actions())
-    if (a->text() == MainFormTexts::ProjectMenu) project = a->menu();
+    if (a->text() == DesignerActionTexts::ProjectMenu) project = a->menu();
   ASSERT_TRUE(project) << "the Project menu";
   EXPECT_TRUE(project->actions().contains(command));
   ProjectChanged = false;

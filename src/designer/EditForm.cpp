@@ -305,7 +305,7 @@ void TEditForm::SurfacePress(QPoint point, Qt::MouseButton button, Qt::KeyboardM
   TAuObject* root = Root();
   if (!root) return;
   if (FOwner) {
-    if (!FOwner->UpdateValueEdit()) return;
+    if (!FOwner->Actions().CommitPendingEdit()) return;
     FOwner->KeySink->setFocus();
   }
   CancelLeftMouseUp = false;
@@ -401,7 +401,7 @@ void TEditForm::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   FStripPress = false;
   if (event->button() == Qt::LeftButton && SizeEdgesAt(pos) != NoEdge) {
-    if (!FOwner->UpdateValueEdit()) return;
+    if (!FOwner->Actions().CommitPendingEdit()) return;
     TDesignerState& state = FOwner->State();
     if (!state.LoadedPage() || !state.PageBytes(*state.LoadedPage(), FSizeBefore)) return;
     FSizing = SizeEdgesAt(pos);
@@ -413,7 +413,7 @@ void TEditForm::mousePressEvent(QMouseEvent* event) {
   if (const TStripPart part = StripPartAt(pos); part != NoStrip && FOwner) {
     // Its release belongs to the editor's click, not to the surface.
     FStripPress = true;
-    if (event->button() == Qt::LeftButton && FOwner->UpdateValueEdit()) {
+    if (event->button() == Qt::LeftButton && FOwner->Actions().CommitPendingEdit()) {
       if (part == MenuStrip)
         EditPageMainMenu(FOwner->State());
       else
@@ -539,12 +539,12 @@ void TEditForm::dropEvent(QDropEvent* event) {
 
 bool TEditForm::DoAddAuObject(QPoint point) {
   if (!FOwner) return false;
-  const int armed = FOwner->ObjectPalette.ArmedKind();
+  const int armed = FOwner->Actions().ObjectPalette.ArmedKind();
   if (armed < 0) return false;
   bool refused = false;
   TAuObject* object =
       SurfaceCommands::InsertObject(FOwner->State(), static_cast<TObjectType>(armed), point, Grid(), &refused);
-  FOwner->ObjectPalette.PutSelectDown();
+  FOwner->Actions().ObjectPalette.PutSelectDown();
   if (refused) {
     ShowMessageBox(SurfaceTexts::SplitterCaption, SurfaceTexts::SplitterParent, TMsgIcon::Information);
     return true;

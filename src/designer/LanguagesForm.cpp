@@ -574,10 +574,10 @@ bool ChooseNewLanguage(QWidget* parent, const QStringList& existing, QString& co
 // ---- the menu ----
 
 void AddLanguagesCommand(TMainForm& form) {
-  QAction* languages = form.ProjectMenu->addAction(LanguagesTexts::Command);
+  QAction* languages = form.Actions().ProjectMenu->addAction(LanguagesTexts::Command);
   languages->setObjectName(QStringLiteral("LanguagesAction"));
   languages->setStatusTip(QStringLiteral("The menu's languages and their translations"));
-  form.OnTrigger(languages, [&form] { ShowLanguagesForm(form); });
+  form.Actions().OnTrigger(languages, [&form] { ShowLanguagesForm(form); });
 }
 
 TLanguagesForm& ShowLanguagesForm(TMainForm& form) {

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "designer/CDBurnerForm.h"
+#include "designer/DesignerActions.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
@@ -96,12 +97,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   AutoRunForm->setAttribute(Qt::WA_QuitOnClose, false);
   FState = std::make_unique<TDesignerState>(*AutoRunForm);
 
-  CreateActions();
-  CreateMenus();
-  CreateToolBars();
+  FActions = new TDesignerActions(*this);
   CreateLayout();
+  ConnectCommands();
+  AddInsertObjectMenu(*this, FActions->EditMenu);
   ConnectState();
-  CreateTemplateCommands();
+  CreateTemplatePalette();
   AddLanguagesCommand(*this);
   InstallScreenPreview(*this);
   InstallScreenSettingsCommand(*this);
@@ -128,231 +129,58 @@ TMainForm::~TMainForm() {
   ProjectTreeView->ClearAll();
 }
 
-void TMainForm::CreateActions() {
-  const auto make = [this](const QString& text, const QKeySequence& key = {}, const QString& hint = {},
-                           std::optional<TTool> icon = std::nullopt) {
-    auto* action = new QAction(text, this);
-    if (!key.isEmpty()) action->setShortcut(key);
-    if (!hint.isEmpty()) {
-      action->setToolTip(hint);
-      action->setStatusTip(hint);
-    }
-    if (icon) action->setIcon(DesignerIcons::ToolIcon(*icon));
-    return action;
-  };
-  NewProjectAction = make(QStringLiteral("New Project..."), {}, QStringLiteral("New Project"), TTool::NewProject);
-  OpenAction = make(QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Open"), TTool::Open);
-  SaveAction = make(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save"), TTool::Save);
-  SaveAsAction = make(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  BuildAction =
-      make(QStringLiteral("Build"), QKeySequence(Qt::CTRL | Qt::Key_F9), QStringLiteral("Build"), TTool::Build);
-  RunAction = make(QStringLiteral("Run..."), QKeySequence(Qt::Key_F9), QStringLiteral("Run"), TTool::Run);
-  PublishAction = make(QStringLiteral("Publish..."), {}, QStringLiteral("Publish"), TTool::Publish);
-  ExitAction = make(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
-
-  UndoAction = make(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("Undo"), TTool::Undo);
-  RedoAction = make(QStringLiteral("&Redo"), {}, QStringLiteral("Redo"), TTool::Redo);
-  RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  EditCutAction = make(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  EditCopyAction =
-      make(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Copy"), TTool::Copy);
-  EditPasteAction =
-      make(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("Paste"), TTool::Paste);
-  EditDeleteAction = make(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  BringToFrontAction = make(QStringLiteral("Bring to Front"));
-  SendToBackAction = make(QStringLiteral("Send to Back"));
-  AlignToGridAction = make(QStringLiteral("Align to Grid"));
-  AlignLeftAction = make(QStringLiteral("Align Left"));
-  AlignHorizontalCenterAction = make(QStringLiteral("Align Center"));
-  AlignRightAction = make(QStringLiteral("Align Right"));
-  AlignTopAction = make(QStringLiteral("Align Top"));
-  AlignVerticalCenterAction = make(QStringLiteral("Align Center"));
-  AlignBottomAction = make(QStringLiteral("Align Bottom"));
-  NewTabSheetAction = make(QStringLiteral("New TabSheet"));
-
-  AddPageAction = make(QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
-                       QStringLiteral("Add Form"), TTool::AddForm);
-  DuplicatePageAction = make(QStringLiteral("Duplicate Form"));
-  LoadTemplateAction =
-      make(QStringLiteral("Load Template..."), {}, QStringLiteral("Load Template"), TTool::LoadTemplate);
-  DeletePageAction = make(QStringLiteral("Delete Form"));
-  PreviewPageAction = make(QStringLiteral("Preview Form..."), {}, QStringLiteral("Preview Form"), TTool::PreviewForm);
-  MoveUpAction = make(QStringLiteral("Move Up"));
-  MoveDownAction = make(QStringLiteral("Move Down"));
-
-  ToolBarItem = make(QStringLiteral("Toolbar"));
-  StatusBarItem = make(QStringLiteral("Status Bar"));
-  DisplayGridAction = make(QStringLiteral("Display Grid"));
-  SnapToGridAction = make(QStringLiteral("Snap to Grid"));
-  for (QAction* a : {ToolBarItem, StatusBarItem, DisplayGridAction, SnapToGridAction}) {
-    a->setCheckable(true);
-    a->setChecked(true);
-  }
-  FormTemplatesAction = make(QStringLiteral("Form Templates..."));
-  AddObjectToTemplateAction = make(QStringLiteral("Add Object to Template..."));
-  FormTemplatesAction->setVisible(false);
-  AddObjectToTemplateAction->setVisible(false);
-  GridSizeAction = make(QStringLiteral("Grid Size..."));
-  BackgroundColorAction = make(QStringLiteral("Background Color..."));
-  HelpDocumentAction = make(QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1));
-
-  // Commands whose parts are built by later work stay visible but cannot be chosen yet.
-  for (QAction* a : {LoadTemplateAction, FormTemplatesAction, AddObjectToTemplateAction}) a->setEnabled(false);
-
-  OnTrigger(NewProjectAction, &TMainForm::NewProjectClick);
-  OnTrigger(OpenAction, &TMainForm::OpenClick);
-  OnTrigger(SaveAction, &TMainForm::SaveClick);
-  OnTrigger(SaveAsAction, &TMainForm::SaveAsClick);
-  OnTrigger(ExitAction, &TMainForm::ExitClick);
-  OnTrigger(BuildAction, &TMainForm::BuildClick);
-  OnTrigger(RunAction, &TMainForm::RunClick);
-  OnTrigger(PublishAction, &TMainForm::PublishClick);
-  OnTrigger(UndoAction, &TMainForm::UndoClick);
-  OnTrigger(RedoAction, &TMainForm::RedoClick);
-  OnTrigger(AddPageAction, &TMainForm::AddPageClick);
-  OnTrigger(DuplicatePageAction, &TMainForm::DuplicatePageClick);
-  OnTrigger(DeletePageAction, &TMainForm::DeletePageClick);
-  OnTrigger(PreviewPageAction, &TMainForm::PreviewPageClick);
-  OnTrigger(MoveUpAction, &TMainForm::MoveUpClick);
-  OnTrigger(MoveDownAction, &TMainForm::MoveDownClick);
-  // A refused grid value also puts the check mark back, so this one commits by itself.
-  connect(DisplayGridAction, &QAction::triggered, this, &TMainForm::DisplayGridClick);
-  // A refused grid value also puts the check mark back, so this one commits by itself.
-  connect(SnapToGridAction, &QAction::triggered, this, &TMainForm::SnapToGridClick);
-  OnTrigger(GridSizeAction, &TMainForm::GridSizeClick);
-  OnTrigger(BackgroundColorAction, &TMainForm::BackgroundColorClick);
-  OnTrigger(HelpDocumentAction, &TMainForm::HelpDocumentClick);
-  OnTrigger(EditCutAction, &TMainForm::EditCutClick);
-  OnTrigger(EditCopyAction, &TMainForm::EditCopyClick);
-  OnTrigger(EditPasteAction, &TMainForm::EditPasteClick);
-  OnTrigger(EditDeleteAction, &TMainForm::EditDeleteClick);
-  OnTrigger(AlignToGridAction, &TMainForm::AlignToGridClick);
-  OnTrigger(AlignLeftAction, [this] { AlignSelectedObjects(0); });
-  OnTrigger(AlignHorizontalCenterAction, [this] { AlignSelectedObjects(2); });
-  OnTrigger(AlignRightAction, [this] { AlignSelectedObjects(1); });
-  OnTrigger(AlignTopAction, [this] { AlignSelectedObjects(3); });
-  OnTrigger(AlignVerticalCenterAction, [this] { AlignSelectedObjects(5); });
-  OnTrigger(AlignBottomAction, [this] { AlignSelectedObjects(4); });
-  OnTrigger(BringToFrontAction, &TMainForm::BringToFrontClick);
-  OnTrigger(SendToBackAction, &TMainForm::SendToBackClick);
-  OnTrigger(NewTabSheetAction, &TMainForm::NewTabSheetClick);
+void TMainForm::ConnectCommands() {
+  TDesignerActions& a = *FActions;
+  a.OnTrigger(a.NewProjectAction, [this] { NewProjectClick(); });
+  a.OnTrigger(a.OpenAction, [this] { OpenClick(); });
+  a.OnTrigger(a.SaveAction, [this] { SaveClick(); });
+  a.OnTrigger(a.SaveAsAction, [this] { SaveAsClick(); });
+  a.OnTrigger(a.ExitAction, [this] { close(); });
+  a.OnTrigger(a.BuildAction, [this] { BuildClick(); });
+  a.OnTrigger(a.RunAction, [this] { RunClick(); });
+  a.OnTrigger(a.PublishAction, [this] { PublishClick(); });
+  a.OnTrigger(a.UndoAction, [this] { FState->UndoStack().undo(); });
+  a.OnTrigger(a.RedoAction, [this] { FState->UndoStack().redo(); });
+  a.OnTrigger(a.AddPageAction, [this] { AddPage(*FState); });
+  a.OnTrigger(a.DuplicatePageAction, [this] { DuplicatePageClick(); });
+  a.OnTrigger(a.DeletePageAction, [this] { DeletePageClick(); });
+  a.OnTrigger(a.PreviewPageAction, [this] { PreviewPageClick(); });
+  a.OnTrigger(a.MoveUpAction, [this] { MoveUpClick(); });
+  a.OnTrigger(a.MoveDownAction, [this] { MoveDownClick(); });
+  // A refused grid value also puts the check mark back, so these two commit by themselves.
+  connect(a.DisplayGridAction, &QAction::triggered, this, &TMainForm::DisplayGridClick);
+  connect(a.SnapToGridAction, &QAction::triggered, this, &TMainForm::SnapToGridClick);
+  a.OnTrigger(a.GridSizeAction, [this] { GridSizeClick(); });
+  a.OnTrigger(a.BackgroundColorAction, [this] { BackgroundColorClick(); });
+  a.OnTrigger(a.HelpDocumentAction, [this] { HelpDocumentClick(); });
+  a.OnTrigger(a.EditCutAction, [this] { EditCutClick(); });
+  a.OnTrigger(a.EditCopyAction, [this] { EditCopyClick(); });
+  a.OnTrigger(a.EditPasteAction, [this] { EditPasteClick(); });
+  a.OnTrigger(a.EditDeleteAction, [this] { EditDeleteClick(); });
+  a.OnTrigger(a.AlignToGridAction, [this] { AlignToGridClick(); });
+  a.OnTrigger(a.AlignLeftAction, [this] { AlignSelectedObjects(0); });
+  a.OnTrigger(a.AlignHorizontalCenterAction, [this] { AlignSelectedObjects(2); });
+  a.OnTrigger(a.AlignRightAction, [this] { AlignSelectedObjects(1); });
+  a.OnTrigger(a.AlignTopAction, [this] { AlignSelectedObjects(3); });
+  a.OnTrigger(a.AlignVerticalCenterAction, [this] { AlignSelectedObjects(5); });
+  a.OnTrigger(a.AlignBottomAction, [this] { AlignSelectedObjects(4); });
+  a.OnTrigger(a.BringToFrontAction, [this] { BringToFrontClick(); });
+  a.OnTrigger(a.SendToBackAction, [this] { SendToBackClick(); });
+  a.OnTrigger(a.NewTabSheetAction, [this] { NewTabSheetClick(); });
+  a.OnTrigger(a.LoadTemplateAction, [this] { LoadTemplateClick(); });
+  a.OnTrigger(a.FormTemplatesAction, [this] { FormTemplatesClick(); });
+  a.OnTrigger(a.AddObjectToTemplateAction, [this] { AddObjectToTemplateClick(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::UpdateEditCommands);
-  connect(ToolBarItem, &QAction::toggled, this, [this](bool on) { MainToolBar->setVisible(on); });
-  connect(StatusBarItem, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-}
-
-void TMainForm::CreateMenus() {
-  QMenuBar* bar = menuBar();
-  bar->setNativeMenuBar(false);
-
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->addAction(NewProjectAction);
-  file->addAction(OpenAction);
-  ReopenMenu = file->addMenu(QStringLiteral("Reopen"));
-  connect(ReopenMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildReopenMenu);
-  file->addAction(SaveAction);
-  file->addAction(SaveAsAction);
-  file->addSeparator();
-  file->addAction(BuildAction);
-  file->addAction(RunAction);
-  file->addAction(PublishAction);
-  file->addSeparator();
-  file->addAction(ExitAction);
-
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->addAction(UndoAction);
-  edit->addAction(RedoAction);
-  edit->addSeparator();
-  for (QAction* a : {EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction}) edit->addAction(a);
-  edit->addSeparator();
-  // One Align submenu, shown by the Edit menu and by the surface's context menu.
-  AlignMenu = new QMenu(QStringLiteral("Align"), this);
-  AlignMenu->addAction(AlignToGridAction);
-  AlignMenu->addSeparator();
-  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction}) AlignMenu->addAction(a);
-  AlignMenu->addSeparator();
-  for (QAction* a : {AlignTopAction, AlignVerticalCenterAction, AlignBottomAction}) AlignMenu->addAction(a);
-  edit->addMenu(AlignMenu);
-  edit->addSeparator();
-  edit->addAction(BringToFrontAction);
-  edit->addAction(SendToBackAction);
-  edit->addSeparator();
-  AddInsertObjectMenu(*this, edit);
-  connect(edit, &QMenu::aboutToShow, this, &TMainForm::UpdateEditCommands);
-
-  QMenu* form = bar->addMenu(QStringLiteral("F&orm"));
-  for (QAction* a : {AddPageAction, DuplicatePageAction, LoadTemplateAction, DeletePageAction, PreviewPageAction})
-    form->addAction(a);
-  form->addSeparator();
-  form->addAction(MoveUpAction);
-  form->addAction(MoveDownAction);
-  connect(form, &QMenu::aboutToShow, this, &TMainForm::UpdateCommandStates);
-
-  // Filled by the project's settings commands (Languages, Screen), installed beside the window.
-  ProjectMenu = bar->addMenu(MainFormTexts::ProjectMenu);
-  ProjectMenu->setObjectName(QStringLiteral("ProjectMenu"));
-
-  ViewMenu = bar->addMenu(QStringLiteral("&View"));
-  ViewMenu->addAction(ToolBarItem);
-  ViewMenu->addAction(StatusBarItem);
-
-  QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
-  tools->addAction(DisplayGridAction);
-  tools->addAction(SnapToGridAction);
-  TemplatesSeparator = tools->addSeparator();
-  tools->addAction(FormTemplatesAction);
-  tools->addAction(AddObjectToTemplateAction);
-  tools->addSeparator();
-  tools->addAction(GridSizeAction);
-  tools->addAction(BackgroundColorAction);
-
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  help->addAction(HelpDocumentAction);
-}
-
-void TMainForm::CreateToolBars() {
-  MainToolBar = addToolBar(QStringLiteral("Commands"));
-  MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
-  MainToolBar->setMovable(false);
-  MainToolBar->setIconSize(QSize(20, 20));
-  for (QAction* a : {NewProjectAction, OpenAction, SaveAction}) MainToolBar->addAction(a);
-  MainToolBar->addSeparator();
-  for (QAction* a : {BuildAction, RunAction, PublishAction}) MainToolBar->addAction(a);
-  MainToolBar->addSeparator();
-  for (QAction* a : {UndoAction, RedoAction, EditCopyAction, EditPasteAction}) MainToolBar->addAction(a);
-  MainToolBar->addSeparator();
-  for (QAction* a : {AddPageAction, LoadTemplateAction, PreviewPageAction}) MainToolBar->addAction(a);
-
-  // The object palette: "Select" and one check button per kind, exactly one of them down. The
-  // design surface inserts the armed kind.
-  PaletteBar = addToolBar(QStringLiteral("Objects"));
-  PaletteBar->setObjectName(QStringLiteral("PaletteBar"));
-  PaletteBar->setMovable(false);
-  PaletteBar->setIconSize(QSize(20, 20));
-  Palette = new QActionGroup(this);
-  ObjectPalette.Build(PaletteBar, Palette);
-}
-
-void TMainForm::CreateSurfaceMenu() {
-  // The surface's context menu forwards to the Edit commands.
-  auto* menu = new QMenu(EditForm);
-  menu->setObjectName(QStringLiteral("SurfaceMenu"));
-  menu->addAction(NewTabSheetAction);
-  NewTabSheetSeparator = menu->addSeparator();
-  for (QAction* a : {EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction}) menu->addAction(a);
-  menu->addSeparator();
-  menu->addMenu(AlignMenu);
-  menu->addSeparator();
-  menu->addAction(BringToFrontAction);
-  menu->addAction(SendToBackAction);
-  EditForm->SurfaceMenu = menu;
+  connect(a.ReopenMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildReopenMenu);
+  connect(a.EditMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateEditCommands);
+  connect(a.FormMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateCommandStates);
 }
 
 void TMainForm::CreateLayout() {
   ProjectTreeView = new TProjectTree(this);
   PropertyGridView = new TPropertyGrid(*FState, this);
   PropertyGridView->SelectObject = [this](TAuObject* object) { SelectObjectNode(object); };
-  CommitPendingValue = [this] { return PropertyGridView->CommitPending(); };
+  FActions->CommitPendingValue = [this] { return PropertyGridView->CommitPending(); };
 
   auto* left = new QSplitter(Qt::Vertical, this);
   left->addWidget(ProjectTreeView);
@@ -367,7 +195,7 @@ void TMainForm::CreateLayout() {
   EditForm->SetPage(AutoRunForm);
   DesignAreaView->SetForm(EditForm);
   EditForm->hide();
-  CreateSurfaceMenu();
+  EditForm->SurfaceMenu = FActions->BuildSurfaceMenu(EditForm);
   DesignAreaView->SetBackColor(DesignSettings.DesignBackColor);
 
   TemplateTabs = new QTabWidget(this);
@@ -511,18 +339,8 @@ void TMainForm::ConnectState() {
   });
 
   QUndoStack& stack = s.UndoStack();
-  const auto updateUndo = [this] {
-    QUndoStack& st = FState->UndoStack();
-    UndoAction->setEnabled(st.canUndo());
-    RedoAction->setEnabled(st.canRedo());
-    UndoAction->setText(st.canUndo() ? QStringLiteral("&Undo ") + st.undoText() : QStringLiteral("&Undo"));
-    RedoAction->setText(st.canRedo() ? QStringLiteral("&Redo ") + st.redoText() : QStringLiteral("&Redo"));
-  };
-  connect(&stack, &QUndoStack::indexChanged, this, updateUndo);
-  connect(&stack, &QUndoStack::canUndoChanged, this, updateUndo);
-  connect(&stack, &QUndoStack::canRedoChanged, this, updateUndo);
+  FActions->FollowUndoStack(stack);
   connect(&stack, &QUndoStack::indexChanged, this, &TMainForm::UpdateCommandStates);
-  updateUndo();
 }
 
 // ---- showing and closing ----
@@ -541,15 +359,14 @@ void TMainForm::FormShow() {
   BuildTemplatePalette();
   ShowTree();
   SetStatusBar();
-  DisplayGridAction->setChecked(DesignSettings.DisplayGrid);
-  SnapToGridAction->setChecked(DesignSettings.SnapToGrid);
+  FActions->ShowGridSettings(DesignSettings.DisplayGrid, DesignSettings.SnapToGrid);
   ApplyPageGrid();
   RefreshDesign();
   StartUpTimer.start();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!FClosing && (!UpdateValueEdit() || !PendingChangesPrompt())) {
+  if (!FClosing && (!FActions->CommitPendingEdit() || !PendingChangesPrompt())) {
     event->ignore();
     return;
   }
@@ -667,7 +484,7 @@ void TMainForm::UpdateTreeNodeImages() {
 
 void TMainForm::ProjectTreeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
   if (FTreeSync) return;
-  if (!UpdateValueEdit()) {
+  if (!FActions->CommitPendingEdit()) {
     // A rejected grid value keeps the selection where it was.
     TTreeSync sync(FTreeSync);
     ProjectTreeView->setCurrentItem(previous);
@@ -785,12 +602,11 @@ void TMainForm::UpdateTitle() {
 }
 
 void TMainForm::UpdateCommandStates() {
-  const bool page = SelectedPage() != nullptr;
-  DuplicatePageAction->setEnabled(page);
-  DeletePageAction->setEnabled(page);
-  PreviewPageAction->setEnabled(page && FState->LoadedPage() == SelectedPage());
-  MoveUpAction->setEnabled(SelectedPageNode() != nullptr);
-  MoveDownAction->setEnabled(SelectedPageNode() != nullptr);
+  TPageCommandContext context;
+  context.Page = SelectedPage() != nullptr;
+  context.PageLoaded = FState->LoadedPage() == SelectedPage();
+  context.PageNode = SelectedPageNode() != nullptr;
+  FActions->EnablePageCommands(context);
   UpdateEditCommands();
 }
 
@@ -799,23 +615,6 @@ void TMainForm::UpdateCommandStates() {
 void TMainForm::MarkPageEdited(bool edited) { FState->MarkPageEdited(edited); }
 void TMainForm::MarkProjectEdited(bool edited) { FState->MarkProjectEdited(edited); }
 bool TMainForm::ProjectEditChanged() const { return FState->ProjectEditChanged(); }
-
-void TMainForm::OnTrigger(QAction* action, void (TMainForm::*command)()) {
-  OnTrigger(action, [this, command] { (this->*command)(); });
-}
-
-void TMainForm::OnTrigger(QAction* action, std::function<void()> command) {
-  connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
-    if (UpdateValueEdit()) command();
-  });
-}
-
-bool TMainForm::UpdateValueEdit() {
-  // Only the property grid can hold an edit not yet taken; it commits (or rejects) it here.
-  UpDateValueEditOk = true;
-  if (CommitPendingValue) UpDateValueEditOk = CommitPendingValue();
-  return UpDateValueEditOk;
-}
 
 // ---- projects ----
 
@@ -990,14 +789,6 @@ void TMainForm::SaveClick() {
 
 void TMainForm::SaveAsClick() { SaveProjectAs(); }
 
-void TMainForm::ExitClick() { close(); }
-
-void TMainForm::UndoClick() { FState->UndoStack().undo(); }
-
-void TMainForm::RedoClick() { FState->UndoStack().redo(); }
-
-void TMainForm::AddPageClick() { AddPage(*FState); }
-
 void TMainForm::DuplicatePageClick() {
   if (TFormData* page = SelectedPage()) DuplicatePage(*FState, *page);
 }
@@ -1040,12 +831,13 @@ void TMainForm::PreviewPageClick() {
 }
 
 void TMainForm::DisplayGridClick() {
-  if (!UpdateValueEdit()) {
-    DisplayGridAction->setChecked(DesignSettings.DisplayGrid);
+  QAction* toggle = FActions->DisplayGridAction;
+  if (!FActions->CommitPendingEdit()) {
+    toggle->setChecked(DesignSettings.DisplayGrid);
     return;
   }
-  if (DisplayGridAction->isChecked() != DesignSettings.DisplayGrid) {
-    DesignSettings.DisplayGrid = DisplayGridAction->isChecked();
+  if (toggle->isChecked() != DesignSettings.DisplayGrid) {
+    DesignSettings.DisplayGrid = toggle->isChecked();
     SaveSettings(DesignSettings);
   }
   ApplyPageGrid();
@@ -1053,11 +845,12 @@ void TMainForm::DisplayGridClick() {
 }
 
 void TMainForm::SnapToGridClick() {
-  if (!UpdateValueEdit()) {
-    SnapToGridAction->setChecked(DesignSettings.SnapToGrid);
+  QAction* toggle = FActions->SnapToGridAction;
+  if (!FActions->CommitPendingEdit()) {
+    toggle->setChecked(DesignSettings.SnapToGrid);
     return;
   }
-  DesignSettings.SnapToGrid = SnapToGridAction->isChecked();
+  DesignSettings.SnapToGrid = toggle->isChecked();
   SaveSettings(DesignSettings);
 }
 
@@ -1084,25 +877,12 @@ void TMainForm::BackgroundColorClick() {
 }
 
 void TMainForm::RebuildReopenMenu() {
-  ReopenMenu->clear();
-  int shown = 0;
-  for (int i = 0; i < RecentProjectCount; ++i) {
-    const TRecentProject& entry = RecentProjects[i];
-    if (entry.IsEmpty()) continue;
-    const QString text = QStringLiteral("&%1 %2 (%3)")
-                             .arg(shown + 1)
-                             .arg(entry.ProjectName.isEmpty() ? QStringLiteral("-") : entry.ProjectName,
-                                  QDir::toNativeSeparators(entry.ProjectFolder));
-    QAction* action = ReopenMenu->addAction(text);
-    action->setData(i);
-    connect(action, &QAction::triggered, this, [this, i] { ReopenClick(i); });
-    ++shown;
-  }
-  if (shown == 0) ReopenMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+  FActions->FillReopenMenu(RecentProjects, [this](int index) { ReopenClick(index); });
 }
 
 void TMainForm::ReopenClick(int index) {
-  if (index < 0 || index >= RecentProjectCount || RecentProjects[index].IsEmpty() || !UpdateValueEdit()) return;
+  if (index < 0 || index >= RecentProjectCount || RecentProjects[index].IsEmpty() || !FActions->CommitPendingEdit())
+    return;
   const QString folder = RecentProjects[index].ProjectFolder;
   const QString file = folder + u'/' + DefaultProjectFileName;
   if (!QFileInfo(file).isFile()) {
@@ -1166,20 +946,14 @@ void TMainForm::SelectObjectNode(TAuObject* object) {
 
 void TMainForm::UpdateEditCommands() {
   TAuObject* primary = PrimaryObject();
-  const bool object = primary != nullptr;
-  for (QAction* a :
-       {EditCutAction, EditCopyAction, EditDeleteAction, AlignToGridAction, BringToFrontAction, SendToBackAction})
-    a->setEnabled(object);
+  TEditCommandContext context;
+  context.Object = primary != nullptr;
   QByteArray stream;
   const bool page = FState->LoadedPage() && SelectedPageNode() == FState->LoadedPage();
-  EditPasteAction->setEnabled((object || page) && GetStreamFromClipboard(stream, ClipboardFormats::Objects));
-  const int siblings = primary ? static_cast<int>(SurfaceCommands::SelectedSiblings(*FState, *primary).size()) : 0;
-  for (QAction* a : {AlignLeftAction, AlignHorizontalCenterAction, AlignRightAction, AlignTopAction,
-                     AlignVerticalCenterAction, AlignBottomAction})
-    a->setEnabled(siblings > 1);
-  const bool book = primary && (primary->ObjectType == otTabNotebook || primary->ObjectType == otTabSheet);
-  NewTabSheetAction->setVisible(book);
-  if (NewTabSheetSeparator) NewTabSheetSeparator->setVisible(book);
+  context.CanPaste = (context.Object || page) && GetStreamFromClipboard(stream, ClipboardFormats::Objects);
+  context.Siblings = primary && SurfaceCommands::SelectedSiblings(*FState, *primary).size() > 1;
+  context.Notebook = primary && (primary->ObjectType == otTabNotebook || primary->ObjectType == otTabSheet);
+  FActions->EnableEditCommands(context);
 }
 
 void TMainForm::AfterSurfaceEdit() {
@@ -1243,7 +1017,6 @@ void TMainForm::ResizeSelectedObject(int dx, int dy) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (TemplateGesture(watched, event)) return true;
   if (watched != KeySink) return QMainWindow::eventFilter(watched, event);
   // The key sink is no text field: the window's shortcuts (copy, paste, ...) stay the window's.
   if (event->type() == QEvent::ShortcutOverride) {
@@ -1260,7 +1033,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
   const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
   if (key->key() == Qt::Key_Delete) {
-    if (UpdateValueEdit()) EditDeleteClick();
+    if (FActions->CommitPendingEdit()) EditDeleteClick();
     return true;
   }
   int dx = 0, dy = 0;
@@ -1280,7 +1053,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
-  if (!UpdateValueEdit()) return true;
+  if (!FActions->CommitPendingEdit()) return true;
   if (ctrl)
     MoveSelectedObject(dx, dy);
   else if (shift)

@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "designer/DesignerActions.h"
 #include "designer/DesignerState.h"
-#include "designer/ObjectPalette.h"
 #include "designer/RecentProjects.h"
 #include "designer/SurfaceCommands.h"
 #include "designer/TemplateLists.h"
@@ -49,7 +49,6 @@ inline const QString OverwriteCaption = QStringLiteral("Project File");
 inline const QString ReopenCaption = QStringLiteral("Reopen");
 inline const QString ReopenMissing =
     QStringLiteral("The project in \"%1\" no longer exists. Remove it from the list of recent projects?");
-inline const QString ProjectMenu = QStringLiteral("&Project");
 }  // namespace MainFormTexts
 
 // Save As into another folder takes the files the project uses along.
@@ -86,6 +85,8 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   TDesignerState& State() const { return *FState; }
+  // The commands: actions, menus, toolbars and the guarded trigger.
+  TDesignerActions& Actions() const { return *FActions; }
 
   // ---- components ----
   TAutoRunForm* AutoRunForm = nullptr;  // the editing page: exists and lays out, never on screen
@@ -95,52 +96,17 @@ class TMainForm : public QMainWindow {
   TEditForm* EditForm = nullptr;
   QTabWidget* TemplateTabs = nullptr;  // the object template palette
   QListWidget* ObjectTemplateList = nullptr;
-  QToolBar* MainToolBar = nullptr;
-  QToolBar* PaletteBar = nullptr;  // the object palette
   QLabel* StatusPanel = nullptr;
   QLineEdit* KeySink = nullptr;  // keyboard focus of the design surface, off screen
   QTimer StartUpTimer;           // the start-up project, once
 
-  QMenu* ReopenMenu = nullptr;
-  QMenu* AlignMenu = nullptr;  // in the Edit menu and the surface's context menu
-  // The menus the designer's other parts add their commands to (Languages, Screen, Preview on Screen).
-  QMenu* ProjectMenu = nullptr;
-  QMenu* ViewMenu = nullptr;
-  QAction *NewProjectAction = nullptr, *OpenAction = nullptr, *SaveAction = nullptr, *SaveAsAction = nullptr,
-          *BuildAction = nullptr, *RunAction = nullptr, *PublishAction = nullptr, *ExitAction = nullptr;
-  QAction *UndoAction = nullptr, *RedoAction = nullptr, *EditCutAction = nullptr, *EditCopyAction = nullptr,
-          *EditPasteAction = nullptr, *EditDeleteAction = nullptr, *BringToFrontAction = nullptr,
-          *SendToBackAction = nullptr;
-  QAction *AlignToGridAction = nullptr, *AlignLeftAction = nullptr, *AlignHorizontalCenterAction = nullptr,
-          *AlignRightAction = nullptr, *AlignTopAction = nullptr, *AlignVerticalCenterAction = nullptr,
-          *AlignBottomAction = nullptr;
-  QAction *NewTabSheetAction = nullptr, *NewTabSheetSeparator = nullptr;  // the surface's context menu only
-  QAction *AddPageAction = nullptr, *DuplicatePageAction = nullptr, *LoadTemplateAction = nullptr,
-          *DeletePageAction = nullptr, *PreviewPageAction = nullptr, *MoveUpAction = nullptr, *MoveDownAction = nullptr;
-  QAction *ToolBarItem = nullptr, *StatusBarItem = nullptr;
-  QAction *DisplayGridAction = nullptr, *SnapToGridAction = nullptr, *FormTemplatesAction = nullptr,
-          *AddObjectToTemplateAction = nullptr, *GridSizeAction = nullptr, *BackgroundColorAction = nullptr;
-  QAction* HelpDocumentAction = nullptr;
-  QActionGroup* Palette = nullptr;  // "Select" and one check button per kind
-  TObjectPalette ObjectPalette;
   TPasteOffsets PasteOffsets;
 
   TRecentProjects RecentProjects;
-  bool UpDateValueEditOk = true;
   bool Showing = false;  // the property grid is being filled
-
-  // The property grid's commit of a value being edited: false when it rejected the value. Unset
-  // while there is no grid edit to commit.
-  std::function<bool()> CommitPendingValue;
 
   // ---- operations of the other designer parts ----
 
-  // Commits a pending property-grid edit before any command; false means the command must not run.
-  bool UpdateValueEdit();
-  // Connects a menu command: the property grid's pending edit is committed once, before the command;
-  // a value the grid refuses keeps the command from running.
-  void OnTrigger(QAction* action, void (TMainForm::*command)());
-  void OnTrigger(QAction* action, std::function<void()> command);
   void ShowTree();
   void UpdateTreeNodeTexts();
   void UpdateTreeNodeImages();
@@ -201,10 +167,6 @@ class TMainForm : public QMainWindow {
   void OpenClick();
   void SaveClick();
   void SaveAsClick();
-  void ExitClick();
-  void UndoClick();
-  void RedoClick();
-  void AddPageClick();
   void DuplicatePageClick();
   void DeletePageClick();
   void PreviewPageClick();
@@ -244,10 +206,6 @@ class TMainForm : public QMainWindow {
   void AddObjectToTemplateClick();
   // The object template in file dropped on the design surface at point (surface coordinates).
   TAuObject* DropObjectTemplate(const QString& file, QPoint point);
-  // The hidden gesture (Ctrl+Shift and a press on the main toolbar): shows or hides the template
-  // authoring commands of the Tools menu.
-  void ToggleTemplateCommands();
-  QAction* TemplatesSeparator = nullptr;
 
   // The page of the tree selection (a page node or an object node below it), or null.
   TFormData* SelectedPage() const;
@@ -266,10 +224,8 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateActions();
-  void CreateMenus();
-  void CreateToolBars();
-  void CreateSurfaceMenu();
+  // Connects every action of the registry to what it does.
+  void ConnectCommands();
   // After a command that changed places or sizes on the surface.
   void AfterSurfaceEdit();
   void CreateLayout();
@@ -280,9 +236,7 @@ class TMainForm : public QMainWindow {
   void UpdateTitle();
   void RebuildReopenMenu();
   void BuildTemplatePalette();
-  void CreateTemplateCommands();
-  // Ctrl+Shift and a press on the main toolbar or one of its buttons; true when it was that.
-  bool TemplateGesture(QObject* watched, QEvent* event);
+  void CreateTemplatePalette();
   void ApplyPageGrid();
   // Clears tree and grid and unlinks the page window before the project is replaced.
   void DetachProject();
@@ -290,6 +244,7 @@ class TMainForm : public QMainWindow {
   void CloseDesigner();
 
   std::unique_ptr<TDesignerState> FState;
+  TDesignerActions* FActions = nullptr;  // a child of the window
   QString FStartupProject;
   bool FShown = false;
   bool FTreeSync = false;   // the tree is being changed by the program, not the author

@@ -1,6 +1,6 @@
 // The main window's part of the template library and of the help: the palette of object template
-// groups, "Load Template...", the hidden authoring commands and their gesture, the drop of an
-// object template on the surface, and "Help Document...".
+// groups, "Load Template...", the authoring commands (the gesture that shows them is the actions
+// registry's), the drop of an object template on the surface, and "Help Document...".
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "designer/DesignerActions.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerIcons.h"
 #include "designer/DesignerSettings.h"
@@ -30,36 +31,9 @@ inline const QString Missing = QStringLiteral("The user guide (%1) is not instal
 inline const QString Caption = QStringLiteral("Help");
 }  // namespace HelpTexts
 
-void TMainForm::CreateTemplateCommands() {
+void TMainForm::CreateTemplatePalette() {
   PaletteFiller = new TTemplateListFiller(*ObjectTemplateList, TTemplateKind::Object, this);
   connect(TemplateTabs, &QTabWidget::currentChanged, this, &TMainForm::TemplateTabChanged);
-  OnTrigger(LoadTemplateAction, &TMainForm::LoadTemplateClick);
-  OnTrigger(FormTemplatesAction, &TMainForm::FormTemplatesClick);
-  OnTrigger(AddObjectToTemplateAction, &TMainForm::AddObjectToTemplateClick);
-  for (QAction* a : {LoadTemplateAction, FormTemplatesAction, AddObjectToTemplateAction}) a->setEnabled(true);
-  // The authoring commands stay out of sight until the gesture shows them.
-  FormTemplatesAction->setVisible(false);
-  AddObjectToTemplateAction->setVisible(false);
-  if (TemplatesSeparator) TemplatesSeparator->setVisible(false);
-  MainToolBar->installEventFilter(this);
-  for (QToolButton* button : MainToolBar->findChildren<QToolButton*>()) button->installEventFilter(this);
-}
-
-bool TMainForm::TemplateGesture(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress) return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || (widget != MainToolBar && widget->parentWidget() != MainToolBar)) return false;
-  const Qt::KeyboardModifiers wanted = Qt::ControlModifier | Qt::ShiftModifier;
-  if ((static_cast<QMouseEvent*>(event)->modifiers() & wanted) != wanted) return false;
-  ToggleTemplateCommands();
-  return true;  // the button under the press does not run its command
-}
-
-void TMainForm::ToggleTemplateCommands() {
-  const bool show = !FormTemplatesAction->isVisible();
-  FormTemplatesAction->setVisible(show);
-  AddObjectToTemplateAction->setVisible(show);
-  if (TemplatesSeparator) TemplatesSeparator->setVisible(show);
 }
 
 // ---- the palette ----
@@ -162,7 +136,7 @@ void TMainForm::AddObjectToTemplateClick() {
 }
 
 TAuObject* TMainForm::DropObjectTemplate(const QString& file, QPoint point) {
-  if (!UpdateValueEdit() || file.isEmpty()) return nullptr;
+  if (!FActions->CommitPendingEdit() || file.isEmpty()) return nullptr;
   UnselectAuObjects();
   const Surface::TGrid grid{DesignSettings.GridSizeX, DesignSettings.GridSizeY, DesignSettings.SnapToGrid};
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -36,12 +36,12 @@ QMenu* AddInsertObjectMenu(TMainForm& form, QMenu* parent) {
     QAction* a = menu->addAction(DesignerIcons::TreeImage(GetObjectImageIndex(button.Kind)), text);
     a->setObjectName(QStringLiteral("Insert_") + QString::fromLatin1(button.Name).mid(11));
     const TObjectType kind = button.Kind;
-    form.OnTrigger(a, [&form, kind] {
+    form.Actions().OnTrigger(a, [&form, kind] {
       TEditForm* surface = form.EditForm;
-      QAction* armed = form.ObjectPalette.Button(kind);
+      QAction* armed = form.Actions().ObjectPalette.Button(kind);
       if (!surface || !armed) return;
       armed->setChecked(true);
-      if (!surface->DoAddAuObject(InsertionPoint(*surface))) form.ObjectPalette.PutSelectDown();
+      if (!surface->DoAddAuObject(InsertionPoint(*surface))) form.Actions().ObjectPalette.PutSelectDown();
     });
   }
   // Nothing to insert into without a page.

@@ -171,7 +171,7 @@ void TScreenPreviewDialog::resizeEvent(QResizeEvent* event) {
 void InstallScreenPreview(TMainForm& form) {
   auto* action = new QAction(ScreenPreviewTexts::Command, &form);
   action->setObjectName(QStringLiteral("PreviewOnScreenAction"));
-  form.OnTrigger(action, [&form] {
+  form.Actions().OnTrigger(action, [&form] {
     TDesignerState& state = form.State();
     TFormData* page = state.LoadedPage();
     QByteArray bytes;
@@ -181,9 +181,9 @@ void InstallScreenPreview(TMainForm& form) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
   });
-  form.ViewMenu->addSeparator();
-  form.ViewMenu->addAction(action);
-  QObject::connect(form.ViewMenu, &QMenu::aboutToShow, action,
+  form.Actions().ViewMenu->addSeparator();
+  form.Actions().ViewMenu->addAction(action);
+  QObject::connect(form.Actions().ViewMenu, &QMenu::aboutToShow, action,
                    [&form, action] { action->setEnabled(form.State().LoadedPage() != nullptr); });
   if (form.EditForm && form.EditForm->SurfaceMenu) {
     form.EditForm->SurfaceMenu->addSeparator();

@@ -77,7 +77,7 @@ bool EditScreenSettings(TMainForm& form) {
 }
 
 void InstallScreenSettingsCommand(TMainForm& form) {
-  auto* action = form.ProjectMenu->addAction(ScreenSettingsTexts::Command);
+  auto* action = form.Actions().ProjectMenu->addAction(ScreenSettingsTexts::Command);
   action->setObjectName(QStringLiteral("ScreenSettingsAction"));
-  form.OnTrigger(action, [&form] { EditScreenSettings(form); });
+  form.Actions().OnTrigger(action, [&form] { EditScreenSettings(form); });
 }
