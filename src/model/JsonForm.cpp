@@ -1,12 +1,10 @@
 #include "model/JsonForm.h"
 
 #include <QBuffer>
-#include <optional>
-#include <type_traits>
 
-#include "model/Actions.h"
+#include "model/FieldVisitors.h"
 #include "model/Globals.h"
-#include "model/JsonFormFields.h"
+#include "model/JsonFormKeys.h"
 #include "model/JsonSupport.h"
 #include "model/PageStream.h"
 #include "model/ProjectFile.h"
@@ -15,261 +13,23 @@
 namespace {
 constexpr int MaxJsonDepth = StreamLimits::MaxDepth;
 
-namespace K = JsonFields::Keys;
+namespace K = JsonFormKeys;
 QString Key(const char* name) { return QString::fromLatin1(name); }
-QString ElementPath(const QString& path, int i) { return path + u'[' + QString::number(i) + u']'; }
-
-bool ActionsFromJsonAt(const QJsonValue& json, TAuActions& actions, QString& error, int depth, const QString& path);
-bool MenuItemsFromJsonAt(const QJsonValue& json, std::vector<TMenuItem>& items, QString& error, int depth,
-                         const QString& path);
-
-// Writes the fields of a list into a JSON object.
-struct TFormWriter {
-  QJsonObject& Json;
-
-  void Put(const char* n, const QJsonValue& v) { Json.insert(QLatin1String(n), v); }
-  void operator()(const char* n, const QString& v) { Put(n, StringToJson(v)); }
-  void operator()(const char* n, bool v) { Put(n, v); }
-  void operator()(const char* n, int32_t v) { Put(n, IntToJson(v)); }
-  void operator()(const char* n, int16_t v) { Put(n, IntToJson(v)); }
-  void operator()(const char* n, uint16_t v) { Put(n, IntToJson(v)); }
-  void operator()(const char* n, uint8_t v) { Put(n, IntToJson(v)); }
-  void operator()(const char* n, TColor v) { Put(n, ColorToJson(v)); }
-  void operator()(const char* n, const TFont& v) { Put(n, FontToJson(v)); }
-  void operator()(const char* n, const TPicture& v) { Put(n, PictureToJson(v)); }
-  template <class E>
-  requires std::is_enum_v<E>
-  void operator()(const char* n, E v) { Put(n, EnumToName(v)); }
-  // Only a picture with a graphic is stored; none and empty read back alike.
-  void operator()(const char* n, const std::optional<TPicture>& v) {
-    if (v && !v->IsEmpty()) Put(n, PictureToJson(*v));
-  }
-  void operator()(const char* n, const std::optional<TFont>& v) {
-    if (v) Put(n, FontToJson(*v));
-  }
-  void operator()(const char* n, const TAuActions& v) { Put(n, ActionsToJson(v)); }
-  void operator()(const char* n, const std::vector<TMenuItem>& v) { Put(n, MenuItemsToJson(v)); }
-  void Nested(const char* n, const TStatusBarData& v) { (*this)(n, v); }
-  void operator()(const char* n, const TStatusBarData& v) {
-    QJsonObject bar;
-    TFormWriter w{bar};
-    JsonFields::StatusBar(v, w);
-    Put(n, bar);
-  }
-  void operator()(const char* n, const std::vector<TStatusPanel>& v) {
-    QJsonArray panels;
-    for (const TStatusPanel& p : v) {
-      QJsonObject panel;
-      TFormWriter w{panel};
-      JsonFields::StatusPanel(p, w);
-      panels.append(panel);
-    }
-    Put(n, panels);
-  }
-  // The hint carries the item's name and click actions; show them as such when the hint is
-  // exactly what encoding them gives, else keep the hint as it stands.
-  void EncodedHint(const char* n, const QString& hint) {
-    TAuActions actions;
-    QString again;
-    const QString name = HintToName(hint);
-    if (hint.contains(QChar(1)) && HintToActions(hint, actions) && ActionsToHint(name, actions, again) &&
-        again == hint) {
-      Put(K::HintName, StringToJson(name));
-      Put(K::HintActions, ActionsToJson(actions));
-    } else {
-      Put(n, StringToJson(hint));
-    }
-  }
-};
-
-// Reads the fields of a list from a JSON object through r, which keeps the first error. Depth is
-// the nesting depth of action lists and menus read from here.
-struct TFormReader {
-  TJsonReader& r;
-  int Depth = 0;
-
-  static QString L(const char* n) { return QLatin1String(n); }
-  void operator()(const char* n, QString& v) { r.Get(L(n), v); }
-  void operator()(const char* n, bool& v) { r.Get(L(n), v); }
-  void operator()(const char* n, int32_t& v) { r.Get(L(n), v); }
-  void operator()(const char* n, int16_t& v) { r.Get(L(n), v); }
-  void operator()(const char* n, uint16_t& v) { r.Get(L(n), v); }
-  void operator()(const char* n, uint8_t& v) { r.Get(L(n), v); }
-  void operator()(const char* n, TColor& v) { r.GetColor(L(n), v); }
-  void operator()(const char* n, TFont& v) { r.Get(L(n), v); }
-  void operator()(const char* n, TPicture& v) { r.Get(L(n), v); }
-  template <class E>
-  requires std::is_enum_v<E>
-  void operator()(const char* n, E& v) { r.GetEnum(L(n), v); }
-  void operator()(const char* n, std::optional<TPicture>& v) {
-    const QJsonValue j = r.Value(L(n));
-    if (j.isUndefined() || j.isNull() || !r.Ok()) return;
-    TPicture p;
-    QString error;
-    if (!PictureFromJson(j, p, error)) return r.Fail(L(n), error);
-    v = p;
-  }
-  void operator()(const char* n, std::optional<TFont>& v) {
-    const QJsonValue j = r.Value(L(n));
-    if (j.isUndefined() || j.isNull() || !r.Ok()) return;
-    TFont f;
-    QString error;
-    if (!FontFromJson(j, f, error)) return r.Fail(L(n), error);
-    v = f;
-  }
-  void operator()(const char* n, TAuActions& v) {
-    const QJsonValue j = r.Value(L(n));
-    QString error;
-    if (r.Ok() && !ActionsFromJsonAt(j, v, error, Depth, r.PathOf(L(n)))) r.FailAs(error);
-  }
-  void operator()(const char* n, std::vector<TMenuItem>& v) {
-    const QJsonValue j = r.Value(L(n));
-    QString error;
-    if (r.Ok() && !MenuItemsFromJsonAt(j, v, error, Depth, r.PathOf(L(n)))) r.FailAs(error);
-  }
-  void Nested(const char* n, TStatusBarData& v) { (*this)(n, v); }
-  void operator()(const char* n, TStatusBarData& v) {
-    const QJsonValue j = r.Value(L(n));
-    if (j.isUndefined() || !r.Ok()) return;
-    if (!j.isObject()) return r.Fail(L(n), QStringLiteral("expected an object"));
-    TJsonReader inner(j.toObject(), L(n));
-    TFormReader sub{inner, Depth};
-    JsonFields::StatusBar(v, sub);
-    if (!inner.Ok()) r.FailAs(inner.Error());
-  }
-  void operator()(const char* n, std::vector<TStatusPanel>& v) {
-    const QJsonValue j = r.Value(L(n));
-    if (j.isUndefined() || !r.Ok()) return;
-    if (!j.isArray()) return r.Fail(L(n), QStringLiteral("expected an array"));
-    v.clear();
-    const QJsonArray list = j.toArray();
-    for (int i = 0; i < list.size(); ++i) {
-      if (!list[i].isObject()) return r.Fail(L(n), QStringLiteral("expected an object for each panel"));
-      TStatusPanel panel;
-      TJsonReader pr(list[i].toObject(), QStringLiteral("StatusBar.Panels"), ElementPath(r.PathOf(L(n)), i));
-      TFormReader sub{pr, Depth};
-      JsonFields::StatusPanel(panel, sub);
-      if (!pr.Ok()) return r.FailAs(pr.Error());
-      v.push_back(panel);
-    }
-  }
-  // Hint as it stands, or the item's name and click actions to encode into it.
-  void EncodedHint(const char* n, QString& hint) {
-    const QString name = Key(K::HintName), actionsKey = Key(K::HintActions);
-    const bool named = r.Has(name), withActions = r.Has(actionsKey);
-    if (r.Has(L(n))) return r.Get(L(n), hint);
-    if (!named && !withActions) return;
-    QString itemName;
-    r.Get(name, itemName);
-    TAuActions actions;
-    QString error;
-    if (!ActionsFromJsonAt(r.Value(actionsKey), actions, error, 0, r.PathOf(actionsKey))) return r.FailAs(error);
-    if (!r.Ok()) return;
-    if (!ActionsToHint(itemName, actions, hint)) r.FailAs(QStringLiteral("menu item actions cannot be encoded"));
-  }
-};
-
-bool ActionFromJson(const QJsonValue& json, TAuAction& a, QString& error, int depth, const QString& path) {
-  if (!json.isObject()) {
-    error = QStringLiteral("action must be an object");
-    return false;
-  }
-  TJsonReader r(json.toObject(), QStringLiteral("action"), path);
-  TFormReader v{r, depth + 1};
-  JsonFields::Action(a, v);
-  if (!r.Ok()) error = r.Error();
-  return r.Ok();
-}
-
-bool ActionsFromJsonAt(const QJsonValue& json, TAuActions& actions, QString& error, int depth, const QString& path) {
-  ClearActions(actions);
-  if (json.isUndefined() || json.isNull()) return true;
-  if (!json.isArray()) {
-    error = QStringLiteral("action list must be an array");
-    return false;
-  }
-  if (depth > MaxJsonDepth) {
-    error = QStringLiteral("action lists nested too deeply");
-    return false;
-  }
-  const QJsonArray list = json.toArray();
-  for (int i = 0; i < list.size(); ++i) {
-    actions.Actions.emplace_back();
-    if (!ActionFromJson(list[i], actions.Actions.back(), error, depth, ElementPath(path, i))) return false;
-  }
-  return true;
-}
-
-bool MenuItemFromJsonAt(const QJsonValue& json, TMenuItem& item, QString& error, int depth, const QString& path) {
-  if (!json.isObject()) {
-    error = QStringLiteral("menu item must be an object");
-    return false;
-  }
-  TJsonReader r(json.toObject(), QStringLiteral("menu item"), path);
-  TFormReader v{r, depth};
-  JsonFields::MenuItem(item, v);
-  if (!r.Ok()) error = r.Error();
-  return r.Ok();
-}
-
-bool MenuItemsFromJsonAt(const QJsonValue& json, std::vector<TMenuItem>& items, QString& error, int depth,
-                         const QString& path) {
-  items.clear();
-  if (json.isUndefined() || json.isNull()) return true;
-  if (!json.isArray()) {
-    error = QStringLiteral("menu items must be an array");
-    return false;
-  }
-  if (depth > MaxJsonDepth) {
-    error = QStringLiteral("menu items nested too deeply");
-    return false;
-  }
-  const QJsonArray list = json.toArray();
-  for (int i = 0; i < list.size(); ++i) {
-    items.emplace_back();
-    if (!MenuItemFromJsonAt(list[i], items.back(), error, depth + 1, ElementPath(path, i))) return false;
-  }
-  return true;
-}
+QString ElementPath(const QString& path, int i) { return TJsonFieldReader::ElementPath(path, i); }
 }  // namespace
 
 // ---- actions and menu items ----
 
-QJsonArray ActionsToJson(const TAuActions& actions) {
-  QJsonArray list;
-  for (const TAuAction& a : actions.Actions) {
-    QJsonObject o;
-    TFormWriter w{o};
-    JsonFields::Action(a, w);
-    list.append(o);
-  }
-  return list;
-}
+QJsonArray ActionsToJson(const TAuActions& actions) { return TJsonFieldWriter::ListToJson(actions.Actions); }
 
 bool ActionsFromJson(const QJsonValue& json, TAuActions& actions, QString& error) {
-  return ActionsFromJsonAt(json, actions, error, 0, QString());
+  return TJsonFieldReader::ReadActions(json, actions, error, 0, QString());
 }
 
-QJsonObject MenuItemToJson(const TMenuItem& item) {
-  QJsonObject o;
-  TFormWriter w{o};
-  JsonFields::MenuItem(item, w);
-  return o;
-}
-
-QJsonArray MenuItemsToJson(const std::vector<TMenuItem>& items) {
-  QJsonArray list;
-  for (const TMenuItem& item : items) list.append(MenuItemToJson(item));
-  return list;
-}
-
-bool MenuItemFromJson(const QJsonValue& json, TMenuItem& item, QString& error) {
-  item = TMenuItem{};
-  return MenuItemFromJsonAt(json, item, error, 0, QString());
-}
+QJsonArray MenuItemsToJson(const std::vector<TMenuItem>& items) { return TJsonFieldWriter::ListToJson(items); }
 
 bool MenuItemsFromJson(const QJsonValue& json, std::vector<TMenuItem>& items, QString& error) {
-  return MenuItemsFromJsonAt(json, items, error, 0, QString());
+  return TJsonFieldReader::ReadMenuItems(json, items, error, 0, QString());
 }
 
 // ---- objects ----
@@ -285,8 +45,8 @@ bool AuObjectFromJsonAt(const QJsonValue& json, TAuObject& object, QString& erro
     return false;
   }
   TJsonReader r(json.toObject(), QString(), path);
-  TFormReader v{r, 0};
-  JsonFields::Object(object.Props(), v);
+  TJsonFieldReader v(r);
+  TAuObjectProps::Visit(object.Props(), v);
   const QString where = QStringLiteral("object \"") + object.ObjectName + QStringLiteral("\": ");
   if (!r.Ok()) {
     error = where + r.Error();
@@ -326,9 +86,9 @@ bool AuObjectFromJsonAt(const QJsonValue& json, TAuObject& object, QString& erro
 }  // namespace
 
 QJsonObject AuObjectToJson(const TAuObject& object) {
-  QJsonObject o;
-  TFormWriter w{o};
-  JsonFields::Object(object.Props(), w);
+  TJsonFieldWriter w;
+  TAuObjectProps::Visit(object.Props(), w);
+  QJsonObject& o = w.Json;
   if (object.Payload) o.insert(Key(K::Payload), object.Payload->ToJson());
   QJsonArray children;
   for (const auto& child : object.Objects) children.append(AuObjectToJson(*child));
@@ -349,8 +109,8 @@ bool ObjectInfoFromJsonAt(const QJsonValue& json, TObjectInfo& info, QString& er
     return false;
   }
   TJsonReader r(json.toObject(), QStringLiteral("ObjectInfo"), path);
-  TFormReader v{r, 0};
-  JsonFields::ObjectInfo(info, v);
+  TJsonFieldReader v(r);
+  TObjectInfo::Visit(info, v);
   if (!r.Ok()) {
     error = r.Error();
     return false;
@@ -381,8 +141,8 @@ bool PageFromJsonAt(const QJsonValue& json, TPageData& page, QString& error, con
   }
   TPageData p;
   TJsonReader r(json.toObject(), QStringLiteral("page"), path);
-  TFormReader v{r, 0};
-  JsonFields::Page(p.Props(), v);
+  TJsonFieldReader v(r);
+  TPageProps::Visit(p.Props(), v);
   if (!r.Ok()) {
     error = r.Error();
     return false;
@@ -404,8 +164,8 @@ bool ProjectFromJsonAudited(const QJsonObject& json, QString& error) {
   }
   r.Has(Key(K::Schema));
   TMenuProject project;
-  TFormReader v{r, 0};
-  JsonFields::Project(project, v);
+  TJsonFieldReader v(r);
+  TMenuProject::Visit(project, v);
   if (!r.Ok()) {
     error = r.Error();
     return false;
@@ -455,9 +215,9 @@ bool ProjectFromJsonAudited(const QJsonObject& json, QString& error) {
 }  // namespace
 
 QJsonObject ObjectInfoToJson(const TObjectInfo& info) {
-  QJsonObject o;
-  TFormWriter w{o};
-  JsonFields::ObjectInfo(info, w);
+  TJsonFieldWriter w;
+  TObjectInfo::Visit(info, w);
+  QJsonObject& o = w.Json;
   QJsonArray children;
   for (const auto& c : info.Objects) children.append(ObjectInfoToJson(*c));
   o.insert(Key(K::Objects), children);
@@ -469,9 +229,9 @@ bool ObjectInfoFromJson(const QJsonValue& json, TObjectInfo& info, QString& erro
 }
 
 QJsonObject PageToJson(const TPageData& page) {
-  QJsonObject o;
-  TFormWriter w{o};
-  JsonFields::Page(page.Props(), w);
+  TJsonFieldWriter w;
+  TPageProps::Visit(page.Props(), w);
+  QJsonObject& o = w.Json;
   if (page.PanelObject) o.insert(Key(K::PanelObject), AuObjectToJson(*page.PanelObject));
   return o;
 }
@@ -481,9 +241,10 @@ bool PageFromJson(const QJsonValue& json, TPageData& page, QString& error) {
 }
 
 bool ProjectToJson(QJsonObject& json, QString& error) {
-  json = QJsonObject{{Key(K::Format), Key(K::FormatName)}};
-  TFormWriter w{json};
-  JsonFields::Project(Project, w);
+  TJsonFieldWriter w;
+  w.Json = QJsonObject{{Key(K::Format), Key(K::FormatName)}};
+  TMenuProject::Visit(Project, w);
+  json = std::move(w.Json);
   if (!Project.Extras.isEmpty()) json.insert(Key(K::Extras), Project.Extras);
   QJsonArray forms;
   for (const auto& form : Project.Forms) {

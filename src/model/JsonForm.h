@@ -10,8 +10,6 @@
 QJsonArray ActionsToJson(const TAuActions& actions);
 bool ActionsFromJson(const QJsonValue& json, TAuActions& actions, QString& error);
 
-QJsonObject MenuItemToJson(const TMenuItem& item);
-bool MenuItemFromJson(const QJsonValue& json, TMenuItem& item, QString& error);
 QJsonArray MenuItemsToJson(const std::vector<TMenuItem>& items);
 bool MenuItemsFromJson(const QJsonValue& json, std::vector<TMenuItem>& items, QString& error);
 

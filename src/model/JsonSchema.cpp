@@ -3,11 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "model/JsonFormFields.h"
+#include "model/JsonFormKeys.h"
 #include "model/PayloadKinds.h"
 
 namespace {
-namespace K = JsonFields::Keys;
+namespace K = JsonFormKeys;
 
 QString Key(const char* name) { return QString::fromLatin1(name); }
 QJsonObject RefTo(const QString& definition) {
@@ -49,7 +49,7 @@ QString PayloadDefinition(int kind) { return QStringLiteral("Payload_") + EnumVa
 QJsonObject ObjectSchema() {
   TJsonSchemaFields v;
   const TAuObjectProps props;
-  JsonFields::Object(props, v);
+  TAuObjectProps::Visit(props, v);
   v.Properties().insert(QStringLiteral("ObjectType"),
                         Described(KindSchema(), QStringLiteral("The object's kind; it decides what Payload holds. "
                                                                "Absent: a panel.")));
@@ -81,7 +81,7 @@ QJsonObject ObjectSchema() {
 QJsonObject ObjectInfoSchema() {
   TJsonSchemaFields v;
   const TObjectInfo info;
-  JsonFields::ObjectInfo(info, v);
+  TObjectInfo::Visit(info, v);
   v.Properties().insert(QStringLiteral("ObjectType"), KindSchema());
   v.Properties().insert(Key(K::Objects), ArrayOf(RefTo(QStringLiteral("ObjectInfo"))));
   return v.Schema();
@@ -90,7 +90,7 @@ QJsonObject ObjectInfoSchema() {
 QJsonObject PageSchema() {
   TJsonSchemaFields v;
   const TPageProps props;
-  JsonFields::Page(props, v);
+  TPageProps::Visit(props, v);
   v.Properties().insert(Key(K::PanelObject),
                         Described(RefTo(QStringLiteral("Object")), QStringLiteral("The page's root panel.")));
   QJsonObject page = v.Schema();
@@ -118,12 +118,12 @@ QJsonObject Definitions() {
       {QStringLiteral("Color"), ColorJsonSchema()},
       {QStringLiteral("Picture"), PictureJsonSchema()},
       {QStringLiteral("Bytes"), BytesJsonSchema()},
-      {QStringLiteral("Font"), RecordSchema(TFont{}, [](const TFont& f, auto& v) { VisitFontFields(f, v); })},
+      {QStringLiteral("Font"), RecordSchema(TFont{}, [](const TFont& f, auto& v) { TFont::Visit(f, v); })},
       {QStringLiteral("Action"),
-       RecordSchema(TAuAction{}, [](const TAuAction& a, auto& v) { JsonFields::Action(a, v); })},
+       RecordSchema(TAuAction{}, [](const TAuAction& a, auto& v) { TAuAction::Visit(a, v); })},
       {QStringLiteral("Actions"), NullOr(ArrayOf(RefTo(QStringLiteral("Action"))))},
       {QStringLiteral("MenuItem"),
-       RecordSchema(TMenuItem{}, [](const TMenuItem& m, auto& v) { JsonFields::MenuItem(m, v); })},
+       RecordSchema(TMenuItem{}, [](const TMenuItem& m, auto& v) { TMenuItem::Visit(m, v); })},
       {QStringLiteral("MenuItems"), NullOr(ArrayOf(RefTo(QStringLiteral("MenuItem"))))},
       {QStringLiteral("Object"), ObjectSchema()},
       {QStringLiteral("ObjectInfo"), ObjectInfoSchema()},
@@ -146,14 +146,14 @@ void TJsonSchemaFields::operator()(const char* n, const std::optional<TFont>&) {
 
 void TJsonSchemaFields::operator()(const char* n, const TStatusBarData& bar) {
   TJsonSchemaFields inner;
-  JsonFields::StatusBar(bar, inner);
+  TStatusBarData::Visit(bar, inner);
   Add(n, inner.Schema());
 }
 
 void TJsonSchemaFields::operator()(const char* n, const std::vector<TStatusPanel>&) {
   TJsonSchemaFields inner;
   const TStatusPanel panel;
-  JsonFields::StatusPanel(panel, inner);
+  TStatusPanel::Visit(panel, inner);
   Add(n, ArrayOf(inner.Schema()));
 }
 
@@ -173,7 +173,7 @@ QJsonObject TJsonSchemaFields::Schema() const {
 QJsonObject ProjectJsonSchema() {
   TJsonSchemaFields v;
   const TMenuProject project;
-  JsonFields::Project(project, v);
+  TMenuProject::Visit(project, v);
   v.Properties().insert(Key(K::Format), QJsonObject{{QStringLiteral("const"), Key(K::FormatName)}});
   v.Properties().insert(Key(K::Schema), QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}});
   v.Properties().insert(

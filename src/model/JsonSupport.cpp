@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/FieldVisitors.h"
+
 QJsonValue StringToJson(const QString& s) {
   if (s.isValidUtf16()) return s;
   const QByteArray units(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
@@ -49,29 +51,7 @@ bool ColorFromJson(const QJsonValue& j, TColor& c) {
   return true;
 }
 
-namespace {
-struct TFontWriter {
-  QJsonObject Json;
-  void operator()(const char* n, const QString& v) { Json.insert(QLatin1String(n), StringToJson(v)); }
-  void operator()(const char* n, TColor v) { Json.insert(QLatin1String(n), ColorToJson(v)); }
-  void operator()(const char* n, int32_t v) { Json.insert(QLatin1String(n), v); }
-  void operator()(const char* n, uint8_t v) { Json.insert(QLatin1String(n), v); }
-};
-
-struct TFontReader {
-  TJsonReader& r;
-  void operator()(const char* n, QString& v) { r.Get(QLatin1String(n), v); }
-  void operator()(const char* n, TColor& v) { r.GetColor(QLatin1String(n), v); }
-  void operator()(const char* n, int32_t& v) { r.Get(QLatin1String(n), v); }
-  void operator()(const char* n, uint8_t& v) { r.Get(QLatin1String(n), v); }
-};
-}  // namespace
-
-QJsonValue FontToJson(const TFont& font) {
-  TFontWriter w;
-  VisitFontFields(font, w);
-  return w.Json;
-}
+QJsonValue FontToJson(const TFont& font) { return RecordToJson(font); }
 
 bool FontFromJson(const QJsonValue& j, TFont& font, QString& error) {
   if (!j.isObject()) {
@@ -80,8 +60,8 @@ bool FontFromJson(const QJsonValue& j, TFont& font, QString& error) {
   }
   TJsonReader r(j.toObject());
   TFont f = font;
-  TFontReader reader{r};
-  VisitFontFields(f, reader);
+  TJsonFieldReader reader(r);
+  TFont::Visit(f, reader);
   if (!r.Ok()) {
     error = r.Error();
     return false;

@@ -121,17 +121,6 @@ class TJsonReader {
 // (both from 1; the column counts characters) and what is wrong there.
 bool ParseJsonObject(const QByteArray& text, QJsonObject& object, QString& error);
 
-// The stored fields of a font as the JSON form names them, listed once for its reader, its writer
-// and the schema.
-template <class Self, class V>
-void VisitFontFields(Self& f, V& v) {
-  v("Name", f.Name);
-  v("Color", f.Color);
-  v("Size", f.Size);
-  v("Charset", f.Charset);
-  v("Style", f.Style);
-}
-
 // JSON Schema (draft 7) pieces of the building blocks, defined beside their readers so the two
 // agree: what StringFromJson, ColorFromJson and PictureFromJson accept, base64 text, an
 // enumeration by value name (or by ordinal, as values outside the table are kept), and integers.

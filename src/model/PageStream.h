@@ -94,7 +94,7 @@ struct TPageProps {
 
   bool operator==(const TPageProps&) const = default;
 
-  // The page-level fields (model/PayloadBase.h); the page stream writes them in its own order.
+  // The page-level fields (model/FieldVisitors.h); the page stream writes them in its own order.
   template <class Self, class V>
   static void Visit(Self& p, V& v) {
     v("Caption", p.Caption);

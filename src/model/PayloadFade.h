@@ -43,7 +43,7 @@ constexpr int TextEffectWrite = 5203, TextEffectRead = 5204;
 constexpr int FadeParamBlockSize = 30;
 bool WriteFadeParam(TStream& s, const TFadeParam& param);
 bool ReadFadeParam(TStream& s, TFadeParam& param);
-// The block as a nested record of a payload's field list (model/PayloadBase.h).
+// The block as a nested record of a payload's field list (model/FieldVisitors.h).
 inline bool WriteNestedRecord(TStream& s, const TFadeParam& param) { return WriteFadeParam(s, param); }
 inline bool ReadNestedRecord(TStream& s, TFadeParam& param) { return ReadFadeParam(s, param); }
 

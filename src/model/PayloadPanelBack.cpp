@@ -1,7 +1,7 @@
 #include "model/PayloadPanelBack.h"
 
+#include "model/FieldVisitors.h"
 #include "model/JsonSupport.h"
-#include "model/PayloadBase.h"
 
 template <>
 const QStringList& EnumValueNames<TPictureStyle>() {

@@ -62,13 +62,12 @@ struct TFadeButtonFields {
   }
 };
 
-class TFadeButtonPayload final : public TPayloadOf<TFadeButtonPayload, TFadeButtonFields> {
+class TFadeButtonPayload final : public TPayloadOf<TFadeButtonPayload, otFadeButton, TFadeButtonFields> {
  public:
   static constexpr int WriteCode = FadingCodes::FadeButtonWrite, ReadCode = FadingCodes::FadeButtonRead;
-  static constexpr TObjectType ObjectKind = otFadeButton;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {193, 49}; }
   void SetFirstText(const QString& text) override { Caption = text; }
+  bool operator==(const TFadeButtonPayload&) const = default;
 };
 
 // ---- fade label (otLabel) ----
@@ -102,16 +101,15 @@ struct TFadeLabelFields : TTextAnimParams {
   }
 };
 
-class TFadeLabelPayload final : public TPayloadOf<TFadeLabelPayload, TFadeLabelFields> {
+class TFadeLabelPayload final : public TPayloadOf<TFadeLabelPayload, otLabel, TFadeLabelFields> {
  public:
   static constexpr TAAQuality Quality = aqHigh;
   static constexpr int32_t StoredVersion = 1;
 
   static constexpr int WriteCode = FadingCodes::LabelWrite, ReadCode = FadingCodes::LabelRead;
-  static constexpr TObjectType ObjectKind = otLabel;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {97, 17}; }
   void SetFirstText(const QString& text) override { Caption = text; }
+  bool operator==(const TFadeLabelPayload&) const = default;
 };
 
 // ---- fade text (otText) ----
@@ -147,17 +145,16 @@ struct TFadeTextFields : TTextAnimParams {
   }
 };
 
-class TFadeTextPayload final : public TPayloadOf<TFadeTextPayload, TFadeTextFields> {
+class TFadeTextPayload final : public TPayloadOf<TFadeTextPayload, otText, TFadeTextFields> {
  public:
   static constexpr TAAQuality Quality = aqHigh;
   static constexpr bool WordWrap = true;
   static constexpr int32_t StoredVersion = 1;
 
   static constexpr int WriteCode = FadingCodes::TextWrite, ReadCode = FadingCodes::TextRead;
-  static constexpr TObjectType ObjectKind = otText;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { Lines = text; }
+  bool operator==(const TFadeTextPayload&) const = default;
 };
 
 // ---- shape ----
@@ -236,14 +233,13 @@ struct TShapeFields {
   }
 };
 
-class TShapePayload final : public TPayloadOf<TShapePayload, TShapeFields> {
+class TShapePayload final : public TPayloadOf<TShapePayload, otShape, TShapeFields> {
  public:
   static constexpr int32_t StoredVersion = 1;
 
   static constexpr int WriteCode = FadingCodes::ShapeWrite, ReadCode = FadingCodes::ShapeRead;
-  static constexpr TObjectType ObjectKind = otShape;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {193, 193}; }
+  bool operator==(const TShapePayload&) const = default;
 };
 
 // ---- balloon ----
@@ -277,15 +273,14 @@ struct TBalloonFields {
   }
 };
 
-class TBalloonPayload final : public TPayloadOf<TBalloonPayload, TBalloonFields> {
+class TBalloonPayload final : public TPayloadOf<TBalloonPayload, otBalloon, TBalloonFields> {
  public:
   static constexpr int MinWidth = 40, MinHeight = 40;
 
   static constexpr int WriteCode = FadingCodes::BalloonWrite, ReadCode = FadingCodes::BalloonRead;
-  static constexpr TObjectType ObjectKind = otBalloon;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {193, 65}; }
   void SetFirstText(const QString& text) override { Caption = text; }
+  bool operator==(const TBalloonPayload&) const = default;
 };
 
 // ---- note ----
@@ -320,13 +315,12 @@ struct TNoteFields {
   }
 };
 
-class TNotePayload final : public TPayloadOf<TNotePayload, TNoteFields> {
+class TNotePayload final : public TPayloadOf<TNotePayload, otNote, TNoteFields> {
  public:
   static constexpr int WriteCode = FadingCodes::NoteWrite, ReadCode = FadingCodes::NoteRead;
-  static constexpr TObjectType ObjectKind = otNote;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {193, 193}; }
   void SetFirstText(const QString& text) override { Caption = text; }
+  bool operator==(const TNotePayload&) const = default;
 };
 
 // ---- slide show ----
@@ -350,7 +344,7 @@ struct TSlideShowFields {
   }
 };
 
-class TSlideShowPayload final : public TPayloadOf<TSlideShowPayload, TSlideShowFields> {
+class TSlideShowPayload final : public TPayloadOf<TSlideShowPayload, otSlideShow, TSlideShowFields> {
  public:
   // The frame, fill and caption are not stored and never change: they make the slide show a
   // plain picture (a PNG slide keeps its own transparency).
@@ -368,9 +362,8 @@ class TSlideShowPayload final : public TPayloadOf<TSlideShowPayload, TSlideShowF
   static inline const TFont Font = BoldFont();
 
   static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
-  static constexpr TObjectType ObjectKind = otSlideShow;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {193, 193}; }
+  bool operator==(const TSlideShowPayload&) const = default;
 };
 
 // ---- web browser ----
@@ -388,12 +381,11 @@ struct TWebBrowserFields {
   }
 };
 
-class TWebBrowserPayload final : public TPayloadOf<TWebBrowserPayload, TWebBrowserFields> {
+class TWebBrowserPayload final : public TPayloadOf<TWebBrowserPayload, otWebBrowser, TWebBrowserFields> {
  public:
   static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
-  static constexpr TObjectType ObjectKind = otWebBrowser;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {289, 193}; }
+  bool operator==(const TWebBrowserPayload&) const = default;
 };
 
 // ---- media player ----
@@ -417,14 +409,13 @@ struct TMediaPlayerFields {
   }
 };
 
-class TMediaPlayerPayload final : public TPayloadOf<TMediaPlayerPayload, TMediaPlayerFields> {
+class TMediaPlayerPayload final : public TPayloadOf<TMediaPlayerPayload, otMediaPlayer, TMediaPlayerFields> {
  public:
   static constexpr TColor Color = clBlack;  // not stored
 
   static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
-  static constexpr TObjectType ObjectKind = otMediaPlayer;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {289, 193}; }
+  bool operator==(const TMediaPlayerPayload&) const = default;
 };
 
 // ---- Flash player ----
@@ -448,12 +439,11 @@ struct TFlashPlayerFields {
   }
 };
 
-class TFlashPlayerPayload final : public TPayloadOf<TFlashPlayerPayload, TFlashPlayerFields> {
+class TFlashPlayerPayload final : public TPayloadOf<TFlashPlayerPayload, otFlashPlayer, TFlashPlayerFields> {
  public:
   static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
-  static constexpr TObjectType ObjectKind = otFlashPlayer;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {289, 193}; }
+  bool operator==(const TFlashPlayerPayload&) const = default;
 };
 
 // ---- PDF reader ----
@@ -473,10 +463,9 @@ struct TPDFReaderFields {
   }
 };
 
-class TPDFReaderPayload final : public TPayloadOf<TPDFReaderPayload, TPDFReaderFields> {
+class TPDFReaderPayload final : public TPayloadOf<TPDFReaderPayload, otPDFReader, TPDFReaderFields> {
  public:
   static constexpr int WriteCode = FadingCodes::MediaKinds, ReadCode = FadingCodes::MediaKinds;
-  static constexpr TObjectType ObjectKind = otPDFReader;
-  TObjectType Kind() const override { return ObjectKind; }
   QSize DefaultSize() const override { return {289, 193}; }
+  bool operator==(const TPDFReaderPayload&) const = default;
 };

@@ -43,43 +43,6 @@ const QStringList& EnumValueNames<TScrollStyle>() {
   return names;
 }
 
-// ---- the shared forms ----
-
-template <class Derived, TObjectType K>
-bool TStandardPayload<Derived, K>::Write(TStream& s) const {
-  return WriteFieldsBlock(s, Derived::WriteCode, Derived::StoredVersion, Self());
-}
-
-template <class Derived, TObjectType K>
-bool TStandardPayload<Derived, K>::Read(TStream& s) {
-  return ReadFieldsBlock(s, Derived::ReadCode, Derived::StoredVersion, static_cast<Derived&>(*this));
-}
-
-template <class Derived, TObjectType K>
-QJsonObject TStandardPayload<Derived, K>::ToJson() const {
-  return RecordToJson<Derived>(Self());
-}
-
-template <class Derived, TObjectType K>
-bool TStandardPayload<Derived, K>::FromJson(const QJsonObject& json, QString& error) {
-  return RecordFromJson<Derived>(json, static_cast<Derived&>(*this), error);
-}
-
-template class TStandardPayload<TPanelPayload, otPanel>;
-template class TStandardPayload<TTabNotebookPayload, otTabNotebook>;
-template class TStandardPayload<TTabSheetPayload, otTabSheet>;
-template class TStandardPayload<TGroupBoxPayload, otGroupBox>;
-template class TStandardPayload<TScrollBoxPayload, otScrollBox>;
-template class TStandardPayload<TSplitterPayload, otSplitter>;
-template class TStandardPayload<TStandardButtonPayload, otStandardButton>;
-template class TStandardPayload<TImageButtonPayload, otImageButton>;
-template class TStandardPayload<TSimpleTextPayload, otSimpleText>;
-template class TStandardPayload<TMultilineTextPayload, otMultilineText>;
-template class TStandardPayload<TImagePayload, otImage>;
-template class TStandardPayload<TBevelPayload, otBevel>;
-template class TStandardPayload<TMemoPayload, otMemo>;
-template class TStandardPayload<TRichTextPayload, otRichText>;
-
 // ---- kind helpers ----
 
 int TTabNotebookPayload::ActivePageAfterLoad(int pageCount) const {

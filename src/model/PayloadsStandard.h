@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/PayloadBase.h"
 #include "model/PayloadPanelBack.h"
 #include "model/Project.h"
 
@@ -36,39 +37,8 @@ const QStringList& EnumValueNames<TScrollStyle>();
 constexpr TCursor crArrow = -2;
 constexpr TCursor crHSplit = -14;
 
-// What every kind here shares: kind, copy, comparison and the stream and text forms, all driven
-// by the kind's field list, its static Visit (model/PayloadBase.h), so the forms cannot drift apart.
-// A kind supplies WriteCode / ReadCode and, when it writes a version other than 0, StoredVersion; a
-// reader accepts every version from 0 up to it. The forms are defined, and instantiated for each
-// kind, in PayloadsStandard.cpp.
-template <class Derived, TObjectType K>
-class TStandardPayload : public TObjectPayload {
- public:
-  static constexpr int32_t StoredVersion = 0;
-  static constexpr TObjectType ObjectKind = K;
-
-  TObjectType Kind() const override { return K; }
-  std::unique_ptr<TObjectPayload> Clone() const override { return std::make_unique<Derived>(Self()); }
-  bool Equals(const TObjectPayload& other) const override {
-    const auto* o = dynamic_cast<const Derived*>(&other);
-    return o && Self() == *o;
-  }
-  bool Write(TStream& s) const override;
-  // A failed read records its error on the stream and leaves the payload unchanged.
-  bool Read(TStream& s) override;
-  QJsonObject ToJson() const override;
-  // Absent fields keep their current values; on error nothing changes.
-  bool FromJson(const QJsonObject& json, QString& error) override;
-
-  // No stored state of its own; lets each kind default its comparison.
-  bool operator==(const TStandardPayload&) const { return true; }
-
- private:
-  const Derived& Self() const { return static_cast<const Derived&>(*this); }
-};
-
 // Panel: a container whose background is painted by PanelBack.
-class TPanelPayload final : public TStandardPayload<TPanelPayload, otPanel> {
+class TPanelPayload final : public TPayloadOf<TPanelPayload, otPanel> {
  public:
   static constexpr int WriteCode = 4089, ReadCode = 4090;
   TPanelBack PanelBack;
@@ -90,7 +60,7 @@ class TPanelPayload final : public TStandardPayload<TPanelPayload, otPanel> {
 };
 
 // Tab notebook: holds tab sheets only; child i of its object is tab page i.
-class TTabNotebookPayload final : public TStandardPayload<TTabNotebookPayload, otTabNotebook> {
+class TTabNotebookPayload final : public TPayloadOf<TTabNotebookPayload, otTabNotebook> {
  public:
   static constexpr int WriteCode = 4085, ReadCode = 4086;
   TFont Font;  // font of the tabs
@@ -120,7 +90,7 @@ class TTabNotebookPayload final : public TStandardPayload<TTabNotebookPayload, o
 };
 
 // Tab sheet: one page of its parent notebook.
-class TTabSheetPayload final : public TStandardPayload<TTabSheetPayload, otTabSheet> {
+class TTabSheetPayload final : public TPayloadOf<TTabSheetPayload, otTabSheet> {
  public:
   static constexpr int WriteCode = 4083, ReadCode = 4084;
   QString Caption;
@@ -145,7 +115,7 @@ class TTabSheetPayload final : public TStandardPayload<TTabSheetPayload, otTabSh
 std::vector<const TAuObject*> TabSheetsOf(const TAuObject& notebook);
 
 // Group box: draws its own background in Color.
-class TGroupBoxPayload final : public TStandardPayload<TGroupBoxPayload, otGroupBox> {
+class TGroupBoxPayload final : public TPayloadOf<TGroupBoxPayload, otGroupBox> {
  public:
   static constexpr int WriteCode = 4081, ReadCode = 4082;
   QString Caption;
@@ -164,7 +134,7 @@ class TGroupBoxPayload final : public TStandardPayload<TGroupBoxPayload, otGroup
   }
 };
 
-class TScrollBoxPayload final : public TStandardPayload<TScrollBoxPayload, otScrollBox> {
+class TScrollBoxPayload final : public TPayloadOf<TScrollBoxPayload, otScrollBox> {
  public:
   static constexpr int WriteCode = 4067, ReadCode = 4068;
   TColor Color = clBtnFace;
@@ -182,7 +152,7 @@ class TScrollBoxPayload final : public TStandardPayload<TScrollBoxPayload, otScr
   }
 };
 
-class TSplitterPayload final : public TStandardPayload<TSplitterPayload, otSplitter> {
+class TSplitterPayload final : public TPayloadOf<TSplitterPayload, otSplitter> {
  public:
   static constexpr int WriteCode = 4079, ReadCode = 4080;
   // A new splitter's record takes these over: the splitter docks left and shows the sizing cursor.
@@ -208,7 +178,7 @@ class TSplitterPayload final : public TStandardPayload<TSplitterPayload, otSplit
   }
 };
 
-class TStandardButtonPayload final : public TStandardPayload<TStandardButtonPayload, otStandardButton> {
+class TStandardButtonPayload final : public TPayloadOf<TStandardButtonPayload, otStandardButton> {
  public:
   static constexpr int WriteCode = 4077, ReadCode = 4078;
   QString Caption;
@@ -234,7 +204,7 @@ class TStandardButtonPayload final : public TStandardPayload<TStandardButtonPayl
 };
 
 // Image button: a flat button with a normal and a mouse-over picture and font.
-class TImageButtonPayload final : public TStandardPayload<TImageButtonPayload, otImageButton> {
+class TImageButtonPayload final : public TPayloadOf<TImageButtonPayload, otImageButton> {
  public:
   static constexpr int WriteCode = 4001, ReadCode = 4002;
   QString Caption = QStringLiteral("New ImageButton");
@@ -276,7 +246,7 @@ class TImageButtonPayload final : public TStandardPayload<TImageButtonPayload, o
 };
 
 // Simple text: a transparent, word-wrapping label of fixed size.
-class TSimpleTextPayload final : public TStandardPayload<TSimpleTextPayload, otSimpleText> {
+class TSimpleTextPayload final : public TPayloadOf<TSimpleTextPayload, otSimpleText> {
  public:
   static constexpr int WriteCode = 4073, ReadCode = 4074;
   // Fixed for the kind, never stored.
@@ -308,7 +278,7 @@ class TSimpleTextPayload final : public TStandardPayload<TSimpleTextPayload, otS
 
 // Multiline text: a label that can type or scroll its text. Writes version 1; a version 0
 // payload has no animation fields, which then keep their values.
-class TMultilineTextPayload final : public TStandardPayload<TMultilineTextPayload, otMultilineText> {
+class TMultilineTextPayload final : public TPayloadOf<TMultilineTextPayload, otMultilineText> {
  public:
   static constexpr int WriteCode = 4073, ReadCode = 4074;
   static constexpr int32_t StoredVersion = 1;
@@ -356,7 +326,7 @@ class TMultilineTextPayload final : public TStandardPayload<TMultilineTextPayloa
   }
 };
 
-class TImagePayload final : public TStandardPayload<TImagePayload, otImage> {
+class TImagePayload final : public TPayloadOf<TImagePayload, otImage> {
  public:
   static constexpr int WriteCode = 4075, ReadCode = 4076;
   static constexpr bool Proportional = false;  // never stored, never offered
@@ -380,7 +350,7 @@ class TImagePayload final : public TStandardPayload<TImagePayload, otImage> {
   }
 };
 
-class TBevelPayload final : public TStandardPayload<TBevelPayload, otBevel> {
+class TBevelPayload final : public TPayloadOf<TBevelPayload, otBevel> {
  public:
   static constexpr int WriteCode = 4065, ReadCode = 4066;
   TBevelStyle Style = TBevelStyle::bsLowered;
@@ -401,7 +371,7 @@ class TBevelPayload final : public TStandardPayload<TBevelPayload, otBevel> {
 };
 
 // Memo: a read-only multi-line edit.
-class TMemoPayload final : public TStandardPayload<TMemoPayload, otMemo> {
+class TMemoPayload final : public TPayloadOf<TMemoPayload, otMemo> {
  public:
   static constexpr int WriteCode = 4071, ReadCode = 4072;
   static constexpr bool ReadOnly = true;
@@ -434,7 +404,7 @@ class TMemoPayload final : public TStandardPayload<TMemoPayload, otMemo> {
 };
 
 // Rich text: a read-only rich edit. The document is kept byte for byte as stored.
-class TRichTextPayload final : public TStandardPayload<TRichTextPayload, otRichText> {
+class TRichTextPayload final : public TPayloadOf<TRichTextPayload, otRichText> {
  public:
   static constexpr int WriteCode = 4069, ReadCode = 4070;
   static constexpr bool ReadOnly = true;

@@ -18,6 +18,17 @@
 
 struct TAuAction;
 
+// A menu item's hint in its field list: a visitor with an EncodedHint of its own (the JSON form
+// shows an encoded hint as the item's name and click actions) gets it, every other one sees the
+// plain string (model/FieldVisitors.h).
+template <class V>
+void EncodedHint(V& v, const char* name, auto& hint) {
+  if constexpr (requires(V & x) { x.EncodedHint(name, hint); })
+    v.EncodedHint(name, hint);
+  else
+    v(name, hint);
+}
+
 // An ordered action list; order is execution order.
 struct TAuActions {
   std::vector<TAuAction> Actions;
@@ -36,6 +47,22 @@ struct TAuAction {
   TAuActions Actions1, Actions2;
 
   bool operator==(const TAuAction&) const = default;
+
+  // The fields (model/FieldVisitors.h); the action stream (model/Actions.cpp) writes them in its
+  // own form, with presence counts for the picture and the font.
+  template <class Self, class V>
+  static void Visit(Self& a, V& v) {
+    v("Command", a.Command);
+    v("Param1", a.Param1);
+    v("Param2", a.Param2);
+    v("Param3", a.Param3);
+    v("OptionBool", a.OptionBool);
+    v("OptionInt", a.OptionInt);
+    v("Picture", a.Picture);
+    v("Font", a.Font);
+    v("Actions1", a.Actions1);
+    v("Actions2", a.Actions2);
+  }
 };
 
 inline bool TAuActions::operator==(const TAuActions& other) const { return Actions == other.Actions; }
@@ -60,6 +87,23 @@ struct TMenuItem {
   std::vector<TMenuItem> Items;
 
   bool operator==(const TMenuItem&) const = default;
+
+  // The fields (model/FieldVisitors.h); the menu stream writes them in its own order.
+  template <class Self, class V>
+  static void Visit(Self& m, V& v) {
+    v("Caption", m.Caption);
+    EncodedHint(v, "Hint", m.Hint);
+    v("ShortCut", m.ShortCut);
+    v("RadioItem", m.RadioItem);
+    v("GroupIndex", m.GroupIndex);
+    v("Enabled", m.Enabled);
+    v("Default", m.Default);
+    v("Checked", m.Checked);
+    v("AutoCheck", m.AutoCheck);
+    v("Visible", m.Visible);
+    v("Bitmap", m.Bitmap);
+    v("Items", m.Items);
+  }
 };
 
 // The stored properties of one object kind, beyond the common record. Each kind has its own
@@ -105,7 +149,7 @@ struct TAuObjectProps {
 
   bool operator==(const TAuObjectProps&) const = default;
 
-  // The common fields (model/PayloadBase.h); the object stream writes them in its own order.
+  // The common fields (model/FieldVisitors.h); the object stream writes them in its own order.
   template <class Self, class V>
   static void Visit(Self& p, V& v) {
     v("ObjectName", p.ObjectName);
@@ -163,6 +207,13 @@ struct TObjectInfo {
   QString ObjectName;
   TObjectType ObjectType = otPanel;
   std::vector<std::unique_ptr<TObjectInfo>> Objects;
+
+  // The node's own fields (model/FieldVisitors.h); its children follow them in every form.
+  template <class Self, class V>
+  static void Visit(Self& o, V& v) {
+    v("ObjectName", o.ObjectName);
+    v("ObjectType", o.ObjectType);
+  }
 };
 
 // One page-table entry.

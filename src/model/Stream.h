@@ -199,6 +199,17 @@ struct TFont {
   uint8_t Style = 0;    // set of TFontStyle bits
 
   bool operator==(const TFont&) const = default;
+
+  // The fields as the JSON form names them (model/FieldVisitors.h); WriteFont stores them in its
+  // own order.
+  template <class Self, class V>
+  static void Visit(Self& f, V& v) {
+    v("Name", f.Name);
+    v("Color", f.Color);
+    v("Size", f.Size);
+    v("Charset", f.Charset);
+    v("Style", f.Style);
+  }
 };
 
 // ---- pictures ----
