@@ -1,9 +1,11 @@
 #include "designer/DesignerState.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 
+#include "designer/SurfaceLogic.h"
 #include "designer/UndoCommands.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -304,6 +306,27 @@ TAuObject* TDesignerState::Resolve(const TObjectPath& path) {
 }
 
 void TDesignerState::ObjectRecordChanged(TAuObject& object) { Q_EMIT ObjectChanged(&object); }
+
+void TDesignerState::ObjectValuesChanged(TAuObject& object, TObjectChange what, bool views) {
+  // Where the object is on the surface; nothing for the page panel. Docking asked for by an
+  // earlier change is done before anything is measured.
+  const auto place = [this](const TAuObject& o) {
+    TAuObject* root = FEditPage.PanelObject();
+    if (!root || &o == root) return QRect();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return Surface::ObjectRect(*root, o);
+  };
+  const QRect before = views ? place(object) : QRect();
+  Q_EMIT ObjectValuesFollow(&object, what);
+  MarkPageEdited(true);
+  if (!views) return;
+  // A change that moved nothing redraws only the object's own rectangle.
+  const QRect after = place(object);
+  if (!before.isEmpty() && after == before)
+    ObjectLookChanged(object, after);
+  else
+    ObjectRecordChanged(object);
+}
 
 void TDesignerState::ObjectLookChanged(TAuObject& object, const QRect& area) {
   Q_EMIT ObjectAreaChanged(&object, area);
