@@ -366,8 +366,8 @@ bool TDesignerState::PageChanged(const TFormData& entry) const {
 
 // ---- history ----
 
-void TDesignerState::Push(QUndoCommand* command) {
-  if (!FEditRefusal.isEmpty() && !dynamic_cast<TProjectSettingsCommand*>(command)) {
+void TDesignerState::Push(TDesignerCommand* command) {
+  if (!FEditRefusal.isEmpty() && !command->AllowedWhileEditsRefused()) {
     RefuseEdit(command);
     return;
   }
@@ -375,10 +375,10 @@ void TDesignerState::Push(QUndoCommand* command) {
   FUndoStack.push(command);
 }
 
-void TDesignerState::RefuseEdit(QUndoCommand* command) {
+void TDesignerState::RefuseEdit(TDesignerCommand* command) {
   // Some commands arrive with their change already made and take it back on undo; the others make
   // it on redo. Redo then undo leaves the model as it was either way.
-  const std::unique_ptr<QUndoCommand> held(command);
+  const std::unique_ptr<TDesignerCommand> held(command);
   const bool projectChanged = ProjectChanged, pageChanged = FEditPage.DataChanged, untouched = ProjectUntouched;
   held->redo();
   held->undo();

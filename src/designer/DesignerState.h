@@ -23,6 +23,7 @@
 #include "model/Project.h"
 
 class TAutoRunForm;
+class TDesignerCommand;
 
 namespace DesignerStateTexts {
 inline const QString ReloadQuestion = QStringLiteral(
@@ -144,7 +145,7 @@ class TDesignerState : public QObject {
   // ---- history ----
 
   // Runs the command and keeps it for undo.
-  void Push(QUndoCommand* command);
+  void Push(TDesignerCommand* command);
   // A new or opened project: the history of the previous one goes and the new state is clean.
   void ResetHistory();
   // The project file now holds the project.
@@ -153,8 +154,9 @@ class TDesignerState : public QObject {
   // ---- a page shown in another language ----
 
   // While a reason is set, the canvas shows a translated copy of the loaded page rather than its
-  // records: a command pushed then (other than a change of the project's settings) is taken back
-  // at once, the model and its marks stay as they were, and EditRefused gives the reason.
+  // records: a command pushed then (other than one allowed while edits are refused: a change of the
+  // project's settings) is taken back at once, the model and its marks stay as they were, and EditRefused gives the
+  // reason.
   void SetEditRefusal(const QString& reason) { FEditRefusal = reason; }
   const QString& EditRefusal() const { return FEditRefusal; }
 
@@ -199,5 +201,5 @@ class TDesignerState : public QObject {
   bool FResetting = false;
   quint64 FAskedSource = 0;  // the source file the question was asked for
   QString FEditRefusal;
-  void RefuseEdit(QUndoCommand* command);
+  void RefuseEdit(TDesignerCommand* command);
 };
