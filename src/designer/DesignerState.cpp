@@ -1,9 +1,11 @@
 #include "designer/DesignerState.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 
+#include "designer/SurfaceLogic.h"
 #include "designer/UndoCommands.h"
 #include "model/Errors.h"
 #include "model/Globals.h"
@@ -305,6 +307,27 @@ TAuObject* TDesignerState::Resolve(const TObjectPath& path) {
 
 void TDesignerState::ObjectRecordChanged(TAuObject& object) { Q_EMIT ObjectChanged(&object); }
 
+void TDesignerState::ObjectValuesChanged(TAuObject& object, TObjectChange what, bool views) {
+  // Where the object is on the surface; nothing for the page panel. Docking asked for by an
+  // earlier change is done before anything is measured.
+  const auto place = [this](const TAuObject& o) {
+    TAuObject* root = FEditPage.PanelObject();
+    if (!root || &o == root) return QRect();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return Surface::ObjectRect(*root, o);
+  };
+  const QRect before = views ? place(object) : QRect();
+  Q_EMIT ObjectValuesFollow(&object, what);
+  MarkPageEdited(true);
+  if (!views) return;
+  // A change that moved nothing redraws only the object's own rectangle.
+  const QRect after = place(object);
+  if (!before.isEmpty() && after == before)
+    ObjectLookChanged(object, after);
+  else
+    ObjectRecordChanged(object);
+}
+
 void TDesignerState::ObjectLookChanged(TAuObject& object, const QRect& area) {
   Q_EMIT ObjectAreaChanged(&object, area);
 }
@@ -343,8 +366,8 @@ bool TDesignerState::PageChanged(const TFormData& entry) const {
 
 // ---- history ----
 
-void TDesignerState::Push(QUndoCommand* command) {
-  if (!FEditRefusal.isEmpty() && !dynamic_cast<TProjectSettingsCommand*>(command)) {
+void TDesignerState::Push(TDesignerCommand* command) {
+  if (!FEditRefusal.isEmpty() && !command->AllowedWhileEditsRefused()) {
     RefuseEdit(command);
     return;
   }
@@ -352,10 +375,10 @@ void TDesignerState::Push(QUndoCommand* command) {
   FUndoStack.push(command);
 }
 
-void TDesignerState::RefuseEdit(QUndoCommand* command) {
+void TDesignerState::RefuseEdit(TDesignerCommand* command) {
   // Some commands arrive with their change already made and take it back on undo; the others make
   // it on redo. Redo then undo leaves the model as it was either way.
-  const std::unique_ptr<QUndoCommand> held(command);
+  const std::unique_ptr<TDesignerCommand> held(command);
   const bool projectChanged = ProjectChanged, pageChanged = FEditPage.DataChanged, untouched = ProjectUntouched;
   held->redo();
   held->undo();

@@ -3,7 +3,8 @@
 //
 // Every change an author makes is a command (UndoCommands.h) pushed here. Commands change the
 // model only through the operations below, which report each change through the signals; the
-// tree, the design area and the window title listen and follow. Commands never touch widgets.
+// controls of the loaded page (through the design surface, TEditForm), the tree, the design area
+// and the window title listen and follow. Commands never touch widgets.
 //
 // Changed marks: the stored-state flags (ProjectChanged, a page's stream held in memory, the loaded
 // page's DataChanged) say what differs from the project file. Every applied command sets them,
@@ -22,12 +23,17 @@
 #include "model/Project.h"
 
 class TAutoRunForm;
+class TDesignerCommand;
 
 namespace DesignerStateTexts {
 inline const QString ReloadQuestion = QStringLiteral(
     "Reload the project from the file? Changes not saved are lost. Choose No to keep working "
     "on the loaded copy.");
 }
+
+// What changed in an object's record, for its control to follow: its place and size only, its
+// common values (and place), or its kind's own values too.
+enum class TObjectChange : uint8_t { Bounds, Common, Payload };
 
 // Where an object lives across page loads: its page's entry and the child indexes from the page
 // panel down. Records are recreated whenever a page is loaded; entries stay.
@@ -114,6 +120,11 @@ class TDesignerState : public QObject {
   TAuObject* Resolve(const TObjectPath& path);
   // An object's record was changed in place (a property, its name).
   void ObjectRecordChanged(TAuObject& object);
+  // Values of an object of the loaded page were changed in place: its control follows
+  // (ObjectValuesFollow), the page is marked edited, then the views hear of it, of its area alone
+  // when it moved nothing. Without views the caller tells them itself (a page's panel goes with
+  // PageValuesChanged).
+  void ObjectValuesChanged(TAuObject& object, TObjectChange what, bool views = true);
   // The same for a change that moved nothing on the page: only area (surface coordinates), the
   // object's rectangle, needs drawing again.
   void ObjectLookChanged(TAuObject& object, const QRect& area);
@@ -134,7 +145,7 @@ class TDesignerState : public QObject {
   // ---- history ----
 
   // Runs the command and keeps it for undo.
-  void Push(QUndoCommand* command);
+  void Push(TDesignerCommand* command);
   // A new or opened project: the history of the previous one goes and the new state is clean.
   void ResetHistory();
   // The project file now holds the project.
@@ -143,8 +154,9 @@ class TDesignerState : public QObject {
   // ---- a page shown in another language ----
 
   // While a reason is set, the canvas shows a translated copy of the loaded page rather than its
-  // records: a command pushed then (other than a change of the project's settings) is taken back
-  // at once, the model and its marks stay as they were, and EditRefused gives the reason.
+  // records: a command pushed then (other than one allowed while edits are refused: a change of the
+  // project's settings) is taken back at once, the model and its marks stay as they were, and EditRefused gives the
+  // reason.
   void SetEditRefusal(const QString& reason) { FEditRefusal = reason; }
   const QString& EditRefusal() const { return FEditRefusal; }
 
@@ -159,6 +171,9 @@ class TDesignerState : public QObject {
   void PageContentChanged(TFormData* entry);
   // An object's record changed in place.
   void ObjectChanged(TAuObject* object);
+  // An object's stored values changed and its control must follow, before the views hear of it.
+  // One listener, the design surface's, brings the control in step.
+  void ObjectValuesFollow(TAuObject* object, TObjectChange what);
   // An object's record changed in place and only its own area of the surface looks different.
   void ObjectAreaChanged(TAuObject* object, const QRect& area);
   // Project settings changed (title, page roles).
@@ -186,5 +201,5 @@ class TDesignerState : public QObject {
   bool FResetting = false;
   quint64 FAskedSource = 0;  // the source file the question was asked for
   QString FEditRefusal;
-  void RefuseEdit(QUndoCommand* command);
+  void RefuseEdit(TDesignerCommand* command);
 };

@@ -49,7 +49,17 @@ void TEditForm::SetOwner(TMainForm* owner) {
   FOwner = owner;
   FGesture.reset();
   FGestureRoot = nullptr;
-  if (FOwner) connect(&Selection(), &TSelection::Changed, this, qOverload<>(&QWidget::update));
+  if (!FOwner) return;
+  connect(&Selection(), &TSelection::Changed, this, qOverload<>(&QWidget::update));
+  connect(&FOwner->State(), &TDesignerState::ObjectValuesFollow, this, &TEditForm::FollowValues);
+}
+
+void TEditForm::FollowValues(TAuObject* object, TObjectChange what) {
+  TAuControl* control = object ? ControlOf(*object) : nullptr;
+  if (!control) return;
+  control->RecordChanged(what == TObjectChange::Payload  ? TRecordChange::Payload
+                         : what == TObjectChange::Common ? TRecordChange::Common
+                                                         : TRecordChange::Bounds);
 }
 
 TSelection& TEditForm::Selection() { return FOwner ? FOwner->State().Selection() : FOwnSelection; }

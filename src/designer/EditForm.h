@@ -21,6 +21,7 @@
 class QMenu;
 class TAutoRunForm;
 class TMainForm;
+enum class TObjectChange : uint8_t;
 
 class TEditForm : public QWidget {
   Q_OBJECT
@@ -90,6 +91,8 @@ class TEditForm : public QWidget {
 
  private:
   Surface::TGesture& GestureFor(TAuObject& root);
+  // The control of a record whose values changed takes them over.
+  static void FollowValues(TAuObject* object, TObjectChange what);
   // The rectangles the selection's marks cover, for the objects a drag moves.
   QRegion DragMarks(TAuObject& root);
   void PaintSelectFocus(QPainter& painter, const QRect& clip);

@@ -1,22 +1,5 @@
 #include "designer/PropertyCommands.h"
 
-#include <QCoreApplication>
-
-#include "designer/SurfaceLogic.h"
-#include "objects/ObjectControl.h"
-#include "player/AutoRunForm.h"
-
-namespace {
-// Where an object of the loaded page is on the surface; empty for the page panel.
-QRect PlaceOf(TDesignerState& state, const TAuObject* object) {
-  TAuObject* root = state.EditPage().PanelObject();
-  if (!root || !object || object == root) return {};
-  // Docking asked for by a change is done before anything is measured.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  return Surface::ObjectRect(*root, *object);
-}
-}  // namespace
-
 TFieldValuesCommand::TFieldValuesCommand(TDesignerState& state, const QString& text, std::vector<TChange> changes,
                                          int mergeKey)
     : TDesignerCommand(state, text), FChanges(std::move(changes)), FMergeKey(mergeKey) {}
@@ -45,15 +28,14 @@ bool TFieldValuesCommand::Swap() {
       TFieldValue current;
       if (!GetField(records, change.Fields[i], current) || current.Type() != change.Values[i].Type()) return false;
     }
-    const QRect place = change.Target.Kind == TTargetKind::Object ? PlaceOf(State, records.Object) : QRect();
     for (size_t i = 0; i < change.Fields.size(); ++i)
       if (!SwapField(records, change.Fields[i], change.Values[i])) return false;
-    Notify(change, records, place);
+    Notify(change, records);
   }
   return true;
 }
 
-void TFieldValuesCommand::Notify(const TChange& change, const TTargetRecords& records, const QRect& placeBefore) {
+void TFieldValuesCommand::Notify(const TChange& change, const TTargetRecords& records) {
   bool project = false, entry = false, page = false, common = false, payload = false;
   for (const TFieldKey& key : change.Fields) {
     project |= key.Domain == TDomain::Project;
@@ -66,20 +48,12 @@ void TFieldValuesCommand::Notify(const TChange& change, const TTargetRecords& re
     State.MarkProjectEdited(true);
     Q_EMIT State.ProjectSettingsChanged();
   }
+  const bool pageTarget = change.Target.Kind == TTargetKind::Page;
   if ((common || payload) && records.Object)
-    if (TAuControl* control = ControlOf(*records.Object))
-      control->RecordChanged(payload ? TRecordChange::Payload : TRecordChange::Common);
-  if (page || common || payload) State.MarkPageEdited(true);
-  if (change.Target.Kind == TTargetKind::Page && (page || common || payload)) {
-    State.PageValuesChanged();
-  } else if (records.Object && (common || payload)) {
-    // A change that moved nothing redraws only the object's own rectangle.
-    const QRect place = PlaceOf(State, records.Object);
-    if (!placeBefore.isEmpty() && place == placeBefore)
-      State.ObjectLookChanged(*records.Object, place);
-    else
-      State.ObjectRecordChanged(*records.Object);
-  }
+    State.ObjectValuesChanged(*records.Object, payload ? TObjectChange::Payload : TObjectChange::Common, !pageTarget);
+  else if (page)
+    State.MarkPageEdited(true);
+  if (pageTarget && (page || common || payload)) State.PageValuesChanged();
 }
 
 bool TFieldValuesCommand::BackAtStart() {

@@ -38,7 +38,7 @@ class TFieldValuesCommand : public TDesignerCommand {
  private:
   // Whether every target holds the values this command would put back.
   bool BackAtStart();
-  void Notify(const TChange& change, const TTargetRecords& records, const QRect& placeBefore);
+  void Notify(const TChange& change, const TTargetRecords& records);
 
   std::vector<TChange> FChanges;
   int FMergeKey;

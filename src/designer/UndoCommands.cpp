@@ -1,8 +1,5 @@
 #include "designer/UndoCommands.h"
 
-#include "designer/SurfaceLogic.h"
-#include "objects/ObjectControl.h"
-
 TDesignerCommand::TDesignerCommand(TDesignerState& state, const QString& text) : State(state) { setText(text); }
 
 void TDesignerCommand::redo() {
@@ -83,8 +80,8 @@ bool TObjectPropsCommand::Swap() {
   TAuObject* object = State.Resolve(FPath);
   if (!object) return false;
   std::swap(object->Props(), FProps);
-  if (TAuControl* control = ControlOf(*object)) control->RecordChanged(TRecordChange::Common);
-  State.MarkPageEdited(true);
+  // A rename too: the views hear of a changed record, not only of a changed look.
+  State.ObjectValuesChanged(*object, TObjectChange::Common, false);
   State.ObjectRecordChanged(*object);
   return true;
 }

@@ -21,6 +21,10 @@ class TDesignerCommand : public QUndoCommand {
   void redo() final;
   void undo() final;
 
+  // Whether the command may run while the canvas shows a translated copy of the loaded page
+  // (TDesignerState::SetEditRefusal): only what leaves the pages' records alone.
+  virtual bool AllowedWhileEditsRefused() const { return false; }
+
  protected:
   // Exchanges the held value with the model's; false when the model could not take it (the
   // failure was reported) and the command is then dropped from the history.
@@ -79,6 +83,8 @@ class TPageContentCommand : public TDesignerCommand {
 class TProjectSettingsCommand : public TDesignerCommand {
  public:
   TProjectSettingsCommand(TDesignerState& state, const QString& text, TMenuProject settings);
+
+  bool AllowedWhileEditsRefused() const override { return true; }
 
  protected:
   bool Swap() override;
