@@ -143,12 +143,12 @@ void WriteTextAnimation(TStream& s, const TTextAnimParams& a) {
 
 void ReadTextAnimation(TStream& s, TTextAnimParams& a) {
   a.AnimActive = s.ReadBool();
-  a.AnimInStyle = s.ReadInt();
+  a.AnimInStyle = s.ReadEnum<TTextAnimStyle>();
   a.AnimInFromValue = s.ReadInt();
   a.AnimInStep = s.ReadInt();
   a.AnimInInterval = s.ReadInt();
   a.AnimInDelay = s.ReadInt();
-  a.AnimOutStyle = s.ReadInt();
+  a.AnimOutStyle = s.ReadEnum<TTextAnimStyle>();
   a.AnimOutToValue = s.ReadInt();
   a.AnimOutStep = s.ReadInt();
   a.AnimOutInterval = s.ReadInt();

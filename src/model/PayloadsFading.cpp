@@ -158,12 +158,12 @@ bool TShapePayload::Read(TStream& s) {
     // Version 0 payloads predate the animation and keep its current settings.
     if (version >= 1) {
       f.AnimActive = s.ReadBool();
-      f.AnimInStyle = s.ReadInt();
+      f.AnimInStyle = s.ReadEnum<TShapeAnimIn>();
       f.AnimInStep = s.ReadInt();
       f.AnimInInterval = s.ReadInt();
       f.AnimInDelay = s.ReadInt();
       f.AnimInFromMargin = s.ReadBool();
-      f.AnimOutStyle = s.ReadInt();
+      f.AnimOutStyle = s.ReadEnum<TShapeAnimOut>();
       f.AnimOutStep = s.ReadInt();
       f.AnimOutInterval = s.ReadInt();
       f.AnimOutDelay = s.ReadInt();
@@ -175,10 +175,10 @@ bool TShapePayload::Read(TStream& s) {
       f.AnimRepeatCount = s.ReadInt();
     }
     f.Color = s.ReadColor();
-    f.Gradient = s.ReadInt();
+    f.Gradient = s.ReadEnum<TShapeBrush>();
     f.GradientColor = s.ReadColor();
     f.Round = s.ReadInt();
-    f.Shape = s.ReadInt();
+    f.Shape = s.ReadEnum<TShapeType>();
     f.BorderWidth = s.ReadInt();
     f.BorderColor = s.ReadColor();
     f.Caption = ReadStringOrAbort(s);
@@ -218,7 +218,7 @@ bool TBalloonPayload::Read(TStream& s) {
     f.Alignment = s.ReadEnum<TAlignment>();
     f.Layout = s.ReadEnum<TTextLayout>();
     f.Margin = s.ReadInt();
-    f.Arrow = s.ReadInt();
+    f.Arrow = s.ReadEnum<TBalloonArrow>();
     f.BorderColor = s.ReadColor();
     f.Color = s.ReadColor();
     if (!ReadFadeParam(s, f.FadeParam)) return false;
@@ -253,7 +253,7 @@ bool TNotePayload::Read(TStream& s) {
     f.Caption = ReadStringOrAbort(s);
     f.Alignment = s.ReadEnum<TAlignment>();
     f.Margin = s.ReadInt();
-    f.Graphic = s.ReadInt();
+    f.Graphic = s.ReadEnum<TNoteGraphic>();
     f.Round = s.ReadInt();
     f.BackColor = s.ReadColor();
     f.Flat = s.ReadBool();
@@ -306,7 +306,7 @@ bool TWebBrowserPayload::Read(TStream& s) {
   return Guarded(s, FadingCodes::MediaKinds, [&] {
     if (!CheckVersion(s)) return false;
     TWebBrowserFields f = Data();
-    f.BrowserType = s.ReadInt();
+    f.BrowserType = s.ReadEnum<TBrowserType>();
     f.URL = ReadStringOrAbort(s);
     Data() = std::move(f);
     return true;
