@@ -25,8 +25,8 @@ TShapePicture Picture() {
 
 TShapeFields Dressed() {
   TShapeFields s;
-  s.Shape = ShapeCode::FivePointStar;
-  s.Gradient = 5;
+  s.Shape = shFivePointStar;
+  s.Gradient = brGradientMiddleTopBottom;
   s.GradientColor = 0xFF8000;
   s.Caption = QStringLiteral("Welcome to the menu\nClick to start");
   return s;

@@ -383,7 +383,7 @@ void AddNotebook(TAuObject& page, int activeSheet) {
       "together in one program.\r\n\r\nChoose a setup type on the right, or read what is new below.");
   ap.Font = Font(9, Rgb(30, 40, 60));
   ap.AnimActive = true;  // types itself in; at rest the whole text shows
-  ap.AnimStyle = TMultilineTextPayload::AnimStyleInput;
+  ap.AnimStyle = masInput;
   ap.AnimRepeatCount = 1;
 
   TAuObject& group = Add(overview, otGroupBox, QStringLiteral("SetupGroup"), 282, 4, 140, 120);
@@ -454,9 +454,9 @@ void AddShowcase(TAuObject& page) {
 
   TAuObject& badge = Add(page, otShape, QStringLiteral("UpdatesBadge"), 672, 302, 150, 54);
   auto& bp = Pay<TShapePayload>(badge);
-  bp.Shape = ShapeCode::RoundRect;
+  bp.Shape = shRoundRect;
   bp.Round = 18;
-  bp.Gradient = 1;
+  bp.Gradient = brGradientTopBottom;
   bp.Color = Rgb(255, 150, 30);
   bp.GradientColor = Rgb(255, 215, 80);
   bp.BorderWidth = 2;
@@ -464,8 +464,8 @@ void AddShowcase(TAuObject& page) {
   bp.Caption = QStringLiteral("Free updates for a year");
   bp.Font = Font(9, clWhite, fsBold);
   bp.AnimActive = true;  // zooms in once; at rest it stands still at full size
-  bp.AnimInStyle = 5;
-  bp.AnimOutStyle = 0;
+  bp.AnimInStyle = aiZoom;
+  bp.AnimOutStyle = aoNone;
   bp.AnimRepeatCount = 1;
 
   TAuObject& balloon = Add(page, otBalloon, QStringLiteral("StartBalloon"), 832, 296, 160, 66);
@@ -474,7 +474,7 @@ void AddShowcase(TAuObject& page) {
   blp.Color = Rgb(255, 250, 200);
   blp.BorderColor = Rgb(120, 100, 40);
   blp.Font = Font(8, Rgb(60, 40, 0), fsBold);
-  blp.Arrow = 1;
+  blp.Arrow = baLeftDown;
   blp.Margin = 10;
 
   TAuObject& scroll = Add(page, otScrollBox, QStringLiteral("DiagramBox"), 216, 372, 220, 144);
@@ -488,7 +488,7 @@ void AddShowcase(TAuObject& page) {
 
   TAuObject& web = Add(page, otWebBrowser, QStringLiteral("NewsBrowser"), 448, 372, 208, 144);
   auto& wp = Pay<TWebBrowserPayload>(web);
-  wp.BrowserType = 1;
+  wp.BrowserType = btFile;
   wp.URL = QStringLiteral("\\web\\index.html");
 
   TAuObject& note = Add(page, otNote, QStringLiteral("ReminderNote"), 672, 372, 150, 140);
@@ -496,7 +496,7 @@ void AddShowcase(TAuObject& page) {
   ntp.Caption = QStringLiteral("Close all running programs before you install.");
   ntp.Font = Font(9, Rgb(60, 50, 10), fsBold);
   ntp.BackColor = Rgb(255, 236, 120);
-  ntp.Graphic = 14;
+  ntp.Graphic = ngPad;
   ntp.Round = 6;
   ntp.Margin = 14;
 

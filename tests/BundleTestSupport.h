@@ -265,7 +265,7 @@ inline QString MakeDocumentsProject(const QString& folder, QRect pdfBox, QColor 
     static_cast<TPDFReaderPayload&>(*pdf.Payload).FileName = QStringLiteral("\\doc.pdf");
     auto& web = AddPageObject(page, otWebBrowser, QStringLiteral("Browser"), webBox);
     auto& w = static_cast<TWebBrowserPayload&>(*web.Payload);
-    w.BrowserType = 1;
+    w.BrowserType = btFile;
     w.URL = QStringLiteral("\\site\\index.htm");
     if (more) more(page);
   });

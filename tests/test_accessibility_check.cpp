@@ -180,7 +180,7 @@ TEST(AccessibilityCheck, FindingsOnASmallPage) {
          auto& s = PayloadOf<TShapePayload>(o);
          s.Caption = QStringLiteral("Hello");
          s.Font.Color = Yellow;
-         s.Gradient = 1;
+         s.Gradient = brGradientTopBottom;
        },
        {}},
       {"the same shape filled solid",

@@ -1066,7 +1066,7 @@ TEST(ControlsMediaShells, WebBrowserAddress) {
     auto root = MakeObject(otPanel, QStringLiteral("Page"), {0, 0, 400, 300}, alClient);
     TAuObject& o = AddChild(*root, MakeObject(otWebBrowser, QStringLiteral("W"), {0, 0, 289, 193}));
     auto& p = static_cast<TWebBrowserPayload&>(*o.Payload);
-    p.BrowserType = c.Type;
+    p.BrowserType = static_cast<TBrowserType>(c.Type);
     p.URL = QString::fromLatin1(c.Url);
     QWidget window;
     TControlContext context;

@@ -84,7 +84,7 @@ TEST(FadingControls, ShapeRebuildsOnResizeAndPropertyChangeButNotOnMove) {
   EXPECT_EQ(image->Image().Picture().width(), 83);
   EXPECT_EQ(c->RebuildCount(), built + 2);
 
-  PayloadAs<TShapePayload>(*shape).Shape = 2;
+  PayloadAs<TShapePayload>(*shape).Shape = shEllipse;
   c->RecordChanged(TRecordChange::Payload);
   EXPECT_TRUE(QTest::qWaitFor([&] { return c->RebuildCount() == built + 3; })) << "a paint builds it";
 }
@@ -271,7 +271,7 @@ TEST(FadingControls, PageOperationsForTheSwap) {
   auto* n = static_cast<TAuNote*>(page.Add(*note));
 
   const TPicture red = ColourPicture({8, 8}, qRgb(255, 0, 0));
-  PayloadAs<TShapePayload>(*shape).Shape = -1;  // the picture's own alpha is the shape
+  PayloadAs<TShapePayload>(*shape).Shape = shNone;  // the picture's own alpha is the shape
   s->Rebuild();
   EXPECT_EQ(qAlpha(s->Image().Picture().pixel(30, 30)), 0);
   s->ChangePicture(red);

@@ -93,7 +93,7 @@ std::unique_ptr<TAuObject> CardObject(const QString& name) {
   card->Width = 120;
   card->Height = 60;
   auto& shape = static_cast<TShapePayload&>(*card->Payload);
-  shape.Shape = 1;
+  shape.Shape = shRoundRect;
   shape.Color = 0xB4783C;
   shape.Caption = QStringLiteral("Card");
   auto note = NewAuObject(otNote, QStringLiteral("Pin"));

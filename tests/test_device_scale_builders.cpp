@@ -89,7 +89,7 @@ TEST(DeviceScaleBuilders, TextsBreakIntoTheSameLinesAtEveryScale) {
          n.Font = TextFont();
          n.BackColor = clWhite;
          n.Shadow = false;
-         n.Graphic = NoteGraphic::None;
+         n.Graphic = ngNone;
          n.Margin = 8;
          return BuildNoteImage(n, {width, 300}, scale);
        },
@@ -97,7 +97,7 @@ TEST(DeviceScaleBuilders, TextsBreakIntoTheSameLinesAtEveryScale) {
       {"shape",
        [](int width, qreal scale) {
          TShapeFields s;
-         s.Shape = ShapeCode::Rectangle;
+         s.Shape = shRectangle;
          s.BorderWidth = 0;
          s.Color = clWhite;
          s.Caption = Words;
@@ -150,7 +150,7 @@ TEST(DeviceScaleBuilders, TextsBreakIntoTheSameLinesAtEveryScale) {
 // the border or nothing, never a blend of two of them.
 TEST(DeviceScaleBuilders, HardEdgesStayHard) {
   TShapeFields s;
-  s.Shape = ShapeCode::RoundRect;
+  s.Shape = shRoundRect;
   s.Round = 20;
   s.BorderWidth = 1;
   s.Color = 0x0000FF;        // red

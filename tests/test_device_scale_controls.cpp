@@ -68,7 +68,7 @@ const std::vector<TKindCase>& KindCases() {
       {"shape", otShape,
        [](TAuObject& o) {
          auto& s = PayloadAs<TShapePayload>(o);
-         s.Shape = ShapeCode::Ellipse;
+         s.Shape = shEllipse;
          s.BorderWidth = 1;
          s.Caption = QStringLiteral("Ellipse Wg");
          s.Font = BigFont();
@@ -256,7 +256,7 @@ TEST(DeviceScaleControls, TwiceSizedAuthorPictureKeepsItsPixels) {
       {"shape", otShape,
        [&](TAuObject& o) {
          auto& s = PayloadAs<TShapePayload>(o);
-         s.Shape = ShapeCode::None;
+         s.Shape = shNone;
          s.Picture = picture;
        },
        [](TAuControl&) {}},

@@ -300,7 +300,7 @@ TEST_F(MediaDocuments, WebBrowserTargets) {
     SCOPED_TRACE(c.Url);
     auto& web = static_cast<TAuWebBrowser&>(Build(otWebBrowser, [&](TObjectPayload& p) {
       auto& w = static_cast<TWebBrowserPayload&>(p);
-      w.BrowserType = c.Type;
+      w.BrowserType = static_cast<TBrowserType>(c.Type);
       w.URL = QString::fromUtf8(c.Url);
     }));
     EXPECT_EQ(QDir::cleanPath(web.NavigationTarget()), QDir::cleanPath(c.Expected));
@@ -313,7 +313,7 @@ TEST_F(MediaDocuments, ALocalPageOfTypeFileLoadsFromTheProjectFolder) {
         "<html><head><title>Menuvia page</title></head><body style='background:#00c000'></body></html>");
   TAuMediaShell& web = Build(otWebBrowser, [](TObjectPayload& p) {
     auto& w = static_cast<TWebBrowserPayload&>(p);
-    w.BrowserType = 1;
+    w.BrowserType = btFile;
     w.URL = QStringLiteral("\\doc\\index.htm");
   });
   ASSERT_TRUE(web.Engine()) << "the web plugin of this build did not load";

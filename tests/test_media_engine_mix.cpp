@@ -36,7 +36,7 @@ class EngineMix : public MediaTestBase {
     switch (e.Kind) {
       case otWebBrowser: {
         auto& p = static_cast<TWebBrowserPayload&>(*o.Payload);
-        p.BrowserType = 1;
+        p.BrowserType = btFile;
         p.URL = QStringLiteral("\\web\\index.htm");
         break;
       }

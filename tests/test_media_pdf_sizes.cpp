@@ -125,7 +125,7 @@ TEST_F(PdfSizes, ReadersOfEverySizeShowTheirPagesAndThePlayerGoesIdle) {
   reader("tall.pdf", {10, 550, 480, 620}, tall);
   reader("tall.pdf", {960, 420, 600, 750}, tall);
   TAuObject& web = AddObject(*page.PanelObject, otWebBrowser, QStringLiteral("Web"), {650, 730, 300, 200});
-  static_cast<TWebBrowserPayload&>(*web.Payload).BrowserType = 1;
+  static_cast<TWebBrowserPayload&>(*web.Payload).BrowserType = btFile;
   static_cast<TWebBrowserPayload&>(*web.Payload).URL = QStringLiteral("\\web\\index.htm");
   shown.push_back({QStringLiteral("web page"), {650, 730, 300, 200}, QColor(0, 0xc0, 0)});
   if (!FlashRuntimeFolder().isEmpty()) {

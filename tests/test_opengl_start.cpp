@@ -198,7 +198,7 @@ TEST_F(OpenGLAtStart, OnlyAMenuWithAWebObjectLoadsTheDisplaysOpenGL) {
          TAuObject& panel = AddObject(*second.PanelObject, otPanel, QStringLiteral("Panel"), {0, 0, 300, 200});
          TAuObject& o = AddObject(panel, otWebBrowser, QStringLiteral("Web"), {10, 10, 200, 150});
          auto& p = static_cast<TWebBrowserPayload&>(*o.Payload);
-         p.BrowserType = 1;
+         p.BrowserType = btFile;
          p.URL = QStringLiteral("\\web\\index.htm");
        },
        true,

@@ -248,7 +248,7 @@ TEST_F(PageAccess, TabVisitsClickableObjectsAndControlsInReadingOrderThroughTheW
         "</script></body></html>");
   }
   auto& w = PayloadOf<TWebBrowserPayload>(web);
-  w.BrowserType = 0;
+  w.BrowserType = btWebsite;
   w.URL = QUrl::fromLocalFile(Folder.filePath(QStringLiteral("doc/index.htm"))).toString();
   clickable(AddObject(panel, otFadeButton, QStringLiteral("Last"), {10, 350, 100, 30}));
 

@@ -112,12 +112,12 @@ TAAEffect OddEffect() {
 
 TTextAnimParams OddAnim() {
   return {.AnimActive = true,
-          .AnimInStyle = 2,
+          .AnimInStyle = tasAngle,
           .AnimInFromValue = -150,
           .AnimInStep = 4,
           .AnimInInterval = 5,
           .AnimInDelay = 6,
-          .AnimOutStyle = 7,
+          .AnimOutStyle = static_cast<TTextAnimStyle>(7),
           .AnimOutToValue = 8,
           .AnimOutStep = 9,
           .AnimOutInterval = 10,
@@ -238,12 +238,12 @@ std::vector<TKindCase> KindCases() {
                    [] {
                      auto p = std::make_unique<TShapePayload>();
                      p->AnimActive = true;
-                     p->AnimInStyle = 6;
+                     p->AnimInStyle = aiFade;
                      p->AnimInStep = 2;
                      p->AnimInInterval = 30;
                      p->AnimInDelay = 500;
                      p->AnimInFromMargin = true;
-                     p->AnimOutStyle = 5;
+                     p->AnimOutStyle = aoZoom;
                      p->AnimOutStep = 3;
                      p->AnimOutInterval = 40;
                      p->AnimOutDelay = 700;
@@ -254,10 +254,10 @@ std::vector<TKindCase> KindCases() {
                      p->BottomMargin = 14;
                      p->AnimRepeatCount = 2;
                      p->Color = 0x112233;
-                     p->Gradient = 1001;
+                     p->Gradient = brClear;
                      p->GradientColor = 0x445566;
                      p->Round = 8;
-                     p->Shape = -1;
+                     p->Shape = shNone;
                      p->BorderWidth = 0;
                      p->BorderColor = 0x778899;
                      p->Caption = QStringLiteral("Star");
@@ -313,7 +313,7 @@ std::vector<TKindCase> KindCases() {
                      p->Alignment = taRightJustify;
                      p->Layout = tlTop;
                      p->Margin = 1;
-                     p->Arrow = 0;
+                     p->Arrow = baNone;
                      p->BorderColor = 0x0000FF;
                      p->Color = 0xFFFFFF;
                      p->FadeParam = OddFade(true);
@@ -341,7 +341,7 @@ std::vector<TKindCase> KindCases() {
                      p->Caption = QStringLiteral("Memo");
                      p->Alignment = taCenter;
                      p->Margin = 2;
-                     p->Graphic = 14;
+                     p->Graphic = ngPad;
                      p->Round = 9;
                      p->BackColor = 0x00FF00;
                      p->Flat = true;
@@ -382,7 +382,7 @@ std::vector<TKindCase> KindCases() {
   cases.push_back({"WebBrowser", otWebBrowser, 0,
                    [] {
                      auto p = std::make_unique<TWebBrowserPayload>();
-                     p->BrowserType = 2;
+                     p->BrowserType = btFolder;
                      p->URL = QStringLiteral("\\site\\index.html");
                      return p;
                    },

@@ -210,7 +210,7 @@ const std::vector<TKindCase>& KindCases() {
           "MultilineText", 4073, 4074,
           [](TMultilineTextPayload& p) {
             p.AnimActive = true;
-            p.AnimStyle = 1;
+            p.AnimStyle = masScroll;
             p.AnimStep = 3;
             p.AnimInterval = 40;
             p.AnimDelay = 500;

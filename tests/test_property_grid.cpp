@@ -338,30 +338,33 @@ TEST_F(Inspector, ShapeAndNoteListsStoreTheirCodes) {
   struct TCase {
     const char* Row;
     const char* Entry;
-    const int32_t TShapeFields::*Field;
+    int32_t (*Field)(const TShapeFields&);
     int32_t Stored;
   };
-  const TCase cases[] = {{"Shape", "None", &TShapeFields::Shape, -1},
-                         {"Shape", "Diamond", &TShapeFields::Shape, 3},
-                         {"Shape", "HorizontalLine", &TShapeFields::Shape, 34},
-                         {"BrushStyle", "Clear", &TShapeFields::Gradient, 1001},
-                         {"BrushStyle", "GradientTopBottomMiddle", &TShapeFields::Gradient, 6},
-                         {"AnimOutStyle", "Fade", &TShapeFields::AnimOutStyle, 6}};
+  const auto figure = [](const TShapeFields& f) -> int32_t { return f.Shape; };
+  const auto brush = [](const TShapeFields& f) -> int32_t { return f.Gradient; };
+  const auto exit = [](const TShapeFields& f) -> int32_t { return f.AnimOutStyle; };
+  const TCase cases[] = {{"Shape", "None", figure, -1},
+                         {"Shape", "Diamond", figure, 3},
+                         {"Shape", "HorizontalLine", figure, 34},
+                         {"BrushStyle", "Clear", brush, 1001},
+                         {"BrushStyle", "GradientTopBottomMiddle", brush, 6},
+                         {"AnimOutStyle", "Fade", exit, 6}};
   for (const TCase& c : cases) {
     Set(QString::fromLatin1(c.Row), QString::fromLatin1(c.Entry));
-    EXPECT_EQ(shape.*c.Field, c.Stored) << c.Row << " " << c.Entry;
+    EXPECT_EQ(c.Field(shape), c.Stored) << c.Row << " " << c.Entry;
     EXPECT_EQ(Grid().Value(QString::fromLatin1(c.Row)), QString::fromLatin1(c.Entry));
   }
   // A stored value the list does not offer shows an empty cell and stays until an entry is chosen.
-  PayloadOf<TShapePayload>(QStringLiteral("Shape")).Shape = 25;
+  PayloadOf<TShapePayload>(QStringLiteral("Shape")).Shape = shPolygon14;
   Form->ShowProperties();
   EXPECT_EQ(Grid().Value(QStringLiteral("Shape")), QString());
 
   SelectObject(QStringLiteral("Note"));
   Set(QStringLiteral("Graphic"), QStringLiteral("None"));
-  EXPECT_EQ(PayloadOf<TNotePayload>(QStringLiteral("Note")).Graphic, 12);
+  EXPECT_EQ(PayloadOf<TNotePayload>(QStringLiteral("Note")).Graphic, ngNone);
   Set(QStringLiteral("Graphic"), QStringLiteral("ArrowLeftBottomCorner"));
-  EXPECT_EQ(PayloadOf<TNotePayload>(QStringLiteral("Note")).Graphic, 0);
+  EXPECT_EQ(PayloadOf<TNotePayload>(QStringLiteral("Note")).Graphic, ngArrowLeftBottomCorner);
 }
 
 TEST_F(Inspector, AnImagesStyleJoinsThreeSwitches) {

@@ -114,7 +114,7 @@ class QuietOutput : public MediaTestBase {
     TAuObject& panel = *engines.PanelObject;
     auto& web = static_cast<TWebBrowserPayload&>(
         *AddObject(panel, otWebBrowser, QStringLiteral("Web"), {0, 0, 300, 200}).Payload);
-    web.BrowserType = 1;
+    web.BrowserType = btFile;
     web.URL = QStringLiteral("\\web\\index.htm");
     static_cast<TPDFReaderPayload&>(*AddObject(panel, otPDFReader, QStringLiteral("Pdf"), {310, 0, 300, 200}).Payload)
         .FileName = QStringLiteral("\\doc.pdf");

@@ -273,7 +273,7 @@ TEST(RenderNote, ShadeMovesTowardsWhiteOrBlack) {
 TEST(RenderNote, FlatWithoutShadowIsOneOpaqueRoundedRectangle) {
   const QRgb n = qRgb(0x00, 0x3E, 0xFF);
   const int w = 60, h = 40;
-  const QImage img = BuildNoteShape({w, h}, NoteGraphic::None, 3, n, true, false);
+  const QImage img = BuildNoteShape({w, h}, ngNone, 3, n, true, false);
   std::set<QRgb> opaqueColours;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -344,12 +344,12 @@ TEST(RenderNote, LayersAndShadowAcrossTheRightEdge) {
   const QRgb n = qRgb(0, 0x3E, 0xFF);
   const int w = 60, h = 40, y = 20;
   // Shadow layers at offset 4: [9, 59), [10, 58), [11, 57), [12, 56); body [5, 55).
-  const QImage shadowed = BuildNoteShape({w, h}, NoteGraphic::None, 3, n, true, true);
+  const QImage shadowed = BuildNoteShape({w, h}, ngNone, 3, n, true, true);
   EXPECT_EQ(AlphaRow(shadowed, y, 53, 7), (std::vector<int>{255, 255, 0x80, 0x60, 0x40, 0x20, 0}));
   for (int x = 55; x < 59; ++x) EXPECT_EQ(shadowed.pixel(x, y) & 0xFFFFFF, 0u) << "shadow is black at " << x;
 
   // Not flat: an outline darker than N, two lighter lines, then N.
-  const QImage layered = BuildNoteShape({w, h}, NoteGraphic::None, 3, n, false, false);
+  const QImage layered = BuildNoteShape({w, h}, ngNone, 3, n, false, false);
   EXPECT_EQ(layered.pixel(5, y), NoteShade(n, -10));
   EXPECT_EQ(layered.pixel(6, y), NoteShade(n, 50));
   EXPECT_EQ(layered.pixel(7, y), NoteShade(n, 25));
@@ -360,7 +360,7 @@ TEST(RenderNote, LayersAndShadowAcrossTheRightEdge) {
 
 TEST(RenderNote, CaptionKeepsTheAlpha) {
   TNoteFields note;
-  note.Graphic = NoteGraphic::None;
+  note.Graphic = ngNone;
   note.Caption = QStringLiteral("Remember the milk");
   const QSize size(120, 80);
   const QImage shape = BuildNoteShape(size, note.Graphic, note.Round, qRgb(0, 0x3E, 0xFF), note.Flat, note.Shadow);
@@ -373,12 +373,11 @@ TEST(RenderNote, CaptionKeepsTheAlpha) {
 
 TEST(RenderNote, DecorationsStandAboveTheBody) {
   struct Case {
-    int graphic;
+    TNoteGraphic graphic;
     const QImage* picture;
     QSize size;
   };
-  const Case cases[] = {{NoteGraphic::Bind, &NoteBindPicture(), {60, 37}},
-                        {NoteGraphic::Pad, &NotePadPicture(), {70, 33}}};
+  const Case cases[] = {{ngBind, &NoteBindPicture(), {60, 37}}, {ngPad, &NotePadPicture(), {70, 33}}};
   for (const auto& c : cases) {
     ASSERT_EQ(c.picture->size(), c.size);
     ASSERT_TRUE(c.picture->hasAlphaChannel());

@@ -255,7 +255,7 @@ TEST(RenderPaintedMultiline, TypedTextSitsAtTheBottomOrTheTop) {
 
 TEST(RenderPaintedMultiline, ScrollingFromBelowAndFromTheTop) {
   TMultilineAnimParams params;
-  params.Style = 1;
+  params.Style = masScroll;
   params.Step = 30;
   const QString caption = QStringLiteral("scroll");
   // From below: enters at the bottom edge and waits once it has left the top.
@@ -283,10 +283,10 @@ TEST(RenderPaintedMultiline, ScrollingFromBelowAndFromTheTop) {
 
 TEST(RenderPaintedMultiline, RepeatCountEndsTheAnimation) {
   struct Case {
-    int style;
+    TMultilineAnimStyle style;
     bool fromBottom;
   };
-  for (const Case c : {Case{0, true}, Case{1, true}, Case{1, false}}) {
+  for (const Case c : {Case{masInput, true}, Case{masScroll, true}, Case{masScroll, false}}) {
     for (int repeats : {1, 2}) {
       TMultilineAnimParams params;
       params.Style = c.style;

@@ -50,8 +50,8 @@ std::vector<TRow> Play(TShapeAnimation& anim, const TShapeFields& s, int ticks, 
 TShapeFields Animated(int in, int out) {
   TShapeFields s;
   s.AnimActive = true;
-  s.AnimInStyle = in;
-  s.AnimOutStyle = out;
+  s.AnimInStyle = static_cast<TShapeAnimIn>(in);
+  s.AnimOutStyle = static_cast<TShapeAnimOut>(out);
   s.AnimInInterval = 25;
   s.AnimInDelay = 2000;
   s.AnimOutInterval = 30;
@@ -60,7 +60,7 @@ TShapeFields Animated(int in, int out) {
 }
 
 TEST(ShapeAnimation, MoveFromLeftStartsFullyOutsideAndRestsAfterTenSteps) {
-  TShapeFields s = Animated(AnimStyle::MoveLeft, AnimStyle::MoveLeft);
+  TShapeFields s = Animated(aiMoveFromLeft, aoMoveToLeft);
   s.AnimInStep = 10;
   TShapeAnimation anim;
   anim.Start(s);
@@ -80,7 +80,7 @@ TEST(ShapeAnimation, MoveFromLeftStartsFullyOutsideAndRestsAfterTenSteps) {
 }
 
 TEST(ShapeAnimation, MoveFromLeftFromMarginIsAtRestOnTheFirstEnteringTick) {
-  TShapeFields s = Animated(AnimStyle::MoveLeft, AnimStyle::MoveLeft);
+  TShapeFields s = Animated(aiMoveFromLeft, aoMoveToLeft);
   s.AnimInStep = 10;
   s.AnimInFromMargin = true;
   TShapeAnimation anim;
@@ -94,7 +94,7 @@ TEST(ShapeAnimation, MoveFromLeftFromMarginIsAtRestOnTheFirstEnteringTick) {
 
 TEST(ShapeAnimation, ZoomWithoutMarginsEndsEnteringAtOnceAndVanishesLeaving) {
   for (bool toMargin : {false, true}) {
-    TShapeFields s = Animated(AnimStyle::Zoom, AnimStyle::Zoom);
+    TShapeFields s = Animated(aiZoom, aoZoom);
     s.AnimOutToMargin = toMargin;
     TShapeAnimation anim;
     anim.Start(s);
@@ -108,7 +108,7 @@ TEST(ShapeAnimation, ZoomWithoutMarginsEndsEnteringAtOnceAndVanishesLeaving) {
 }
 
 TEST(ShapeAnimation, ZoomWithMarginsShrinksFromTheWholeControl) {
-  TShapeFields s = Animated(AnimStyle::Zoom, AnimStyle::Zoom);
+  TShapeFields s = Animated(aiZoom, aoZoom);
   s.LeftMargin = 20;
   s.RightMargin = 10;
   s.TopMargin = 6;
@@ -152,7 +152,7 @@ TEST(ShapeAnimation, ZoomWithMarginsShrinksFromTheWholeControl) {
 }
 
 TEST(ShapeAnimation, RepeatCountTwoEntersExactlyTwice) {
-  TShapeFields s = Animated(AnimStyle::MoveLeft, AnimStyle::MoveRight);
+  TShapeFields s = Animated(aiMoveFromLeft, aoMoveToRight);
   s.AnimInStep = 60;
   s.AnimOutStep = 60;
   s.AnimRepeatCount = 2;
@@ -179,7 +179,7 @@ TEST(ShapeAnimation, RepeatCountTwoEntersExactlyTwice) {
 }
 
 TEST(ShapeAnimation, RepeatCountTwoTickTable) {
-  TShapeFields s = Animated(AnimStyle::None, AnimStyle::None);
+  TShapeFields s = Animated(aiNone, aoNone);
   s.AnimRepeatCount = 2;
   TShapeAnimation anim;
   anim.Start(s);
@@ -195,7 +195,7 @@ TEST(ShapeAnimation, RepeatCountTwoTickTable) {
 }
 
 TEST(ShapeAnimation, MoveToLeftEndsOneStepBeyondTheLimit) {
-  TShapeFields s = Animated(AnimStyle::None, AnimStyle::MoveLeft);
+  TShapeFields s = Animated(aiNone, aoMoveToLeft);
   s.AnimOutStep = 30;
   TShapeAnimation anim;
   anim.Start(s);
@@ -253,14 +253,14 @@ TEST_P(ShapeAnimationMove, EntersAndLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShapeAnimationMove,
-                         ::testing::Values(TMoveCase{AnimStyle::MoveLeft, false, TAxis::X, -5 - 88, -5 - 88},
-                                           TMoveCase{AnimStyle::MoveLeft, true, TAxis::X, -5, -5},
-                                           TMoveCase{AnimStyle::MoveRight, false, TAxis::X, 7 + 88, 7 + 88},
-                                           TMoveCase{AnimStyle::MoveRight, true, TAxis::X, 7, 7},
-                                           TMoveCase{AnimStyle::MoveTop, false, TAxis::Y, -6 - 66, -6 - 66},
-                                           TMoveCase{AnimStyle::MoveTop, true, TAxis::Y, -6, -6},
-                                           TMoveCase{AnimStyle::MoveBottom, false, TAxis::Y, 8 + 66, 8 + 66},
-                                           TMoveCase{AnimStyle::MoveBottom, true, TAxis::Y, 8, 8}));
+                         ::testing::Values(TMoveCase{aiMoveFromLeft, false, TAxis::X, -5 - 88, -5 - 88},
+                                           TMoveCase{aiMoveFromLeft, true, TAxis::X, -5, -5},
+                                           TMoveCase{aiMoveFromRight, false, TAxis::X, 7 + 88, 7 + 88},
+                                           TMoveCase{aiMoveFromRight, true, TAxis::X, 7, 7},
+                                           TMoveCase{aiMoveFromTop, false, TAxis::Y, -6 - 66, -6 - 66},
+                                           TMoveCase{aiMoveFromTop, true, TAxis::Y, -6, -6},
+                                           TMoveCase{aiMoveFromBottom, false, TAxis::Y, 8 + 66, 8 + 66},
+                                           TMoveCase{aiMoveFromBottom, true, TAxis::Y, 8, 8}));
 
 TEST(ShapeAnimation, WaitingFrameAtTheMarginPerStyle) {
   struct TCase {
@@ -269,16 +269,16 @@ TEST(ShapeAnimation, WaitingFrameAtTheMarginPerStyle) {
     std::optional<int> Blend;
   };
   const TCase cases[] = {
-      {AnimStyle::None, {5, 6, 93, 72}, std::nullopt},
-      {AnimStyle::MoveLeft, {0, 6, 88, 72}, std::nullopt},
-      {AnimStyle::MoveRight, {12, 6, 100, 72}, std::nullopt},
-      {AnimStyle::MoveTop, {5, 0, 93, 66}, std::nullopt},
-      {AnimStyle::MoveBottom, {5, 14, 93, 80}, std::nullopt},
-      {AnimStyle::Zoom, {0, 0, 100, 80}, std::nullopt},
-      {AnimStyle::Fade, {5, 6, 93, 72}, 0},
+      {aiNone, {5, 6, 93, 72}, std::nullopt},
+      {aiMoveFromLeft, {0, 6, 88, 72}, std::nullopt},
+      {aiMoveFromRight, {12, 6, 100, 72}, std::nullopt},
+      {aiMoveFromTop, {5, 0, 93, 66}, std::nullopt},
+      {aiMoveFromBottom, {5, 14, 93, 80}, std::nullopt},
+      {aiZoom, {0, 0, 100, 80}, std::nullopt},
+      {aiFade, {5, 6, 93, 72}, 0},
   };
   for (const TCase& c : cases) {
-    TShapeFields s = Animated(c.Style, AnimStyle::None);
+    TShapeFields s = Animated(c.Style, aoNone);
     s.LeftMargin = 5;
     s.TopMargin = 6;
     s.RightMargin = 7;
@@ -289,12 +289,12 @@ TEST(ShapeAnimation, WaitingFrameAtTheMarginPerStyle) {
     EXPECT_EQ(anim.Frame(s, 100, 80), (TShapeFrame{true, c.Box, c.Blend})) << c.Style;
     // Without the margin flag only the fade entrance waits visibly (at opacity 0).
     s.AnimInFromMargin = false;
-    EXPECT_EQ(anim.Frame(s, 100, 80).Visible, c.Style == AnimStyle::Fade) << c.Style;
+    EXPECT_EQ(anim.Frame(s, 100, 80).Visible, c.Style == aiFade) << c.Style;
   }
 }
 
 TEST(ShapeAnimation, FadeInAndOutDriveTheOpacityWithoutRebuilding) {
-  TShapeFields s = Animated(AnimStyle::Fade, AnimStyle::Fade);
+  TShapeFields s = Animated(aiFade, aoFade);
   s.FadeParam.NormalAlpha = 80;
   s.AnimInStep = 30;
   s.AnimOutStep = 30;
@@ -311,7 +311,7 @@ TEST(ShapeAnimation, FadeInAndOutDriveTheOpacityWithoutRebuilding) {
 }
 
 TEST(ShapeAnimation, FadeExitUndoneBeforeAMovingEntrance) {
-  TShapeFields s = Animated(AnimStyle::MoveLeft, AnimStyle::Fade);
+  TShapeFields s = Animated(aiMoveFromLeft, aoFade);
   s.FadeParam.NormalAlpha = 70;
   s.AnimInStep = 1000;
   s.AnimOutStep = 1000;
@@ -326,7 +326,7 @@ TEST(ShapeAnimation, FadeExitUndoneBeforeAMovingEntrance) {
 }
 
 TEST(ShapeAnimation, StatesIntervalsAndInactiveTicks) {
-  TShapeFields s = Animated(AnimStyle::MoveLeft, AnimStyle::MoveLeft);
+  TShapeFields s = Animated(aiMoveFromLeft, aoMoveToLeft);
   TShapeAnimation anim;
   anim.Start(s);
   const int intervals[] = {25, 2000, 30, 3000};
@@ -360,7 +360,7 @@ TEST(ShapeAnimation, DamagedStylesAndStepsStillFinish) {
   anim.Start(s);
   EXPECT_EQ(Play(anim, s, 2), (std::vector<TRow>{{3, 0, true, true, 0, -1}, {1, 0, true, false, 0, -1}}));
 
-  s = Animated(AnimStyle::MoveLeft, AnimStyle::MoveLeft);
+  s = Animated(aiMoveFromLeft, aoMoveToLeft);
   s.AnimInStep = -50;
   anim.Start(s);
   const auto rows = Play(anim, s, 101, 100, 50);
@@ -368,7 +368,7 @@ TEST(ShapeAnimation, DamagedStylesAndStepsStillFinish) {
   EXPECT_EQ(rows.back().State, ShapeAnimState::Shown);
 
   // Extreme margins and steps stay within range (the sanitizer build checks the arithmetic).
-  s = Animated(AnimStyle::Zoom, AnimStyle::MoveBottom);
+  s = Animated(aiZoom, aoMoveToBottom);
   s.LeftMargin = INT_MAX;
   s.RightMargin = INT_MIN;
   s.TopMargin = INT_MIN;

@@ -16,11 +16,11 @@ constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000;
 QRgb Opaque(TColor c) { return ColorToRGB(c) | 0xFF000000u; }
 
 // A shape with no margins and no caption unless a test sets them.
-TShapeFields Plain(int figure, int borderWidth, int gradient = ShapeFill::Solid) {
+TShapeFields Plain(int figure, int borderWidth, int gradient = brSolid) {
   TShapeFields s;
-  s.Shape = figure;
+  s.Shape = static_cast<TShapeType>(figure);
   s.BorderWidth = borderWidth;
-  s.Gradient = gradient;
+  s.Gradient = static_cast<TShapeBrush>(gradient);
   s.Color = Red;
   s.BorderColor = Green;
   return s;
@@ -43,7 +43,7 @@ std::set<int> AlphaValues(const QImage& image) {
 
 TEST(ShapeBuilder, PentagonCornersInThePicture) {
   // 100 × 60 without margins or pen: corners (50, 0), (0, 23), (19, 59), (81, 59), (99, 23).
-  const QImage image = BuildShapeImage(Plain(ShapeCode::Pentagon, 0), 100, 60, {});
+  const QImage image = BuildShapeImage(Plain(shPentagon, 0), 100, 60, {});
   ASSERT_EQ(image.format(), QImage::Format_ARGB32);
   // The left corner: the first column is opaque only in row 23.
   for (int y = 0; y < 60; ++y) EXPECT_EQ(IsOpaque(image, 0, y), y == 23) << y;
@@ -60,7 +60,7 @@ TEST(ShapeBuilder, PentagonCornersInThePicture) {
   // With the default 4-pixel pen the corners move inwards by 2 and the pen reaches back to the
   // box edge on the left and top; an even pen reaches one pixel less far right and down (the
   // rectangle's extension makes up for that, polygons keep it).
-  const QImage penned = BuildShapeImage(Plain(ShapeCode::Pentagon, 4), 100, 60, {});
+  const QImage penned = BuildShapeImage(Plain(shPentagon, 4), 100, 60, {});
   EXPECT_EQ(penned.pixel(50, 0), Opaque(Green));
   EXPECT_EQ(penned.pixel(0, 23), Opaque(Green));
   EXPECT_EQ(penned.pixel(98, 23), Opaque(Green));
@@ -77,7 +77,7 @@ TEST(ShapeBuilder, PentagonCornersInThePicture) {
 // the fill reach the last column and row.
 TEST(ShapeBuilder, RectangleCoversExactlyTheBoxForEveryPenWidth) {
   for (int w = 0; w <= 7; ++w) {
-    TShapeFields s = Plain(ShapeCode::Rectangle, w);
+    TShapeFields s = Plain(shRectangle, w);
     s.LeftMargin = 3;
     s.TopMargin = 4;
     s.RightMargin = 5;
@@ -107,15 +107,14 @@ TEST(ShapeBuilder, RectangleCoversExactlyTheBoxForEveryPenWidth) {
 
 TEST(ShapeBuilder, ClearFillShowsThePictureOnlyUnderThePen) {
   const TShapePicture picture = SolidPicture(qRgb(0, 0, 255), 10, 10, false);
-  const QImage image = BuildShapeImage(Plain(ShapeCode::Rectangle, 4, ShapeFill::Clear), 40, 30, picture);
+  const QImage image = BuildShapeImage(Plain(shRectangle, 4, brClear), 40, 30, picture);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) {
       const bool onPen = x < 4 || y < 4 || x >= 36 || y >= 26;
       ASSERT_EQ(image.pixel(x, y), onPen ? qRgba(0, 0, 255, 255) : 0u) << x << "," << y;
     }
   // Without a pen nothing at all is opaque.
-  EXPECT_EQ(AlphaValues(BuildShapeImage(Plain(ShapeCode::Ellipse, 0, ShapeFill::Clear), 40, 30, picture)),
-            std::set<int>{0});
+  EXPECT_EQ(AlphaValues(BuildShapeImage(Plain(shEllipse, 0, brClear), 40, 30, picture)), std::set<int>{0});
 }
 
 TEST(ShapeBuilder, MaskGivesNoPartialAlpha) {
@@ -142,7 +141,7 @@ TEST(ShapeBuilder, NoneFigureTakesAPngPicturesOwnAlpha) {
   // Through the stored form, as a loaded shape gets it.
   const TShapePicture picture = DecodeShapePicture(EncodePicture(png, TGraphicKind::Png));
   ASSERT_TRUE(picture.IsPng);
-  TShapeFields s = Plain(ShapeCode::None, 4);
+  TShapeFields s = Plain(shNone, 4);
   s.Caption.clear();
   const QImage image = BuildShapeImage(s, 20, 10, picture);
   for (int y = 0; y < 10; ++y)
@@ -160,7 +159,7 @@ TEST(ShapeBuilder, NoneFigureTakesAPngPicturesOwnAlpha) {
 }
 
 TEST(ShapeBuilder, NoneFigureWithOtherPicturesAndWithout) {
-  TShapeFields s = Plain(ShapeCode::None, 4);
+  TShapeFields s = Plain(shNone, 4);
   s.LeftMargin = 5;
   // Any other picture sits on an opaque rectangle over the box.
   const QImage withBitmap = BuildShapeImage(s, 30, 20, SolidPicture(qRgba(0, 0, 255, 255), 4, 4, false));
@@ -177,12 +176,12 @@ TEST(ShapeBuilder, NoneFigureWithOtherPicturesAndWithout) {
   EXPECT_TRUE(undecodable.IsNull());
   EXPECT_EQ(AlphaValues(BuildShapeImage(s, 30, 20, undecodable)), std::set<int>{0});
   // A figure code without a figure hides the picture and caption too.
-  s.Shape = 40;
+  s.Shape = static_cast<TShapeType>(40);
   EXPECT_EQ(AlphaValues(BuildShapeImage(s, 30, 20, SolidPicture(qRgb(0, 0, 255), 4, 4, false))), std::set<int>{0});
 }
 
 TEST(ShapeBuilder, GradientFillsTheBox) {
-  TShapeFields s = Plain(ShapeCode::Rectangle, 0, 3);  // left to right
+  TShapeFields s = Plain(shRectangle, 0, 3);  // left to right
   s.Color = clWhite;
   s.GradientColor = clBlack;
   s.LeftMargin = 2;
@@ -194,33 +193,33 @@ TEST(ShapeBuilder, GradientFillsTheBox) {
 }
 
 TEST(ShapeBuilder, HatchFillsDrawLinesOverTheSecondColour) {
-  for (int fill = ShapeFill::HatchHorizontal; fill <= ShapeFill::HatchDiagCross; ++fill) {
-    TShapeFields s = Plain(ShapeCode::Rectangle, 0, fill);
+  for (int fill = brHorizontal; fill <= brDiagCross; ++fill) {
+    TShapeFields s = Plain(shRectangle, 0, fill);
     s.GradientColor = clWhite;
     const QImage image = BuildShapeImage(s, 24, 24, {});
     std::set<QRgb> colours;
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 24; ++x) colours.insert(image.pixel(x, y));
     EXPECT_EQ(colours, (std::set<QRgb>{Opaque(Red), Opaque(clWhite)})) << fill;
-    if (fill == ShapeFill::HatchHorizontal) {
+    if (fill == brHorizontal) {
       for (int y = 0; y < 24; ++y)
         for (int x = 1; x < 24; ++x) ASSERT_EQ(image.pixel(x, y), image.pixel(0, y)) << x << "," << y;
     }
   }
   // A fill code with no look of its own still makes the figure opaque, with a black inside.
-  const QImage unknown = BuildShapeImage(Plain(ShapeCode::Rectangle, 0, 9), 10, 10, {});
+  const QImage unknown = BuildShapeImage(Plain(shRectangle, 0, 9), 10, 10, {});
   EXPECT_EQ(unknown.pixel(5, 5), qRgba(0, 0, 0, 255));
 }
 
 TEST(ShapeBuilder, CaptionDrawsOnlyInsideTheFigure) {
-  TShapeFields s = Plain(ShapeCode::Triangle1, 0);
+  TShapeFields s = Plain(shTriangle1, 0);
   s.Color = clWhite;
   s.Font.Color = clBlack;
   s.Alignment = taLeftJustify;
   s.Layout = tlTop;
   s.Margin = 0;
   s.Caption = QStringLiteral("WWWWWWWW WWWWWWWW WWWWWWWW WWWWWWWW WWWWWWWW");
-  const QImage plain = BuildShapeImage(Plain(ShapeCode::Triangle1, 0), 80, 80, {});
+  const QImage plain = BuildShapeImage(Plain(shTriangle1, 0), 80, 80, {});
   const QImage captioned = BuildShapeImage(s, 80, 80, {});
   int changed = 0;
   for (int y = 0; y < 80; ++y)
@@ -232,7 +231,7 @@ TEST(ShapeBuilder, CaptionDrawsOnlyInsideTheFigure) {
 }
 
 TEST(ShapeBuilder, FrameMovesOrHidesTheFigure) {
-  TShapeFields s = Plain(ShapeCode::Ellipse, 3);
+  TShapeFields s = Plain(shEllipse, 3);
   const QImage rest = BuildShapeImage(s, 60, 40, {});
   const QImage moved = BuildShapeImage(s, 60, 40, {}, TShapeFrame{true, TShapeBox{-25, 0, 35, 40}, std::nullopt});
   for (int y = 0; y < 40; ++y)
@@ -252,9 +251,9 @@ TEST(ShapeBuilder, ThreeDFiguresInButtonColours) {
     QRgb Outer, Inner, InnerBottomRight, OuterBottomRight;  // at x 0, 1, 18, 19 of row 10
   };
   const TCase cases[] = {
-      {ShapeCode::BoxRaised3D, hl, lt, sh, dk},         {ShapeCode::BoxLowered3D, sh, dk, lt, hl},
-      {ShapeCode::FrameLowered3D, sh, hl, sh, hl},      {ShapeCode::FrameRaised3D, hl, sh, hl, sh},
-      {ShapeCode::BorderLowered3D, sh, fill, fill, hl}, {ShapeCode::BorderRaised3D, hl, fill, fill, sh},
+      {sh3DBoxRaised, hl, lt, sh, dk},         {sh3DBoxLowered, sh, dk, lt, hl},
+      {sh3DFrameLowered, sh, hl, sh, hl},      {sh3DFrameRaised, hl, sh, hl, sh},
+      {sh3DBorderLowered, sh, fill, fill, hl}, {sh3DBorderRaised, hl, fill, fill, sh},
   };
   for (const TCase& c : cases) {
     const QImage image = BuildShapeImage(Plain(c.Figure, 2), 20, 20, {});  // bands of 1 pixel
@@ -266,12 +265,12 @@ TEST(ShapeBuilder, ThreeDFiguresInButtonColours) {
     EXPECT_EQ(image.pixel(10, 19), c.OuterBottomRight | 0xFF000000u) << c.Figure;
     EXPECT_EQ(image.pixel(10, 10), fill) << c.Figure;
     // Clear: only the edges are opaque.
-    const QImage clear = BuildShapeImage(Plain(c.Figure, 2, ShapeFill::Clear), 20, 20, {});
+    const QImage clear = BuildShapeImage(Plain(c.Figure, 2, brClear), 20, 20, {});
     EXPECT_TRUE(IsOpaque(clear, 0, 10)) << c.Figure;
     EXPECT_FALSE(IsOpaque(clear, 10, 10)) << c.Figure;
   }
   // The rounded box: rounded corners stay clear, its rim is light on the top left when raised.
-  TShapeFields round = Plain(ShapeCode::RoundBoxRaised3D, 4);
+  TShapeFields round = Plain(sh3DRoundBoxRaised, 4);
   round.Round = 20;
   const QImage image = BuildShapeImage(round, 40, 40, {});
   EXPECT_FALSE(IsOpaque(image, 0, 0));
@@ -281,7 +280,7 @@ TEST(ShapeBuilder, ThreeDFiguresInButtonColours) {
 }
 
 TEST(ShapeBuilder, RefusesSizesOutsideTheLimits) {
-  const TShapeFields s = Plain(ShapeCode::Rectangle, 4);
+  const TShapeFields s = Plain(shRectangle, 4);
   EXPECT_TRUE(BuildShapeImage(s, 0, 10, {}).isNull());
   EXPECT_TRUE(BuildShapeImage(s, 10, -1, {}).isNull());
   EXPECT_TRUE(BuildShapeImage(s, MaxShapeImageSide + 1, 1, {}).isNull());
@@ -290,14 +289,14 @@ TEST(ShapeBuilder, RefusesSizesOutsideTheLimits) {
 }
 
 TEST(ShapeBuilder, ExtremeStoredValuesBuildWithoutHarm) {
-  TShapeFields s = Plain(ShapeCode::RoundBoxLowered3D, INT_MAX, ShapeFill::HatchCross);
+  TShapeFields s = Plain(sh3DRoundBoxLowered, INT_MAX, brCross);
   s.Round = INT_MAX;
   s.Margin = INT_MIN;
   s.LeftMargin = INT_MIN;
   s.RightMargin = INT_MAX;
   s.Caption = QStringLiteral("x");
   for (int figure = -1; figure <= 37; ++figure) {
-    s.Shape = figure;
+    s.Shape = static_cast<TShapeType>(figure);
     EXPECT_EQ(BuildShapeImage(s, 30, 30, {}).size(), QSize(30, 30)) << figure;
     s.BorderWidth = INT_MIN;
     EXPECT_EQ(BuildShapeImage(s, 30, 30, {}).size(), QSize(30, 30)) << figure;

@@ -26,7 +26,7 @@ class ShapeGeometryFigure : public ::testing::TestWithParam<TFigureCase> {};
 
 TEST_P(ShapeGeometryFigure, CornerPoints) {
   const TFigureCase& c = GetParam();
-  const TShapeFigure figure = ShapeFigure(c.Shape, c.Box, c.BorderWidth, 30);
+  const TShapeFigure figure = ShapeFigure(static_cast<TShapeType>(c.Shape), c.Box, c.BorderWidth, 30);
   EXPECT_EQ(figure.Kind, c.Kind);
   EXPECT_EQ(figure.Points, c.Points);
 }
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShapeGeometry, RegularPolygonsStartAtTopAndAreSymmetric) {
   for (int shape : {23, 24, 25}) {
     const int n = 12 + shape - 23;
-    const TShapeFigure f = ShapeFigure(shape, {0, 0, 201, 121}, 0, 0);
+    const TShapeFigure f = ShapeFigure(static_cast<TShapeType>(shape), {0, 0, 201, 121}, 0, 0);
     ASSERT_EQ(f.Kind, TFigureKind::Polygon);
     ASSERT_EQ(static_cast<int>(f.Points.size()), n);
     EXPECT_EQ(f.Points[0], QPoint(100, 0)) << n;
@@ -182,14 +182,14 @@ TEST(ShapeGeometry, RegularPolygonsStartAtTopAndAreSymmetric) {
 
 TEST(ShapeGeometry, ThreeDFiguresUseTheWholeBox) {
   for (int shape = 26; shape <= 33; ++shape) {
-    const TShapeFigure f = ShapeFigure(shape, {3, 4, 60, 50}, 6, 20);
+    const TShapeFigure f = ShapeFigure(static_cast<TShapeType>(shape), {3, 4, 60, 50}, 6, 20);
     EXPECT_EQ(f.Points, Pts({{3, 4}, {60, 50}})) << shape;
     EXPECT_EQ(f.Raised, shape % 2 == 1) << shape;
   }
-  EXPECT_EQ(ShapeFigure(26, {}, 0, 0).Kind, TFigureKind::Frame3D);
-  EXPECT_EQ(ShapeFigure(29, {}, 0, 0).Kind, TFigureKind::Border3D);
-  EXPECT_EQ(ShapeFigure(30, {}, 0, 0).Kind, TFigureKind::Box3D);
-  EXPECT_EQ(ShapeFigure(33, {}, 0, 0).Kind, TFigureKind::RoundBox3D);
+  EXPECT_EQ(ShapeFigure(static_cast<TShapeType>(26), {}, 0, 0).Kind, TFigureKind::Frame3D);
+  EXPECT_EQ(ShapeFigure(static_cast<TShapeType>(29), {}, 0, 0).Kind, TFigureKind::Border3D);
+  EXPECT_EQ(ShapeFigure(static_cast<TShapeType>(30), {}, 0, 0).Kind, TFigureKind::Box3D);
+  EXPECT_EQ(ShapeFigure(static_cast<TShapeType>(33), {}, 0, 0).Kind, TFigureKind::RoundBox3D);
   EXPECT_EQ(Shape3DBand(0), 1);
   EXPECT_EQ(Shape3DBand(5), 2);
   EXPECT_EQ(Shape3DBand(INT_MAX), ShapeCoordLimit / 2);
@@ -201,7 +201,7 @@ TEST(ShapeGeometry, ExtremeValuesStayInRange) {
   for (int shape = -1; shape <= 37; ++shape)
     for (int width : {INT_MIN, -7, 0, 3, INT_MAX})
       for (const TShapeBox& box : {TShapeBox{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, TShapeBox{INT_MAX, 0, INT_MIN, 5}}) {
-        const TShapeFigure f = ShapeFigure(shape, box, width, INT_MIN);
+        const TShapeFigure f = ShapeFigure(static_cast<TShapeType>(shape), box, width, INT_MIN);
         for (const QPoint& point : f.Points) {
           EXPECT_LE(std::abs(point.x()), ShapeCoordLimit);
           EXPECT_LE(std::abs(point.y()), ShapeCoordLimit);
@@ -211,19 +211,19 @@ TEST(ShapeGeometry, ExtremeValuesStayInRange) {
 }
 
 TEST(ShapeGeometry, NamesOfEveryCode) {
-  EXPECT_EQ(ShapeFigureNames().size(), 28u);  // −1 to 22 and 34 to 37
-  EXPECT_EQ(ShapeFigureName(-1), "None");
-  EXPECT_EQ(ShapeFigureName(22), "RightLightningBolt");
-  EXPECT_EQ(ShapeFigureName(34), "HorizontalLine");
-  EXPECT_EQ(ShapeFigureName(26), "3DFrameLowered");
-  EXPECT_EQ(ShapeFigureName(33), "3DRoundBoxRaised");
-  EXPECT_EQ(ShapeFigureName(38), "");
-  EXPECT_EQ(ShapeFillName(6), "GradientTopBottomMiddle");
-  EXPECT_EQ(ShapeFillName(7), "GradientMiddleLeftRight");
-  EXPECT_EQ(ShapeFillName(1001), "Clear");
-  EXPECT_EQ(ShapeFillName(1007), "DiagCross");
-  EXPECT_EQ(AnimInStyleNames().at(1), "MoveFromLeft");
-  EXPECT_EQ(AnimOutStyleNames().at(4), "MoveToBottom");
+  EXPECT_EQ(EnumValueNames<TShapeType>().size(), 39u);  // −1 to 37; the grid offers 28 of them
+  EXPECT_EQ(EnumToName(shNone), "shNone");
+  EXPECT_EQ(EnumToName(static_cast<TShapeType>(22)), "shRightLightningBolt");
+  EXPECT_EQ(EnumToName(static_cast<TShapeType>(34)), "shHorizontalLine");
+  EXPECT_EQ(EnumToName(static_cast<TShapeType>(26)), "sh3DFrameLowered");
+  EXPECT_EQ(EnumToName(static_cast<TShapeType>(33)), "sh3DRoundBoxRaised");
+  EXPECT_EQ(EnumToName(static_cast<TShapeType>(38)), "38");
+  EXPECT_EQ(EnumToName(static_cast<TShapeBrush>(6)), "brGradientTopBottomMiddle");
+  EXPECT_EQ(EnumToName(static_cast<TShapeBrush>(7)), "brGradientMiddleLeftRight");
+  EXPECT_EQ(EnumToName(static_cast<TShapeBrush>(1001)), "brClear");
+  EXPECT_EQ(EnumToName(static_cast<TShapeBrush>(1007)), "brDiagCross");
+  EXPECT_EQ(EnumToName(static_cast<TShapeAnimIn>(1)), "aiMoveFromLeft");
+  EXPECT_EQ(EnumToName(static_cast<TShapeAnimOut>(4)), "aoMoveToBottom");
 }
 
 }  // namespace

@@ -302,8 +302,8 @@ TEST(RenderSlideShow, SlideOpacity) {
 
   // A frame figure gives the opacity when there is one.
   TSlideFrame rect = frame;
-  rect.Shape = 0;
-  rect.Gradient = 0;
+  rect.Shape = shRectangle;
+  rect.Gradient = brSolid;
   const QImage framed = BuildSlideShowImage({10, 10}, rect, QImage(), false);
   EXPECT_EQ(qAlpha(framed.pixel(0, 0)), 0);
   EXPECT_EQ(framed.pixel(4, 4), qRgb(255, 255, 0));  // Color $0000FFFF

@@ -192,7 +192,7 @@ TEST(WebExportPictures, AlikeObjectsShareOneFileAndTheExportRepeatsByteForByte) 
     label.Caption = QStringLiteral("Welcome");
     label.Font.Size = 24;
     label.AnimActive = true;
-    label.AnimInStyle = 3;  // spray
+    label.AnimInStyle = tasSpray;  // spray
     label.AnimInFromValue = 8;
   });
   QStringList outs;

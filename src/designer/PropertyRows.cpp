@@ -680,12 +680,12 @@ class TSplitterAlignCodec : public TEnumCodec<TAlign> {
 };
 
 // Web browser "BrowserType": another type clears the stored target.
-class TBrowserTypeCodec : public TIntegerCodec<int32_t> {
+class TBrowserTypeCodec : public TEnumCodec<TBrowserType> {
  public:
   TParsed Parse(const TRowSpec& row, const QString& text, TFieldValues& v) const override {
-    const int32_t before = At<int32_t>(v, 0);
-    const TParsed parsed = TIntegerCodec<int32_t>::Parse(row, text, v);
-    if (parsed.Result == TParsed::Changed && At<int32_t>(v, 0) != before) MutableAt<QString>(v, 1).clear();
+    const TBrowserType before = At<TBrowserType>(v, 0);
+    const TParsed parsed = TEnumCodec<TBrowserType>::Parse(row, text, v);
+    if (parsed.Result == TParsed::Changed && At<TBrowserType>(v, 0) != before) MutableAt<QString>(v, 1).clear();
     return parsed;
   }
 };
@@ -695,9 +695,9 @@ class TBrowserTargetCodec : public TStringCodec {
  public:
   bool Edit(const TRowSpec&, TFieldValues& v, const TRowContext&) const override {
     QString name = At<QString>(v, 0);
-    const int32_t type = At<int32_t>(v, 1);
-    if (type != 1 && type != 2) return false;
-    if (!(type == 2 ? GetFolderName(name) : GetFileName(name)) || name == At<QString>(v, 0)) return false;
+    const TBrowserType type = At<TBrowserType>(v, 1);
+    if (!NamesProjectFile(type)) return false;
+    if (!(type == btFolder ? GetFolderName(name) : GetFileName(name)) || name == At<QString>(v, 0)) return false;
     MutableAt<QString>(v, 0) = name;
     return true;
   }
@@ -739,11 +739,8 @@ TRowSpec TypedRow(const QString& name, const TFieldKey& key) {
     row.Codec = std::make_shared<TIntegerCodec<T>>();
   } else if constexpr (std::is_enum_v<T>) {
     row.Style = TRowStyle::List;
-    const QStringList& names = EnumValueNames<T>();
-    for (int i = 0; i < names.size(); ++i) {
-      row.Entries << StripPrefix(names[i]);
-      row.EntryValues.push_back(i);
-    }
+    for (const QString& name : EnumValueNames<T>()) row.Entries << StripPrefix(name);
+    for (const int32_t code : EnumValueCodes<T>()) row.EntryValues.push_back(code);
     row.Codec = std::make_shared<TEnumCodec<T>>();
   } else if constexpr (std::is_same_v<T, TFont>) {
     row.Style = TRowStyle::Button;
@@ -950,6 +947,20 @@ TTweak Names(QStringList names) {
     r.EntryValues = values;
   };
 }
+// An enumeration's list without these values, which the kind accepts but does not offer.
+TTweak Without(std::vector<int64_t> values) {
+  return [values](TRowSpec& r) {
+    QStringList entries;
+    std::vector<int64_t> kept;
+    for (size_t i = 0; i < r.EntryValues.size(); ++i) {
+      if (std::find(values.begin(), values.end(), r.EntryValues[i]) != values.end()) continue;
+      entries << r.Entries[static_cast<qsizetype>(i)];
+      kept.push_back(r.EntryValues[i]);
+    }
+    r.Entries = entries;
+    r.EntryValues = kept;
+  };
+}
 // A list of these entries with these stored values (integer codes, or enumeration values under
 // other names).
 TTweak Codes(std::vector<std::pair<QString, int64_t>> codes) {
@@ -1063,20 +1074,14 @@ void FadeGroup(TRowTable& t) {
 
 // The animation rows of effect labels and texts.
 void TextAnimationRows(TRowTable& t) {
-  const auto styles = Codes({{QStringLiteral("None"), 0},
-                             {QStringLiteral("FontSize"), 1},
-                             {QStringLiteral("Angle"), 2},
-                             {QStringLiteral("Spray"), 3},
-                             {QStringLiteral("Blur"), 4},
-                             {QStringLiteral("Alpha"), 5}});
   t.Group(TRowGroup::Anim);
   t.Add("Animated", "AnimActive");
-  t.Add("AnimInStyle", "AnimInStyle", styles);
+  t.Add("AnimInStyle");
   t.Add("AnimInFromValue");
   t.Add("AnimInStep", nullptr, Min(1));
   t.Add("AnimInInterval", nullptr, Min(1));
   t.Add("AnimInDelay", nullptr, Min(1));
-  t.Add("AnimOutStyle", "AnimOutStyle", styles);
+  t.Add("AnimOutStyle");
   t.Add("AnimOutToValue");
   t.Add("AnimOutStep", nullptr, Min(1));
   t.Add("AnimOutInterval", nullptr, Min(1));
@@ -1294,48 +1299,13 @@ TRowTable KindTable(TObjectType kind) {
       t.Add("Margin", nullptr, Min(0));
       t.Group(TRowGroup::Shape);
       t.Add("Shape", nullptr,
-            Codes({{QStringLiteral("None"), -1},
-                   {QStringLiteral("Rectangle"), 0},
-                   {QStringLiteral("RoundRect"), 1},
-                   {QStringLiteral("Ellipse"), 2},
-                   {QStringLiteral("Triangle1"), 4},
-                   {QStringLiteral("Triangle2"), 5},
-                   {QStringLiteral("Triangle3"), 6},
-                   {QStringLiteral("Triangle4"), 7},
-                   {QStringLiteral("RightTriangle1"), 8},
-                   {QStringLiteral("RightTriangle2"), 9},
-                   {QStringLiteral("RightTriangle3"), 10},
-                   {QStringLiteral("RightTriangle4"), 11},
-                   {QStringLiteral("Diamond"), 3},
-                   {QStringLiteral("Pentagon"), 12},
-                   {QStringLiteral("Hexagon"), 13},
-                   {QStringLiteral("RightArrow"), 14},
-                   {QStringLiteral("LeftArrow"), 15},
-                   {QStringLiteral("UpArrow"), 16},
-                   {QStringLiteral("DownArrow"), 17},
-                   {QStringLiteral("FourPointStar"), 18},
-                   {QStringLiteral("FivePointStar"), 19},
-                   {QStringLiteral("SixPointStar"), 20},
-                   {QStringLiteral("LeftLightningBolt"), 21},
-                   {QStringLiteral("RightLightningBolt"), 22},
-                   {QStringLiteral("HorizontalLine"), 34},
-                   {QStringLiteral("VerticalLine"), 35},
-                   {QStringLiteral("LeftTopRightBottomLine"), 36},
-                   {QStringLiteral("RightTopLeftBottomLine"), 37}}));
+            Without({shPolygon12, shPolygon13, shPolygon14, sh3DFrameLowered, sh3DFrameRaised, sh3DBorderLowered,
+                     sh3DBorderRaised, sh3DBoxLowered, sh3DBoxRaised, sh3DRoundBoxLowered, sh3DRoundBoxRaised}));
       t.Add("PenColor", "BorderColor");
       t.Add("PenWidth", "BorderWidth", Min(0));
       t.Add("BrushColor", "Color");
       t.Add("BrushStyle", "Gradient",
-            Codes({{QStringLiteral("Solid"), 0},
-                   {QStringLiteral("Clear"), 1001},
-                   {QStringLiteral("GradientTopBottom"), 1},
-                   {QStringLiteral("GradientBottomTop"), 2},
-                   {QStringLiteral("GradientLeftRight"), 3},
-                   {QStringLiteral("GradientRightLeft"), 4},
-                   {QStringLiteral("GradientMiddleTopBottom"), 5},
-                   {QStringLiteral("GradientTopBottomMiddle"), 6},
-                   {QStringLiteral("GradientMiddleLeftRight"), 7},
-                   {QStringLiteral("GradientLeftRightMiddle"), 8}}));
+            Without({brHorizontal, brVertical, brFDiagonal, brBDiagonal, brCross, brDiagCross}));
       t.Add("GradientColor");
       t.Add("Round", nullptr, Min(0));
       t.Add("Image", "Picture");
@@ -1343,26 +1313,12 @@ TRowTable KindTable(TObjectType kind) {
       WindowTitleBar(t);
       t.Group(TRowGroup::Anim);
       t.Add("Animated", "AnimActive");
-      const auto in = Codes({{QStringLiteral("None"), 0},
-                             {QStringLiteral("MoveFromLeft"), 1},
-                             {QStringLiteral("MoveFromRight"), 2},
-                             {QStringLiteral("MoveFromTop"), 3},
-                             {QStringLiteral("MoveFromBottom"), 4},
-                             {QStringLiteral("Zoom"), 5},
-                             {QStringLiteral("Fade"), 6}});
-      const auto out = Codes({{QStringLiteral("None"), 0},
-                              {QStringLiteral("MoveToLeft"), 1},
-                              {QStringLiteral("MoveToRight"), 2},
-                              {QStringLiteral("MoveToTop"), 3},
-                              {QStringLiteral("MoveToBottom"), 4},
-                              {QStringLiteral("Zoom"), 5},
-                              {QStringLiteral("Fade"), 6}});
-      t.Add("AnimInStyle", nullptr, in);
+      t.Add("AnimInStyle");
       t.Add("AnimInStep", nullptr, Min(1));
       t.Add("AnimInInterval", nullptr, Min(1));
       t.Add("AnimInDelay", nullptr, Min(1));
       t.Add("AnimInFromMargin");
-      t.Add("AnimOutStyle", nullptr, out);
+      t.Add("AnimOutStyle");
       t.Add("AnimOutStep", nullptr, Min(1));
       t.Add("AnimOutInterval", nullptr, Min(1));
       t.Add("AnimOutDelay", nullptr, Min(1));
@@ -1382,16 +1338,7 @@ TRowTable KindTable(TObjectType kind) {
       t.Add("Alignment", nullptr, AlignmentList());
       t.Add("Layout", nullptr, LayoutList());
       t.Add("Margin", nullptr, Min(0));
-      t.Add("Arrow", nullptr,
-            Codes({{QStringLiteral("None"), 0},
-                   {QStringLiteral("LeftDown"), 1},
-                   {QStringLiteral("LeftUp"), 2},
-                   {QStringLiteral("TopLeft"), 3},
-                   {QStringLiteral("TopRight"), 4},
-                   {QStringLiteral("RightUp"), 5},
-                   {QStringLiteral("RightDown"), 6},
-                   {QStringLiteral("BottomRight"), 7},
-                   {QStringLiteral("BottomLeft"), 8}}));
+      t.Add("Arrow");
       t.Add("BackColor", "Color");
       t.Add("BorderColor");
       FadeGroup(t);
@@ -1401,22 +1348,7 @@ TRowTable KindTable(TObjectType kind) {
       FontRows(t);
       t.Add("Alignment", nullptr, AlignmentList());
       t.Add("Margin", nullptr, Min(0));
-      t.Add("Graphic", nullptr,
-            Codes({{QStringLiteral("None"), 12},
-                   {QStringLiteral("Bind"), 13},
-                   {QStringLiteral("Pad"), 14},
-                   {QStringLiteral("ArrowLeftBottomCorner"), 0},
-                   {QStringLiteral("ArrowLeftBottom"), 1},
-                   {QStringLiteral("ArrowLeftTop"), 2},
-                   {QStringLiteral("ArrowLeftTopCorner"), 3},
-                   {QStringLiteral("ArrowTopLeft"), 4},
-                   {QStringLiteral("ArrowTopRight"), 5},
-                   {QStringLiteral("ArrowTopRightCorner"), 6},
-                   {QStringLiteral("ArrowRightTop"), 7},
-                   {QStringLiteral("ArrowRightBottom"), 8},
-                   {QStringLiteral("ArrowRightBottmCorner"), 9},
-                   {QStringLiteral("ArrowBottomRight"), 10},
-                   {QStringLiteral("ArrowBottomLeft"), 11}}));
+      t.Add("Graphic");
       t.Add("Flat");
       t.Add("Shadow");
       t.Add("Round", nullptr, Min(0));
@@ -1449,25 +1381,24 @@ TRowTable KindTable(TObjectType kind) {
       break;
     case otWebBrowser:
       t.Add("BrowserType", nullptr,
-            Then(Codes({{QStringLiteral("Website"), 0}, {QStringLiteral("File"), 1}, {QStringLiteral("Folder"), 2}}),
-                 Joined({P("BrowserType"), P("URL")}, std::make_shared<TBrowserTypeCodec>(), TRowStyle::List)));
+            Joined({P("BrowserType"), P("URL")}, std::make_shared<TBrowserTypeCodec>(), TRowStyle::List));
       t.Add("URL, FileName or Folder", "URL", [](TRowSpec& r) {
         r.Fields = {P("URL"), P("BrowserType")};
         r.Codec = std::make_shared<TBrowserTargetCodec>();
         r.Adapt = [](TRowSpec& row, const TFieldValues& v) {
-          if (v.size() < 2 || !v[1].As<int32_t>()) return;
-          switch (*v[1].As<int32_t>()) {
-            case 0:
+          if (v.size() < 2 || !v[1].As<TBrowserType>()) return;
+          switch (*v[1].As<TBrowserType>()) {
+            case btWebsite:
               row.Name = QStringLiteral("WebsiteURL");
               row.Style = TRowStyle::Text;
               row.TypedToo = false;
               break;
-            case 1:
+            case btFile:
               row.Name = QStringLiteral("FileName");
               row.Style = TRowStyle::Button;
               row.TypedToo = true;
               break;
-            case 2:
+            case btFolder:
               row.Name = QStringLiteral("Folder");
               row.Style = TRowStyle::Button;
               row.TypedToo = true;
@@ -1505,7 +1436,7 @@ TRowTable KindTable(TObjectType kind) {
       t.Add("Transparent");
       t.Group(TRowGroup::Anim);
       t.Add("Animated", "AnimActive");
-      t.Add("AnimStyle", nullptr, Codes({{QStringLiteral("Input"), 0}, {QStringLiteral("Scroll"), 1}}));
+      t.Add("AnimStyle");
       t.Add("AnimInterval(ms)", "AnimInterval", Min(1));
       t.Add("AnimStep", nullptr, Range(1, 9999));
       t.Add("AnimDelay(ms)", "AnimDelay", Min(1));

@@ -42,7 +42,7 @@ class TJsonSchemaFields {
   void operator()(const char* n, const QByteArray&) { Ref(n, "Bytes"); }
   template <class E>
   requires std::is_enum_v<E>
-  void operator()(const char* n, E) { Add(n, EnumJsonSchema(EnumValueNames<E>())); }
+  void operator()(const char* n, E) { Add(n, EnumJsonSchemaOf<E>()); }
   // A record with its own field list, as the payload lists hold them.
   template <class R>
   requires requires(const R& r, TJsonSchemaFields& v) { R::Visit(r, v); }
@@ -78,4 +78,3 @@ class TJsonSchemaFields {
 
   QJsonObject FProperties;
 };
-

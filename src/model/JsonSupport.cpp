@@ -370,6 +370,15 @@ QJsonObject EnumJsonSchema(const QStringList& names, int maxOrdinal) {
                                                            {QStringLiteral("pattern"), OrdinalPattern(maxOrdinal)}}}}};
 }
 
+QJsonObject EnumCodeJsonSchema(const QStringList& names) {
+  const qint64 lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
+  return {{QStringLiteral("anyOf"),
+           QJsonArray{QJsonObject{{QStringLiteral("enum"), QJsonArray::fromStringList(names)}},
+                      IntegerJsonSchema(lowest, highest),
+                      QJsonObject{{QStringLiteral("type"), QStringLiteral("string")},
+                                  {QStringLiteral("pattern"), QStringLiteral("^(0|-?[1-9][0-9]{0,9})$")}}}}};
+}
+
 QJsonObject IntegerJsonSchema(qint64 minimum, qint64 maximum) {
   return {{QStringLiteral("type"), QStringLiteral("integer")},
           {QStringLiteral("minimum"), minimum},

@@ -91,7 +91,9 @@ class TJsonReader {
   void GetEnum(const QString& name, E& v) {
     if (!Has(name)) return;
     const QJsonValue j = FJson.value(name);
-    auto e = j.isDouble() ? EnumFromName<E>(QString::number(j.toInt(-1))) : EnumFromName<E>(j.toString());
+    // A number must be whole; anything else becomes a sentinel no enumeration's width holds.
+    auto e = j.isDouble() ? EnumFromName<E>(QString::number(j.toInteger(std::numeric_limits<qint64>::min())))
+                          : EnumFromName<E>(j.toString());
     if (e)
       v = *e;
     else
@@ -129,6 +131,15 @@ QJsonObject ColorJsonSchema();
 QJsonObject PictureJsonSchema();
 QJsonObject BytesJsonSchema();
 QJsonObject EnumJsonSchema(const QStringList& names, int maxOrdinal = 255);
+// A 32-bit value code by value name, or by number (as codes outside the table are kept).
+QJsonObject EnumCodeJsonSchema(const QStringList& names);
+template <class E>
+QJsonObject EnumJsonSchemaOf() {
+  if constexpr (sizeof(E) == 1)
+    return EnumJsonSchema(EnumValueNames<E>());
+  else
+    return EnumCodeJsonSchema(EnumValueNames<E>());
+}
 QJsonObject IntegerJsonSchema(qint64 minimum, qint64 maximum);
 
 bool FontFromJson(const QJsonValue& j, TFont& font, QString& error);

@@ -6,6 +6,7 @@
 
 #include "model/Stream.h"
 #include "model/Types.h"
+#include "model/ValueKinds.h"
 
 // ---- fade settings ----
 
@@ -162,16 +163,14 @@ inline bool ReadNestedRecord(TStream& s, TAAEffect& effect) { return ReadTextEff
 
 // ---- animation of effect labels and texts ----
 
-// Animated property of an entrance or exit: 0 none, 1 font size, 2 effect angle, 3 spray, 4 blur,
-// 5 opacity.
 struct TTextAnimParams {
   bool AnimActive = false;
-  int32_t AnimInStyle = 1;
+  TTextAnimStyle AnimInStyle = tasFontSize;
   int32_t AnimInFromValue = 1;
   int32_t AnimInStep = 1;
   int32_t AnimInInterval = 25;
   int32_t AnimInDelay = 2000;
-  int32_t AnimOutStyle = 1;
+  TTextAnimStyle AnimOutStyle = tasFontSize;
   int32_t AnimOutToValue = 1;
   int32_t AnimOutStep = 1;
   int32_t AnimOutInterval = 25;

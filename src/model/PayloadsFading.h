@@ -159,16 +159,14 @@ class TFadeTextPayload final : public TPayloadOf<TFadeTextPayload, otText, TFade
 
 // ---- shape ----
 
-// Gradient: 0 solid, 1..8 gradient codes, 1001 clear. Shape: the figure code (-1 none, 0 rectangle,
-// 1 rounded rectangle, ...). Animation styles: 0 none, 1..4 move from/to a side, 5 zoom, 6 fade.
 struct TShapeFields {
   bool AnimActive = false;
-  int32_t AnimInStyle = 1;
+  TShapeAnimIn AnimInStyle = aiMoveFromLeft;
   int32_t AnimInStep = 1;
   int32_t AnimInInterval = 25;
   int32_t AnimInDelay = 2000;
   bool AnimInFromMargin = false;
-  int32_t AnimOutStyle = 1;
+  TShapeAnimOut AnimOutStyle = aoMoveToLeft;
   int32_t AnimOutStep = 1;
   int32_t AnimOutInterval = 25;
   int32_t AnimOutDelay = 2000;
@@ -179,10 +177,10 @@ struct TShapeFields {
   int32_t BottomMargin = 0;
   int32_t AnimRepeatCount = 0;
   TColor Color = 0x00FFFF;
-  int32_t Gradient = 0;
+  TShapeBrush Gradient = brSolid;
   TColor GradientColor = clBlack;
   int32_t Round = 30;
-  int32_t Shape = 0;
+  TShapeType Shape = shRectangle;
   int32_t BorderWidth = 4;
   TColor BorderColor = 0x02C5FD;
   QString Caption;
@@ -244,15 +242,13 @@ class TShapePayload final : public TPayloadOf<TShapePayload, otShape, TShapeFiel
 
 // ---- balloon ----
 
-// Arrow: 0 none, 1 LeftDown, 2 LeftUp, 3 TopLeft, 4 TopRight, 5 RightUp, 6 RightDown,
-// 7 BottomRight, 8 BottomLeft.
 struct TBalloonFields {
   TFont Font = BoldFont();
   QString Caption = QStringLiteral("New Balloon");
   TAlignment Alignment = taCenter;
   TTextLayout Layout = tlCenter;
   int32_t Margin = 12;
-  int32_t Arrow = 7;
+  TBalloonArrow Arrow = baBottomRight;
   TColor BorderColor = clBlack;
   TColor Color = 0x02C5FD;
   TFadeParam FadeParam;
@@ -285,13 +281,12 @@ class TBalloonPayload final : public TPayloadOf<TBalloonPayload, otBalloon, TBal
 
 // ---- note ----
 
-// Graphic: 0..11 a pointer on one of twelve positions, 12 none, 13 binder ring, 14 pin pad.
 struct TNoteFields {
   TFont Font = BoldFont(clWhite);
   QString Caption;
   TAlignment Alignment = taLeftJustify;
   int32_t Margin = 20;
-  int32_t Graphic = 13;
+  TNoteGraphic Graphic = ngBind;
   int32_t Round = 3;
   TColor BackColor = 0xFF3E00;
   bool Flat = false;
@@ -349,10 +344,10 @@ class TSlideShowPayload final : public TPayloadOf<TSlideShowPayload, otSlideShow
   // The frame, fill and caption are not stored and never change: they make the slide show a
   // plain picture (a PNG slide keeps its own transparency).
   static constexpr TColor Color = 0x00FFFF;
-  static constexpr int32_t Gradient = 1001;
+  static constexpr TShapeBrush Gradient = brClear;
   static constexpr TColor GradientColor = clBlack;
   static constexpr int32_t Round = 30;
-  static constexpr int32_t Shape = -1;
+  static constexpr TShapeType Shape = shNone;
   static constexpr int32_t BorderWidth = 0;
   static constexpr TColor BorderColor = 0x02C5FD;
   static constexpr TAlignment Alignment = taCenter;
@@ -369,7 +364,7 @@ class TSlideShowPayload final : public TPayloadOf<TSlideShowPayload, otSlideShow
 // ---- web browser ----
 
 struct TWebBrowserFields {
-  int32_t BrowserType = 0;  // 1 and 2: URL is a file relative to the project folder; else a web address
+  TBrowserType BrowserType = btWebsite;
   QString URL;
 
   bool operator==(const TWebBrowserFields&) const = default;

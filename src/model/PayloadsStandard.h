@@ -13,6 +13,7 @@
 #include "model/PayloadBase.h"
 #include "model/PayloadPanelBack.h"
 #include "model/Project.h"
+#include "model/ValueKinds.h"
 
 // Scoped where value names would clash with other enumerations of the same prefix (bsNone is
 // also a window border style).
@@ -285,11 +286,9 @@ class TMultilineTextPayload final : public TPayloadOf<TMultilineTextPayload, otM
   static constexpr bool AutoSize = false;
   static constexpr bool WordWrap = true;
   static constexpr bool ShowAccelChar = false;
-  static constexpr int32_t AnimStyleInput = 0;   // typing
-  static constexpr int32_t AnimStyleScroll = 1;  // scrolling
 
   bool AnimActive = false;
-  int32_t AnimStyle = AnimStyleInput;
+  TMultilineAnimStyle AnimStyle = masInput;
   int32_t AnimStep = 1;
   int32_t AnimInterval = 25;  // ms between steps
   int32_t AnimDelay = 2000;   // ms before each run

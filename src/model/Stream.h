@@ -93,15 +93,22 @@ class TStream {
   void WriteColor(TColor v) { Write<uint32_t>(v); }
   double ReadDouble() { return Read<double>(); }
   void WriteDouble(double v) { Write(v); }
+  // An enumeration in its stored width: one byte, or a 32-bit code (ValueKinds.h).
   template <class E>
   E ReadEnum() {
-    static_assert(sizeof(E) == 1);
-    return static_cast<E>(ReadByte());
+    static_assert(sizeof(E) == 1 || sizeof(E) == 4);
+    if constexpr (sizeof(E) == 1)
+      return static_cast<E>(ReadByte());
+    else
+      return static_cast<E>(ReadInt());
   }
   template <class E>
   void WriteEnum(E v) {
-    static_assert(sizeof(E) == 1);
-    WriteByte(static_cast<uint8_t>(v));
+    static_assert(sizeof(E) == 1 || sizeof(E) == 4);
+    if constexpr (sizeof(E) == 1)
+      WriteByte(static_cast<uint8_t>(v));
+    else
+      WriteInt(static_cast<int32_t>(v));
   }
 
   // A count of elements that each take at least minElementBytes: ≤ 0 gives 0; a count that could

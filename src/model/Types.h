@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
+#include <numeric>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 // 32-bit colour: $00BBGGRR for plain colours; values from $FF000000 up name a system colour by
 // their low byte.
@@ -131,24 +135,41 @@ const QStringList& EnumValueNames<TTextLayout>();
 template <>
 const QStringList& EnumValueNames<TImageLayout>();
 
-// The value name of an ordinal; a number in text for an ordinal outside the table, so stored
-// values the program does not know survive a trip through text.
+// The value of each name of EnumValueNames<E>, in the same order. An enumeration whose names are
+// its ordinals 0..n-1 takes this default; the 32-bit codes of ValueKinds.h, sparse or negative,
+// specialise it.
 template <class E>
-QString EnumToName(E value) {
-  const auto& names = EnumValueNames<E>();
-  const int i = static_cast<int>(value);
-  return i >= 0 && i < names.size() ? names[i] : QString::number(i);
+const std::vector<int32_t>& EnumValueCodes() {
+  static const std::vector<int32_t> codes = [] {
+    std::vector<int32_t> c(EnumValueNames<E>().size());
+    std::iota(c.begin(), c.end(), 0);
+    return c;
+  }();
+  return codes;
 }
 
-// Accepts a value name or a decimal ordinal in 0..255.
+// The value name of a value; a number in text for a value outside the table, so stored values the
+// program does not know survive a trip through text.
+template <class E>
+QString EnumToName(E value) {
+  const auto& codes = EnumValueCodes<E>();
+  const auto code = static_cast<int64_t>(value);
+  for (size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] == code) return EnumValueNames<E>()[static_cast<qsizetype>(i)];
+  return QString::number(code);
+}
+
+// Accepts a value name or a decimal number that the enumeration's stored width holds (0..255 for
+// the byte-wide ones).
 template <class E>
 std::optional<E> EnumFromName(const QString& name) {
-  const auto& names = EnumValueNames<E>();
-  const int i = names.indexOf(name);
-  if (i >= 0) return static_cast<E>(i);
+  const qsizetype i = EnumValueNames<E>().indexOf(name);
+  if (i >= 0) return static_cast<E>(EnumValueCodes<E>()[static_cast<size_t>(i)]);
+  using Stored = std::underlying_type_t<E>;
   bool ok = false;
-  const int v = name.toInt(&ok);
-  if (ok && v >= 0 && v <= 255) return static_cast<E>(v);
+  const qlonglong v = name.toLongLong(&ok);
+  if (ok && v >= std::numeric_limits<Stored>::min() && v <= std::numeric_limits<Stored>::max())
+    return static_cast<E>(v);
   return std::nullopt;
 }
 

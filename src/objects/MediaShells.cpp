@@ -281,13 +281,13 @@ void TAuWebBrowser::ApplyShell() { ApplyBorderStyle(*this, TBorderStyle::bsNone)
 QString TAuWebBrowser::NavigationAddress() const {
   const TWebBrowserPayload& p = Payload();
   if (!Live() || p.URL.isEmpty()) return {};
-  if (p.BrowserType == 1 || p.BrowserType == 2) return MakeAbsolutePathIn(Context().ProjectFolder, p.URL);
+  if (NamesProjectFile(p.BrowserType)) return MakeAbsolutePathIn(Context().ProjectFolder, p.URL);
   return p.URL;
 }
 
 QString TAuWebBrowser::NavigationTarget() const {
   const QString address = NavigationAddress();
-  if (Payload().BrowserType != 2 || address.isEmpty()) return address;
+  if (Payload().BrowserType != btFolder || address.isEmpty()) return address;
   const QDir folder(address);
   for (const char* index : {"index.html", "index.htm", "default.html", "default.htm"}) {
     // A folder made elsewhere may hold INDEX.HTM.

@@ -108,9 +108,9 @@ std::optional<TTextLook> TextLookOf(const TAuObject& o) {
     case otShape:
       if (const auto* p = PayloadAs<TShapePayload>(o)) {
         F from = F::Own;
-        if (HasPicture(p->Picture) || (p->Gradient != 0 && p->Gradient != 1001))
+        if (HasPicture(p->Picture) || (p->Gradient != brSolid && p->Gradient != brClear))
           from = F::Unknown;
-        else if (p->Shape == -1 || p->Gradient == 1001)
+        else if (p->Shape == shNone || p->Gradient == brClear)
           from = F::Below;
         TTextLook look = Look(p->Caption, p->Font, from, p->Color);
         look.Alpha = p->FadeParam.NormalAlpha;

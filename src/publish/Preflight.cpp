@@ -289,9 +289,8 @@ class TChecker {
       CheckReference(p->FileName, false, With(place, QStringLiteral("FileName")));
     if (const auto* p = dynamic_cast<const TSlideShowPayload*>(payload))
       CheckReference(p->Folder, true, With(place, QStringLiteral("Folder")));
-    if (const auto* p = dynamic_cast<const TWebBrowserPayload*>(payload);
-        p && (p->BrowserType == 1 || p->BrowserType == 2))
-      CheckReference(p->URL, p->BrowserType == 2, With(place, QStringLiteral("URL")));
+    if (const auto* p = dynamic_cast<const TWebBrowserPayload*>(payload); p && NamesProjectFile(p->BrowserType))
+      CheckReference(p->URL, p->BrowserType == btFolder, With(place, QStringLiteral("URL")));
     if (const auto* p = dynamic_cast<const TFlashPlayerPayload*>(payload)) {
       CheckReference(p->MovieFile, false, With(place, QStringLiteral("MovieFile")));
       if (!FlashRuntimeFound())

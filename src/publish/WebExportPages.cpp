@@ -807,10 +807,10 @@ void TWebPageWriter::Standard(TAuObject& o, TAuControl& c, const QString& where,
     case otWebBrowser:
       if (auto* p = PayloadAs<TWebBrowserPayload>(o)) {
         if (p->URL.isEmpty()) break;
-        if (p->BrowserType == 1 || p->BrowserType == 2) {
-          const QString url =
-              FileReference(p->URL, where, p->BrowserType == 1 ? QStringLiteral("web page") : QStringLiteral("folder"));
-          if (!url.isEmpty()) json.insert(QStringLiteral("url"), p->BrowserType == 2 ? url + u'/' : url);
+        if (NamesProjectFile(p->BrowserType)) {
+          const QString url = FileReference(
+              p->URL, where, p->BrowserType == btFile ? QStringLiteral("web page") : QStringLiteral("folder"));
+          if (!url.isEmpty()) json.insert(QStringLiteral("url"), p->BrowserType == btFolder ? url + u'/' : url);
           json.insert(QStringLiteral("local"), true);
         } else {
           QString scheme;
@@ -1157,7 +1157,7 @@ void TWebPageWriter::MultilineAnimation(const TMultilineTextPayload& text, TAuCo
                 {QStringLiteral("fromBottom"), params.FromBottom},
                 {QStringLiteral("repeat"), params.RepeatCount},
                 {QStringLiteral("length"), length}};
-  if (params.Style == 0) {
+  if (params.Style == masInput) {
     QJsonArray frames;
     const int count = std::min(length, 40);
     for (int k = 0; k <= count; ++k) {

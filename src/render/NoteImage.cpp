@@ -124,7 +124,7 @@ QImage DrawPad(qreal scale) {
 TNoteSides NoteSides(int graphic) {
   TNoteSides s;
   s.Left = graphic >= 0 && graphic <= 3;
-  s.Top = (graphic >= 3 && graphic <= 6) || graphic == NoteGraphic::Bind || graphic == NoteGraphic::Pad;
+  s.Top = (graphic >= 3 && graphic <= 6) || graphic == ngBind || graphic == ngPad;
   s.Right = graphic >= 6 && graphic <= 9;
   s.Bottom = graphic == 0 || (graphic >= 9 && graphic <= 11);
   return s;
@@ -329,7 +329,7 @@ QImage BuildNoteImage(const TNoteFields& note, QSize size, qreal scale) {
       DrawCaptionText(p, note.Caption, rect, true, CaptionAlignment(note.Alignment, tlTop), note.Font);
     });
   }
-  if (note.Graphic == NoteGraphic::Bind) DrawNoteDecoration(image, scale == 1.0 ? NoteBindPicture() : DrawBind(scale));
-  if (note.Graphic == NoteGraphic::Pad) DrawNoteDecoration(image, scale == 1.0 ? NotePadPicture() : DrawPad(scale));
+  if (note.Graphic == ngBind) DrawNoteDecoration(image, scale == 1.0 ? NoteBindPicture() : DrawBind(scale));
+  if (note.Graphic == ngPad) DrawNoteDecoration(image, scale == 1.0 ? NotePadPicture() : DrawPad(scale));
   return image;
 }

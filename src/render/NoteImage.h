@@ -9,12 +9,7 @@
 
 struct TNoteFields;
 
-// Graphic codes: 0..11 pointers, then these three.
-namespace NoteGraphic {
-constexpr int None = 12;
-constexpr int Bind = 13;  // a binder ring at the top
-constexpr int Pad = 14;   // a pin pad at the top
-}  // namespace NoteGraphic
+// Graphics are the codes of TNoteGraphic (model/ValueKinds.h); other codes draw no graphic.
 
 struct TNoteSides {
   bool Left = false, Top = false, Right = false, Bottom = false;

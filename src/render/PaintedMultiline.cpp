@@ -64,7 +64,7 @@ void TMultilineAnimation::EndRun(int state) {
 TMultilineFrame TMultilineAnimation::Frame(const QString& caption, int clientHeight,
                                            const std::function<int(const QString&)>& measure) {
   TMultilineFrame frame;
-  if (FParams.Style == 0) {
+  if (FParams.Style == masInput) {
     // Typing: the first Position characters, never splitting a surrogate pair.
     qsizetype n = std::clamp<qsizetype>(FPosition, 0, caption.size());
     if (n > 0 && n < caption.size() && caption[n - 1].isHighSurrogate()) ++n;

@@ -7,10 +7,12 @@
 #include <QString>
 #include <functional>
 
+#include "model/ValueKinds.h"
+
 class TMultilineTextPayload;
 
 struct TMultilineAnimParams {
-  int Style = 0;  // 0 typing, 1 scrolling
+  TMultilineAnimStyle Style = masInput;
   int Step = 1;
   int IntervalMs = 25;
   int DelayMs = 2000;

@@ -18,7 +18,8 @@ TMargins MarginsOf(const TShapeFields& s) {
 }
 
 // Styles outside the table behave as "None", so an unknown value cannot leave the loop stuck.
-int StyleOf(int style) { return style >= AnimStyle::None && style <= AnimStyle::Fade ? style : AnimStyle::None; }
+TShapeAnimIn StyleOf(TShapeAnimIn style) { return style >= aiNone && style <= aiFade ? style : aiNone; }
+TShapeAnimOut StyleOf(TShapeAnimOut style) { return style >= aoNone && style <= aoFade ? style : aoNone; }
 
 // A step below 1 would never finish an entrance or exit.
 int StepOf(int step) { return std::clamp(step, 1, ShapeCoordLimit); }
@@ -87,7 +88,8 @@ void TShapeAnimation::SetAnimState(const TShapeFields& shape, int state) {
 TShapeAnimation::TTickResult TShapeAnimation::Tick(const TShapeFields& shape) {
   TTickResult result;
   if (!shape.AnimActive) return result;
-  const int inStyle = StyleOf(shape.AnimInStyle), outStyle = StyleOf(shape.AnimOutStyle);
+  const TShapeAnimIn inStyle = StyleOf(shape.AnimInStyle);
+  const TShapeAnimOut outStyle = StyleOf(shape.AnimOutStyle);
   const int normal = NormalAlphaOf(shape);
   const int startState = AnimState;
 
@@ -100,7 +102,7 @@ TShapeAnimation::TTickResult TShapeAnimation::Tick(const TShapeFields& shape) {
     AnimPosition = 0;
     SetAnimState(shape, ShapeAnimState::Entering);
     // The previous exit faded the shape out; the entrance starts from its normal opacity.
-    if (outStyle == AnimStyle::Fade) result.AlphaBlend = normal;
+    if (outStyle == aoFade) result.AlphaBlend = normal;
   } else if (AnimState == ShapeAnimState::Shown) {
     AnimPosition = 0;
     SetAnimState(shape, ShapeAnimState::Leaving);
@@ -113,18 +115,18 @@ TShapeAnimation::TTickResult TShapeAnimation::Tick(const TShapeFields& shape) {
   }
 
   if (AnimState == ShapeAnimState::Entering) {
-    if (inStyle == AnimStyle::None) {
+    if (inStyle == aiNone) {
       SetAnimState(shape, ShapeAnimState::Shown);
-    } else if (inStyle == AnimStyle::Fade) {
+    } else if (inStyle == aiFade) {
       const int blend = std::min(AnimPosition, normal);
       if (blend >= normal) SetAnimState(shape, ShapeAnimState::Shown);
       result.AlphaBlend = blend;
       return result;
     }
   } else if (AnimState == ShapeAnimState::Leaving) {
-    if (outStyle == AnimStyle::None) {
+    if (outStyle == aoNone) {
       SetAnimState(shape, ShapeAnimState::Waiting);
-    } else if (outStyle == AnimStyle::Fade) {
+    } else if (outStyle == aoFade) {
       const int blend = std::max(normal - AnimPosition, 0);
       if (blend <= 0) SetAnimState(shape, ShapeAnimState::Waiting);
       result.AlphaBlend = blend;
@@ -145,28 +147,28 @@ TShapeFrame TShapeAnimation::Frame(const TShapeFields& shape, int width, int hei
 
   switch (AnimState) {
     case ShapeAnimState::Waiting: {
-      const int in = StyleOf(shape.AnimInStyle);
-      if (!shape.AnimInFromMargin && in != AnimStyle::Fade) {
+      const TShapeAnimIn in = StyleOf(shape.AnimInStyle);
+      if (!shape.AnimInFromMargin && in != aiFade) {
         frame.Visible = false;
         break;
       }
       switch (in) {
-        case AnimStyle::MoveLeft:
+        case aiMoveFromLeft:
           frame.Box = b0.Translated(-m.Left, 0);
           break;
-        case AnimStyle::MoveRight:
+        case aiMoveFromRight:
           frame.Box = b0.Translated(m.Right, 0);
           break;
-        case AnimStyle::MoveTop:
+        case aiMoveFromTop:
           frame.Box = b0.Translated(0, -m.Top);
           break;
-        case AnimStyle::MoveBottom:
+        case aiMoveFromBottom:
           frame.Box = b0.Translated(0, m.Bottom);
           break;
-        case AnimStyle::Zoom:
+        case aiZoom:
           frame.Box = Grown(b0, m.Left, m.Top, m.Right, m.Bottom);
           break;
-        case AnimStyle::Fade:
+        case aiFade:
           frame.AlphaBlend = 0;
           break;
         default:
@@ -187,19 +189,19 @@ TShapeFrame TShapeAnimation::Frame(const TShapeFields& shape, int width, int hei
         return static_cast<int>(d);
       };
       switch (StyleOf(shape.AnimInStyle)) {
-        case AnimStyle::MoveLeft:
+        case aiMoveFromLeft:
           frame.Box = b0.Translated(approach(fromMargin ? -m.Left : -int64_t(m.Left) - w0, true), 0);
           break;
-        case AnimStyle::MoveRight:
+        case aiMoveFromRight:
           frame.Box = b0.Translated(approach(fromMargin ? m.Right : int64_t(m.Right) + w0, false), 0);
           break;
-        case AnimStyle::MoveTop:
+        case aiMoveFromTop:
           frame.Box = b0.Translated(0, approach(fromMargin ? -m.Top : -int64_t(m.Top) - h0, true));
           break;
-        case AnimStyle::MoveBottom:
+        case aiMoveFromBottom:
           frame.Box = b0.Translated(0, approach(fromMargin ? m.Bottom : int64_t(m.Bottom) + h0, false));
           break;
-        case AnimStyle::Zoom: {
+        case aiZoom: {
           const int s = m.Largest();
           if (s == 0) {
             SetAnimState(shape, ShapeAnimState::Shown);
@@ -230,19 +232,19 @@ TShapeFrame TShapeAnimation::Frame(const TShapeFields& shape, int width, int hei
         return static_cast<int>(d);
       };
       switch (StyleOf(shape.AnimOutStyle)) {
-        case AnimStyle::MoveLeft:
+        case aoMoveToLeft:
           frame.Box = b0.Translated(depart(toMargin ? -m.Left : -int64_t(m.Left) - w0, true), 0);
           break;
-        case AnimStyle::MoveRight:
+        case aoMoveToRight:
           frame.Box = b0.Translated(depart(toMargin ? m.Right : int64_t(m.Right) + w0, false), 0);
           break;
-        case AnimStyle::MoveTop:
+        case aoMoveToTop:
           frame.Box = b0.Translated(0, depart(toMargin ? -m.Top : -int64_t(m.Top) - h0, true));
           break;
-        case AnimStyle::MoveBottom:
+        case aoMoveToBottom:
           frame.Box = b0.Translated(0, depart(toMargin ? m.Bottom : int64_t(m.Bottom) + h0, false));
           break;
-        case AnimStyle::Zoom: {
+        case aoZoom: {
           const int s = m.Largest();
           // With no margins the box already fills the control.
           const int l = s ? ZoomOutOffset(m.Left, pos, s) : 0, t = s ? ZoomOutOffset(m.Top, pos, s) : 0;

@@ -30,26 +30,26 @@ struct TSurface {
 // How the fill of the figure is painted.
 enum class TFillKind { Solid, Gradient, Clear, Hatch };
 
-TFillKind FillKindOf(int gradient) {
-  if (gradient == ShapeFill::Solid) return TFillKind::Solid;
-  if (gradient == ShapeFill::Clear) return TFillKind::Clear;
-  if (gradient >= ShapeFill::HatchHorizontal && gradient <= ShapeFill::HatchDiagCross) return TFillKind::Hatch;
+TFillKind FillKindOf(TShapeBrush gradient) {
+  if (gradient == brSolid) return TFillKind::Solid;
+  if (gradient == brClear) return TFillKind::Clear;
+  if (gradient >= brHorizontal && gradient <= brDiagCross) return TFillKind::Hatch;
   // Every other code counts as a gradient; the unknown ones paint nothing, leaving an opaque,
   // black inside.
   return TFillKind::Gradient;
 }
 
-Qt::BrushStyle HatchStyle(int gradient) {
+Qt::BrushStyle HatchStyle(TShapeBrush gradient) {
   switch (gradient) {
-    case ShapeFill::HatchHorizontal:
+    case brHorizontal:
       return Qt::HorPattern;
-    case ShapeFill::HatchVertical:
+    case brVertical:
       return Qt::VerPattern;
-    case ShapeFill::HatchFDiagonal:
+    case brFDiagonal:
       return Qt::FDiagPattern;
-    case ShapeFill::HatchBDiagonal:
+    case brBDiagonal:
       return Qt::BDiagPattern;
-    case ShapeFill::HatchCross:
+    case brCross:
       return Qt::CrossPattern;
     default:
       return Qt::DiagCrossPattern;
@@ -301,7 +301,7 @@ QImage BuildShapeImage(const TShapeFields& shape, int width, int height, const T
   DrawFigure(maskSurface, figure, penWidth, maskPen, maskBrush);
 
   const bool hasBox = boxRect.width() > 0 && boxRect.height() > 0;
-  if (shape.Shape == ShapeCode::None && !picture.IsNull() && hasBox) {
+  if (shape.Shape == shNone && !picture.IsNull() && hasBox) {
     if (picture.IsPng) {
       mp.drawImage(boxRect, RedCopy(picture.Image));
     } else {

@@ -45,22 +45,22 @@ void DrawFigure(QPainter& p, QSize size, const TSlideFrame& frame) {
   // Corners as the figure's edges (right and bottom exclusive), as the outline is laid out.
   const QRect box(q + 1, q + 1, w - 2 * q - 2 - 1, h - 2 * q - 2 - 1);
   switch (frame.Shape) {
-    case 0:
+    case shRectangle:
       p.drawRect(box);
       break;
-    case 1:
+    case shRoundRect:
       p.drawRoundedRect(box, frame.Round / 2.0, frame.Round / 2.0);
       break;
-    case 2:
+    case shEllipse:
       p.drawEllipse(box);
       break;
-    case 3:
+    case shDiamond:
       p.drawPolygon(QPolygon({QPoint(q, h / 2), QPoint(w / 2, q), QPoint(w - q - 1, h / 2), QPoint(w / 2, h - q - 1)}));
       break;
-    case 34:
+    case shHorizontalLine:
       p.drawLine(q, h / 2, w - q, h / 2);
       break;
-    case 35:
+    case shVerticalLine:
       p.drawLine(w / 2, q, w / 2, h - q);
       break;
     default:
@@ -83,7 +83,7 @@ QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& s
   {
     QPainter pc(&colour);
     QPainter pm(&mask);
-    const bool solid = frame.Gradient == 0, clear = frame.Gradient == 1001;
+    const bool solid = frame.Gradient == brSolid, clear = frame.Gradient == brClear;
     if (!solid && !clear) DrawGradient(pc, frame.Gradient, frame.Color, frame.GradientColor, all);
     pc.setBrush(solid ? QBrush(ToQColor(frame.Color)) : QBrush(Qt::NoBrush));
     pm.setBrush(clear ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
@@ -102,7 +102,7 @@ QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& s
           (slide.size() == device ? slide : slide.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
               .convertToFormat(QImage::Format_ARGB32);
       stretched.setDevicePixelRatio(scale);
-      if (frame.Shape == -1 && slideIsPng) {
+      if (frame.Shape == shNone && slideIsPng) {
         // The slide's own alpha is the opacity, and its colours are taken as they are.
         pc.end();
         pm.end();
@@ -116,7 +116,7 @@ QImage BuildSlideShowImage(QSize size, const TSlideFrame& frame, const QImage& s
           }
         }
       } else {
-        if (frame.Shape == -1) {
+        if (frame.Shape == shNone) {
           // Any other slide is opaque over the whole area.
           pc.fillRect(all, ToQColor(frame.Color));
           pm.fillRect(all, Qt::white);

@@ -20,11 +20,11 @@ bool IsSlidePictureName(const QString& fileName);
 // these defaults, which make it a plain picture.
 struct TSlideFrame {
   TColor Color = TSlideShowPayload::Color;
-  int32_t Gradient = TSlideShowPayload::Gradient;  // 0 solid, 1..8 gradient codes, 1001 clear
+  TShapeBrush Gradient = TSlideShowPayload::Gradient;
   TColor GradientColor = TSlideShowPayload::GradientColor;
   int32_t Round = TSlideShowPayload::Round;
-  // -1 none, 0 rectangle, 1 rounded rectangle, 2 ellipse, 3 diamond, 34 and 35 lines.
-  int32_t Shape = TSlideShowPayload::Shape;
+  // Drawn: none, rectangle, rounded rectangle, ellipse, diamond and the two straight lines.
+  TShapeType Shape = TSlideShowPayload::Shape;
   int32_t BorderWidth = TSlideShowPayload::BorderWidth;
   TColor BorderColor = TSlideShowPayload::BorderColor;
   TAlignment Alignment = TSlideShowPayload::Alignment;

@@ -7,16 +7,6 @@
 
 #include "model/PayloadFade.h"
 
-// Animated properties, by their stored style numbers.
-enum TTextAnimStyle : int32_t {
-  tasNone = 0,
-  tasFontSize = 1,
-  tasAngle = 2,
-  tasSpray = 3,
-  tasBlur = 4,
-  tasAlpha = 5,
-};
-
 // Where the animation reads and writes its property. Values arrive already limited.
 class TTextAnimTarget {
  public:

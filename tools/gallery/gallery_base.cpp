@@ -297,8 +297,8 @@ void WriteSlides(const QString& folder) {
       {QStringLiteral("slide_opaque"), BuildSlideShowImage({193, 193}, frame, SamplePicture(100, 50), false)});
   slides.push_back({QStringLiteral("slide_none"), BuildSlideShowImage({193, 193}, frame, QImage(), false)});
   TSlideFrame framed = frame;
-  framed.Shape = 1;
-  framed.Gradient = 5;
+  framed.Shape = shRoundRect;
+  framed.Gradient = brGradientMiddleTopBottom;
   framed.BorderWidth = 4;
   framed.Caption = QStringLiteral("Rounded frame");
   framed.Font = CaptionFont(10, clBlack, true);

@@ -45,7 +45,7 @@ const char* const GraphicNames[] = {"ArrowLeftBottomCorner",
 const TGalleryRegistrar balloons(QStringLiteral("balloon"), [](const QString& folder) {
   TBalloonFields b;
   for (int arrow = 0; arrow <= 8; ++arrow) {
-    b.Arrow = arrow;
+    b.Arrow = static_cast<TBalloonArrow>(arrow);
     b.Caption = QStringLiteral("Balloon %1: %2").arg(arrow).arg(QLatin1String(ArrowNames[arrow]));
     const QImage img = BuildBalloonImage(b, {193, 65});
     const QString name = QStringLiteral("arrow%1-%2").arg(arrow).arg(QLatin1String(ArrowNames[arrow]));
@@ -56,7 +56,7 @@ const TGalleryRegistrar balloons(QStringLiteral("balloon"), [](const QString& fo
   const std::pair<TColor, TColor> colours[] = {{0x400000, 0x000000}, {0x0000FF, 0x000080}, {0x606060, 0xFFFFFF}};
   int i = 0;
   for (auto [fill, border] : colours) {
-    b.Arrow = 8;
+    b.Arrow = baBottomLeft;
     b.Color = fill;
     b.BorderColor = border;
     b.Font.Color = clWhite;
@@ -64,22 +64,22 @@ const TGalleryRegistrar balloons(QStringLiteral("balloon"), [](const QString& fo
     SaveGalleryImage(BuildBalloonImage(b, {160, 90}), folder, QStringLiteral("colours%1").arg(i++));
   }
   b = TBalloonFields();
-  b.Arrow = 5;
+  b.Arrow = baRightUp;
   SaveGalleryImage(BuildBalloonImage(b, {40, 40}), folder, QStringLiteral("smallest-40x40"));
 });
 
 const TGalleryRegistrar notes(QStringLiteral("note"), [](const QString& folder) {
   TNoteFields n;
   for (int g = 0; g <= 14; ++g) {
-    n.Graphic = g;
+    n.Graphic = static_cast<TNoteGraphic>(g);
     n.Caption = QStringLiteral("Note %1\n%2").arg(g).arg(QLatin1String(GraphicNames[g]));
     SaveGalleryImage(BuildNoteImage(n, {193, 193}), folder,
                      QStringLiteral("graphic%1-%2").arg(g).arg(QLatin1String(GraphicNames[g])));
   }
-  n.Graphic = 1;
+  n.Graphic = ngArrowLeftBottom;
   n.Caption.clear();
   SaveGalleryImage(Zoom(BuildNoteImage(n, {100, 60}), 6), folder, QStringLiteral("graphic1-100x60-x6"));
-  n.Graphic = NoteGraphic::None;
+  n.Graphic = ngNone;
   n.Flat = true;
   n.Shadow = false;
   SaveGalleryImage(Zoom(BuildNoteImage(n, {60, 40}), 8), folder, QStringLiteral("flat-noshadow-x8"));
@@ -162,7 +162,7 @@ const TGalleryRegistrar multiline(QStringLiteral("multiline"), [](const QString&
   text.Color = 0xFFFFFF;
   for (int style = 0; style < 2; ++style)
     for (bool fromBottom : {true, false}) {
-      text.AnimStyle = style;
+      text.AnimStyle = static_cast<TMultilineAnimStyle>(style);
       text.AnimFromBottom = fromBottom;
       text.AnimStep = style == 0 ? 8 : 12;
       TMultilineAnimation anim(MultilineAnimParams(text));

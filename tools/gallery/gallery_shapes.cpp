@@ -12,6 +12,24 @@
 namespace {
 
 constexpr int Cell = 150;
+
+// A value's name as the property grid shows it: without its lower-case prefix.
+template <class E>
+QString ShownName(E value) {
+  const QString name = EnumToName(value);
+  qsizetype i = 0;
+  while (i < name.size() && name[i].isLower()) ++i;
+  return name.mid(i);
+}
+
+// Every named value of an enumeration with its shown name, by code.
+template <class E>
+std::vector<std::pair<int, QString>> NamedCodes() {
+  std::vector<std::pair<int, QString>> named;
+  for (const int32_t code : EnumValueCodes<E>()) named.emplace_back(code, ShownName(static_cast<E>(code)));
+  std::sort(named.begin(), named.end());
+  return named;
+}
 constexpr int Label = 18;
 
 // A picture with colour detail and a soft, round alpha edge, stored as the given kind.
@@ -73,20 +91,18 @@ void WriteShapes(const QString& folder) {
   const TShapePicture png = SamplePicture(TGraphicKind::Png);
   const TShapePicture jpeg = SamplePicture(TGraphicKind::JPEG);
 
-  std::vector<std::pair<int, QString>> figures = ShapeFigureNames();
-  for (const auto& f : ShapeTypedOnlyFigureNames()) figures.push_back(f);
-  std::sort(figures.begin(), figures.end());
+  const std::vector<std::pair<int, QString>> figures = NamedCodes<TShapeType>();
 
   // Every figure in the default look, then with a gradient, a picture and a caption.
   TSheet plain(8, 5), dressed(8, 5);
   for (const auto& [code, name] : figures) {
     TShapeFields s = Base();
-    s.Shape = code;
+    s.Shape = static_cast<TShapeType>(code);
     const QImage a = BuildShapeImage(s, Cell, Cell, {});
     SaveGalleryImage(a, folder, QStringLiteral("figure_") + FileName(code, name));
     plain.Add(a, QStringLiteral("%1 %2").arg(code).arg(name));
 
-    s.Gradient = 1;
+    s.Gradient = brGradientTopBottom;
     s.GradientColor = 0xFF8000;
     s.Caption = QStringLiteral("Caption text");
     const QImage b = BuildShapeImage(s, Cell, Cell, png);
@@ -97,15 +113,14 @@ void WriteShapes(const QString& folder) {
   SaveGalleryImage(dressed.Image, folder, QStringLiteral("sheet_figures_gradient_png_caption"));
 
   // Every fill on three figures.
-  std::vector<std::pair<int, QString>> fills = ShapeFillNames();
-  for (const auto& f : ShapeTypedOnlyFillNames()) fills.push_back(f);
+  std::vector<std::pair<int, QString>> fills = NamedCodes<TShapeBrush>();
   fills.emplace_back(9, QStringLiteral("Unknown9"));
   TSheet fillSheet(6, 9);
   for (const auto& [code, name] : fills)
-    for (int shape : {ShapeCode::Rectangle, ShapeCode::Ellipse, ShapeCode::FivePointStar}) {
+    for (int shape : {shRectangle, shEllipse, shFivePointStar}) {
       TShapeFields s = Base();
-      s.Shape = shape;
-      s.Gradient = code;
+      s.Shape = static_cast<TShapeType>(shape);
+      s.Gradient = static_cast<TShapeBrush>(code);
       s.Color = 0x3060FF;
       s.GradientColor = 0xFFE0A0;
       s.BorderColor = 0x404040;
@@ -147,8 +162,8 @@ void WriteShapes(const QString& folder) {
   };
   for (const TCase& c : cases) {
     TShapeFields s = Base();
-    s.Shape = c.Shape;
-    s.Gradient = c.Gradient;
+    s.Shape = static_cast<TShapeType>(c.Shape);
+    s.Gradient = static_cast<TShapeBrush>(c.Gradient);
     s.GradientColor = 0x0000A0;
     s.BorderWidth = c.Border;
     s.Caption = c.Caption;
@@ -163,26 +178,28 @@ void WriteShapes(const QString& folder) {
   // The 3D figures with each kind of fill and two pen widths.
   TSheet threeD(8, 4);
   for (int fill : {0, 1, 1001, 1006})
-    for (int code = ShapeCode::FrameLowered3D; code <= ShapeCode::RoundBoxRaised3D; ++code) {
+    for (int code = sh3DFrameLowered; code <= sh3DRoundBoxRaised; ++code) {
       TShapeFields s = Base();
-      s.Shape = code;
-      s.Gradient = fill;
+      s.Shape = static_cast<TShapeType>(code);
+      s.Gradient = static_cast<TShapeBrush>(fill);
       s.Color = 0xC0C0C0;
       s.GradientColor = 0x808080;
       s.BorderWidth = fill == 1 ? 8 : 4;
-      threeD.Add(BuildShapeImage(s, Cell, Cell, {}), QStringLiteral("%1 fill %2").arg(ShapeFigureName(code)).arg(fill));
+      threeD.Add(BuildShapeImage(s, Cell, Cell, {}),
+                 QStringLiteral("%1 fill %2").arg(ShownName(static_cast<TShapeType>(code))).arg(fill));
     }
   SaveGalleryImage(threeD.Image, folder, QStringLiteral("sheet_3d"));
 
   // Animation frames: every entrance style with margins, then the exits.
   TSheet anim(8, 14);
-  for (int style = AnimStyle::None; style <= AnimStyle::Fade; ++style)
+  for (int style = aiNone; style <= aiFade; ++style)
     for (bool exit : {false, true}) {
       TShapeFields s = Base();
-      s.Shape = ShapeCode::Ellipse;
+      s.Shape = shEllipse;
       s.Caption = QStringLiteral("Anim");
       s.AnimActive = true;
-      s.AnimInStyle = s.AnimOutStyle = style;
+      s.AnimInStyle = static_cast<TShapeAnimIn>(style);
+      s.AnimOutStyle = static_cast<TShapeAnimOut>(style);
       s.LeftMargin = 30;
       s.RightMargin = 20;
       s.TopMargin = 15;
@@ -201,7 +218,7 @@ void WriteShapes(const QString& folder) {
         QImage shown(image.size(), QImage::Format_ARGB32);
         ScaleAlpha(image, shown, blend);
         anim.Add(shown, QStringLiteral("%1 %2 t%3 s%4 p%5")
-                            .arg(exit ? AnimOutStyleNames().at(style) : AnimInStyleNames().at(style))
+                            .arg(exit ? ShownName(s.AnimOutStyle) : ShownName(s.AnimInStyle))
                             .arg(exit ? "out" : "in")
                             .arg(i + 1)
                             .arg(a.AnimState)
