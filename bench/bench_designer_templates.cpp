@@ -98,7 +98,7 @@ TStart StartOnce(const QString& templates) {
   const std::clock_t c0 = std::clock();
   {
     auto form = std::make_unique<TMainForm>();
-    form->SetStartupProject(TheFixture().ProjectFile);
+    form->Session().SetStartupProject(TheFixture().ProjectFile);
     QEventLoop started;
     QObject::connect(form.get(), &TMainForm::StartupDone, &started, &QEventLoop::quit);
     QTimer::singleShot(30000, &started, [] { Fail(QStringLiteral("the designer did not start")); });

@@ -75,7 +75,7 @@ struct TDesigner {
 
     Form = std::make_unique<TMainForm>();
     Form->resize(1280, 800);
-    Form->SetStartupProject(file);
+    Form->Session().SetStartupProject(file);
     QSignalSpy started(Form.get(), &TMainForm::StartupDone);
     Form->show();
     started.wait(20000);

@@ -294,7 +294,7 @@ class DesignerTest : public ::testing::Test {
   // Shows the designer (opening startupProject when given) and waits for its start-up project.
   TMainForm& Start(const QString& startupProject = {}) {
     Form = std::make_unique<TMainForm>();
-    if (!startupProject.isEmpty()) Form->SetStartupProject(startupProject);
+    if (!startupProject.isEmpty()) Form->Session().SetStartupProject(startupProject);
     QSignalSpy started(Form.get(), &TMainForm::StartupDone);
     Form->show();
     EXPECT_TRUE(started.wait(10000)) << "the start-up project never opened";

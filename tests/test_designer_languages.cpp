@@ -401,7 +401,7 @@ TEST_F(DesignerLanguages, AnotherProjectBringsItsOwnLanguagesAndEditing) {
   languages.ShowButton->click();
   ASSERT_NE(languages.View(), nullptr);
   const QString other = WriteProject(Folder(QStringLiteral("other")), {{QStringLiteral("Main"), ButtonsPage()}});
-  Form->OpenProject(other);
+  Form->Session().OpenProject(other);
   EXPECT_EQ(languages.List->topLevelItemCount(), 0);
   EXPECT_EQ(languages.Note->text(), LanguagesTexts::NoLanguages);
   EXPECT_EQ(languages.View(), nullptr);

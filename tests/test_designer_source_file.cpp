@@ -148,7 +148,7 @@ TEST_F(DesignerSourceFile, ReplacedByRenameKeepsTheLoadedProject) {
                      {QStringLiteral("Form4"), PageOf(Loaded, QStringLiteral("Form2"))}});
 
   // And it opens again; its pages are read from the file just saved.
-  Form->OpenProject(File);
+  Form->Session().OpenProject(File);
   EXPECT_EQ(PageNames(), (QStringList{"Form2", "Form3", "Form4"}));
   Select(PageNode(1));
   EXPECT_EQ(Form->AutoRunForm->Page.Caption, QStringLiteral("Three"));
@@ -251,7 +251,7 @@ TEST_F(DesignerSourceFile, RewrittenInPlaceAndKeptAsLoaded) {
   EXPECT_TRUE(Recorded().Shown.empty()) << Texts();
   ExpectPages(File, {{QStringLiteral("Form1"), PageOf(Loaded, QStringLiteral("Form1"))},
                      {QStringLiteral("Form4"), PageOf(Loaded, QStringLiteral("Form1"))}});
-  Form->OpenProject(File);
+  Form->Session().OpenProject(File);
   EXPECT_EQ(PageNames(), (QStringList{"Form1", "Form4"}));
   Select(PageNode(1));
   EXPECT_EQ(Form->AutoRunForm->Page.Caption, QStringLiteral("One"));
@@ -326,7 +326,7 @@ TEST_F(DesignerSourceFile, ExitStaysPossible) {
   Recorded().Answers = {mbYes};
   Form->Actions().ExitAction->trigger();
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_EQ(ShownTexts(), (QStringList{MainFormTexts::SaveChanges, SourceFileTexts::Changed}));
+  EXPECT_EQ(ShownTexts(), (QStringList{ProjectSessionTexts::SaveChanges, SourceFileTexts::Changed}));
   EXPECT_EQ(FileBytes(File), QByteArray("not a project any more"));
   Recorded().Shown.clear();
 
@@ -334,7 +334,7 @@ TEST_F(DesignerSourceFile, ExitStaysPossible) {
   Recorded().Answers = {mbNo};
   Form->Actions().ExitAction->trigger();
   EXPECT_FALSE(Form->isVisible());
-  EXPECT_EQ(ShownTexts(), QStringList{MainFormTexts::SaveChanges});
+  EXPECT_EQ(ShownTexts(), QStringList{ProjectSessionTexts::SaveChanges});
 }
 
 }  // namespace

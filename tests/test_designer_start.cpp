@@ -40,7 +40,7 @@ TEST_F(DesignerTest, FirstStartCreatesTheDefaultProject) {
   EXPECT_EQ(form.StatusPanel->text(), QDir::toNativeSeparators(DocumentsProjects()));
   // The save wrote the folder and put the project at the head of the list.
   EXPECT_EQ(SettingsValue(QStringLiteral("START"), QStringLiteral("DEFAULTFOLDER")), DocumentsProjects());
-  EXPECT_EQ(form.RecentProjects[0], (TRecentProject{QStringLiteral("CD Menu"), DocumentsProjects()}));
+  EXPECT_EQ(form.Session().RecentProjects[0], (TRecentProject{QStringLiteral("CD Menu"), DocumentsProjects()}));
   ExpectUnchanged("after the first start");
   EXPECT_FALSE(State().ProjectUntouched);
 
@@ -99,13 +99,13 @@ TEST_F(DesignerTest, StartupProjectCases) {
          t.Dialogs->Folders = {t.Folder(QStringLiteral("Menus/Disc/"))};
        },
        {},
-       {MainFormTexts::NoDefaultFolder},
+       {ProjectSessionTexts::NoDefaultFolder},
        false,
        projectFile},
       {"no documents folder and the choice is cancelled: the designer closes",
        blockDocuments,
        {},
-       {MainFormTexts::NoDefaultFolder},
+       {ProjectSessionTexts::NoDefaultFolder},
        true,
        {}},
       {"a chosen folder without a project, Yes: a new project there",
@@ -115,8 +115,8 @@ TEST_F(DesignerTest, StartupProjectCases) {
          t.Dialogs->Folders = {t.Folder(QStringLiteral("Menus/New"))};
        },
        {mbOK, mbYes},
-       {MainFormTexts::NoDefaultFolder,
-        MainFormTexts::CreateProjectAt.arg(QStringLiteral("%HOME%/Menus/New/autorun.mvdsk"))},
+       {ProjectSessionTexts::NoDefaultFolder,
+        ProjectSessionTexts::CreateProjectAt.arg(QStringLiteral("%HOME%/Menus/New/autorun.mvdsk"))},
        false,
        QStringLiteral("/Menus/New/autorun.mvdsk")},
       {"a chosen folder without a project, No: the designer closes",
@@ -126,8 +126,8 @@ TEST_F(DesignerTest, StartupProjectCases) {
          t.Dialogs->Folders = {t.Folder(QStringLiteral("Menus/New"))};
        },
        {mbOK, mbNo},
-       {MainFormTexts::NoDefaultFolder,
-        MainFormTexts::CreateProjectAt.arg(QStringLiteral("%HOME%/Menus/New/autorun.mvdsk"))},
+       {ProjectSessionTexts::NoDefaultFolder,
+        ProjectSessionTexts::CreateProjectAt.arg(QStringLiteral("%HOME%/Menus/New/autorun.mvdsk"))},
        true,
        {}},
   };
@@ -221,7 +221,8 @@ TEST_F(DesignerTest, SaveWritesNothingWhenUnchanged) {
   EXPECT_EQ(QFileInfo(file).lastModified(), written);
   // Still the default folder and the head of the recent list.
   EXPECT_EQ(SettingsValue(QStringLiteral("START"), QStringLiteral("DEFAULTFOLDER")), Folder(QStringLiteral("Disc")));
-  EXPECT_EQ(form.RecentProjects[0], (TRecentProject{QStringLiteral("Disc Title"), Folder(QStringLiteral("Disc"))}));
+  EXPECT_EQ(form.Session().RecentProjects[0],
+            (TRecentProject{QStringLiteral("Disc Title"), Folder(QStringLiteral("Disc"))}));
 
   // A change is written, beside the file and then over it.
   form.Actions().AddPageAction->trigger();
@@ -249,7 +250,7 @@ TEST_F(DesignerTest, SaveAs) {
   Dialogs->Folders = {copyFolder};
   Recorded().Answers = {mbNo};
   form.Actions().SaveAsAction->trigger();
-  EXPECT_EQ(ShownTexts(), QStringList{MainFormTexts::Overwrite});
+  EXPECT_EQ(ShownTexts(), QStringList{ProjectSessionTexts::Overwrite});
   EXPECT_EQ(SourceFileName, file);
   EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
   EXPECT_EQ(Dialogs->FolderCalls.back().Start, Folder(QStringLiteral("Disc")));
@@ -392,8 +393,8 @@ TEST_F(DesignerTest, PendingChangesPrompt) {
     Dialogs->Folders = {Folder(QStringLiteral("Second"))};
     form.Actions().OpenAction->trigger();
     ASSERT_EQ(Recorded().Shown.size(), 1u);
-    EXPECT_EQ(Recorded().Shown[0].Text, MainFormTexts::SaveChanges);
-    EXPECT_EQ(Recorded().Shown[0].Caption, MainFormTexts::ConfirmCaption);
+    EXPECT_EQ(Recorded().Shown[0].Text, ProjectSessionTexts::SaveChanges);
+    EXPECT_EQ(Recorded().Shown[0].Caption, ProjectSessionTexts::ConfirmCaption);
     EXPECT_EQ(Recorded().Shown[0].Buttons, mbYes | mbNo | mbCancel);
     EXPECT_EQ(SourceFileName, c.opened ? second : first);
     EXPECT_EQ(Dialogs->FolderCalls.size(), c.opened ? 1u : 0u);
@@ -440,7 +441,7 @@ TEST_F(DesignerTest, OpenedProjectsCanBeReopened) {
       WriteProject(Folder(QStringLiteral("Given")), {{QStringLiteral("One"), MakePage(QStringLiteral("1"))}},
                    QStringLiteral("Given Title"));
   TMainForm& form = Start(file);
-  form.OpenProject(broken);
+  form.Session().OpenProject(broken);
   EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Invalid file format.")});
   Q_EMIT form.Actions().ReopenMenu->aboutToShow();
   QStringList texts;
@@ -459,9 +460,9 @@ TEST_F(DesignerTest, ReopenRecentProjects) {
                                  {{QStringLiteral("PageB"), MakePage(QStringLiteral("b"))}}, QStringLiteral("Disc B"));
   TMainForm& form = Start(a);
   form.Actions().SaveAction->trigger();
-  form.OpenProject(b);
+  form.Session().OpenProject(b);
   form.Actions().SaveAction->trigger();
-  form.RecentProjects[2] = {QStringLiteral("Gone"), Folder(QStringLiteral("Gone"))};
+  form.Session().RecentProjects[2] = {QStringLiteral("Gone"), Folder(QStringLiteral("Gone"))};
 
   // Most recent first.
   Q_EMIT form.Actions().ReopenMenu->aboutToShow();
@@ -477,14 +478,14 @@ TEST_F(DesignerTest, ReopenRecentProjects) {
 
   // A project that no longer exists is offered for removal.
   Recorded().Answers = {mbNo};
-  form.ReopenClick(2);
-  EXPECT_EQ(form.RecentProjects[2].ProjectName, QStringLiteral("Gone"));
+  form.Session().ReopenCommand(2);
+  EXPECT_EQ(form.Session().RecentProjects[2].ProjectName, QStringLiteral("Gone"));
   Recorded().Answers = {mbYes};
-  form.ReopenClick(2);
-  EXPECT_TRUE(form.RecentProjects[2].IsEmpty());
+  form.Session().ReopenCommand(2);
+  EXPECT_TRUE(form.Session().RecentProjects[2].IsEmpty());
   EXPECT_EQ(SourceFileName, a);
   ASSERT_EQ(Recorded().Shown.size(), 2u);
-  EXPECT_EQ(Recorded().Shown[0].Caption, MainFormTexts::ReopenCaption);
+  EXPECT_EQ(Recorded().Shown[0].Caption, ProjectSessionTexts::ReopenCaption);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(EditorsEndToEnd, ANewObjectsClickListRunsInTheBuiltPlayer) {
   EXPECT_EQ(button->OnClickActions.Actions[1].Param1, "Second");
 
   // Saved, then built by the command-line tool.
-  ASSERT_TRUE(form.SaveProjectFile());
+  ASSERT_TRUE(form.Session().SaveProjectFile());
   QTemporaryDir outDir;
   QProcess cli;
   cli.setProcessChannelMode(QProcess::MergedChannels);

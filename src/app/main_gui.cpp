@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     ProjectChanged = false;  // the fresh project counts as unchanged until the first edit
     const TDesignerArguments designerArguments = ParseDesignerArguments(arguments);
     auto mainForm = std::make_unique<TMainForm>();
-    if (!designerArguments.Project.isEmpty()) mainForm->SetStartupProject(designerArguments.Project);
+    if (!designerArguments.Project.isEmpty()) mainForm->Session().SetStartupProject(designerArguments.Project);
     if (!designerArguments.Screenshot.isEmpty()) {
       // A picture of the window once the project is open and drawn, then the end: for checking the
       // designer without a person in front of it.

@@ -27,7 +27,7 @@ bool TMainForm::AskSaveProject() {
   if (ShowMessageBox(BuildTexts::SaveProjectCaption, BuildTexts::SaveProject, TMsgIcon::Question, mbYes | mbNo,
                      mbYes) != mbYes)
     return false;
-  return SaveProjectAs();
+  return FSession->SaveProjectAs();
 }
 
 QString TMainForm::BuiltProgram() const {

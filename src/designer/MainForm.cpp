@@ -40,14 +40,11 @@
 #include "model/Messages.h"
 #include "model/Paths.h"
 #include "model/PayloadsStandard.h"
-#include "model/ProjectFile.h"
-#include "model/SourceFile.h"
 #include "objects/Clipboard.h"
 #include "objects/Containers.h"
 #include "player/AutoRunForm.h"
 #include "player/Shell.h"
 #include "player/Startup.h"
-#include "publish/CarryFiles.h"
 
 using DesignerIcons::TTool;
 
@@ -98,19 +95,18 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   FState = std::make_unique<TDesignerState>(*AutoRunForm);
 
   FActions = new TDesignerActions(*this);
+  FSession = new TProjectSession(*FState, this);
   CreateLayout();
   ConnectCommands();
   AddInsertObjectMenu(*this, FActions->EditMenu);
   ConnectState();
+  ConnectSession();
   CreateTemplatePalette();
   AddLanguagesCommand(*this);
   InstallScreenPreview(*this);
   InstallScreenSettingsCommand(*this);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
-
-  for (auto& entry : RecentProjects) entry = {};
-  LoadRecentProjects(RecentProjects);
 
   StartUpTimer.setSingleShot(true);
   StartUpTimer.setInterval(100);
@@ -131,10 +127,10 @@ TMainForm::~TMainForm() {
 
 void TMainForm::ConnectCommands() {
   TDesignerActions& a = *FActions;
-  a.OnTrigger(a.NewProjectAction, [this] { NewProjectClick(); });
-  a.OnTrigger(a.OpenAction, [this] { OpenClick(); });
-  a.OnTrigger(a.SaveAction, [this] { SaveClick(); });
-  a.OnTrigger(a.SaveAsAction, [this] { SaveAsClick(); });
+  a.OnTrigger(a.NewProjectAction, [this] { FSession->NewProjectCommand(); });
+  a.OnTrigger(a.OpenAction, [this] { FSession->OpenCommand(); });
+  a.OnTrigger(a.SaveAction, [this] { FSession->SaveCommand(); });
+  a.OnTrigger(a.SaveAsAction, [this] { FSession->SaveProjectAs(); });
   a.OnTrigger(a.ExitAction, [this] { close(); });
   a.OnTrigger(a.BuildAction, [this] { BuildClick(); });
   a.OnTrigger(a.RunAction, [this] { RunClick(); });
@@ -250,7 +246,7 @@ void TMainForm::ConnectState() {
   connect(
       &s, &TDesignerState::ReloadRequested, this,
       [this] {
-        if (!SourceFileName.isEmpty() && QFileInfo(SourceFileName).isFile()) OpenProject(SourceFileName);
+        if (!SourceFileName.isEmpty() && QFileInfo(SourceFileName).isFile()) FSession->OpenProject(SourceFileName);
       },
       Qt::QueuedConnection);
   connect(&s, &TDesignerState::PageInserted, this, [this](TFormData* entry, int index) {
@@ -366,90 +362,42 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!FClosing && (!FActions->CommitPendingEdit() || !PendingChangesPrompt())) {
+  if (!FClosing && (!FActions->CommitPendingEdit() || !FSession->PendingChangesPrompt())) {
     event->ignore();
     return;
   }
-  SaveRecentProjects(RecentProjects);
+  FSession->Close();
   AutoRunForm->hide();
   event->accept();
 }
 
-void TMainForm::CloseDesigner() {
-  FClosing = true;
-  close();
-}
-
-// ---- the start-up project ----
+// ---- the project's life cycle ----
 
 void TMainForm::StartUpTimerFired() {
   StartUpTimer.stop();
   RefreshDesign();
-  if (!FStartupProject.isEmpty()) {
-    StartupProjectFromArgument();
-    if (!FStartupProject.isEmpty()) {
-      FStartupProject.clear();
-      Q_EMIT StartupDone();
-      return;
-    }
-  }
-  if (DefaultFolder.isEmpty() || !QFileInfo::exists(DefaultFolder + u'/' + DefaultProjectFileName)) {
-    DefaultFolder.clear();
-    const QString cdrom = MyDocumentsFolder + FolderTexts::CdromFolder;
-    if (!MyDocumentsFolder.isEmpty() && (QFileInfo(cdrom).isDir() || QDir().mkpath(cdrom))) {
-      DefaultFolder = cdrom;
-      SourceFileName = cdrom + u'/' + DefaultProjectFileName;
-      if (QFileInfo::exists(SourceFileName))
-        OpenProject(SourceFileName);
-      else
-        NewProject();
-      Q_EMIT StartupDone();
-      return;
-    }
-  }
-  if (!DefaultFolder.isEmpty() && !QFileInfo(DefaultFolder).isDir()) DefaultFolder.clear();
-  if (DefaultFolder.isEmpty()) {
-    ShowMessageBox(MainFormTexts::ProjectFolderCaption, MainFormTexts::NoDefaultFolder, TMsgIcon::Information);
-    QString folder;
-    if (!SelectProjectFolder(DefaultFolder, folder)) {
-      CloseDesigner();
-      Q_EMIT StartupDone();
-      return;
-    }
-    DefaultFolder = folder;
-  }
-  SourceFileName = DefaultFolder + u'/' + DefaultProjectFileName;
-  if (QFileInfo::exists(SourceFileName)) {
-    OpenProject(SourceFileName);
-  } else if (ShowMessageBox(ErrorTexts::InformationCaption, MainFormTexts::CreateProjectAt.arg(SourceFileName),
-                            TMsgIcon::Question, mbYes | mbNo, mbYes) == mbYes) {
-    NewProject();
-  } else {
-    SourceFileName.clear();
-    CloseDesigner();
-  }
-  Q_EMIT StartupDone();
+  FSession->OpenStartupProject();
 }
 
-void TMainForm::StartupProjectFromArgument() {
-  // A folder stands for the project file in it.
-  const QFileInfo given(FStartupProject);
-  const QString file = given.isDir()
-                           ? ExcludeTrailingDelimiter(given.absoluteFilePath()) + u'/' + DefaultProjectFileName
-                           : given.absoluteFilePath();
-  if (QFileInfo(file).isFile()) {
-    OpenProject(file);
-    return;
-  }
-  if (ShowMessageBox(ErrorTexts::InformationCaption, MainFormTexts::CreateProjectAt.arg(file), TMsgIcon::Question,
-                     mbYes | mbNo, mbYes) == mbYes &&
-      QDir().mkpath(QFileInfo(file).absolutePath())) {
-    SourceFileName = file;
-    NewProject();
-    return;
-  }
-  // Declined: the usual start-up project instead.
-  FStartupProject.clear();
+void TMainForm::ConnectSession() {
+  connect(FSession, &TProjectSession::ProjectClosing, this, &TMainForm::DetachProject);
+  connect(FSession, &TProjectSession::ProjectOpened, this, [this] {
+    SetStatusBar();
+    ShowTree();
+    UpdateTitle();
+  });
+  connect(FSession, &TProjectSession::FileChanged, this, &TMainForm::SetStatusBar);
+  connect(FSession, &TProjectSession::ProjectSaved, this, [this] {
+    SetStatusBar();
+    UpdateTreeNodeImages();
+    UpdateTitle();
+  });
+  // The start-up project refused: closing without the prompt.
+  connect(FSession, &TProjectSession::CloseRequested, this, [this] {
+    FClosing = true;
+    close();
+  });
+  connect(FSession, &TProjectSession::StartupDone, this, &TMainForm::StartupDone);
 }
 
 // ---- the tree ----
@@ -628,166 +576,7 @@ void TMainForm::DetachProject() {
   EditForm->hide();
 }
 
-void TMainForm::NewProject(const QString& appTitle, const QString& outputFile) {
-  DetachProject();
-  FState->ResetHistory();
-  ResetProject(true);
-  // A new project made without the options dialog gets the dialog's default title.
-  Project.AppTitle = appTitle.isNull() ? MainFormTexts::NewProjectTitle : appTitle;
-  if (!outputFile.isNull()) Project.AppOutputFileName = outputFile;
-  FState->ProjectUntouched = false;
-  ProjectChanged = true;
-  SetStatusBar();
-  ShowTree();
-  FState->MarkPageEdited(true);
-  FState->StoreLoadedPage();
-  ShowProperties();
-  // A new project exists on disk at once.
-  SaveProjectFile({}, true);
-  UpdateTitle();
-}
-
-void TMainForm::OpenProject(const QString& fileName) {
-  SourceFileName = fileName;
-  DetachProject();
-  FState->ResetHistory();
-  TError error;
-  if (!LoadProjectFromFile(fileName, error)) {
-    ReportError(error);
-    ResetProject(true);
-    ProjectChanged = false;
-    FState->ProjectUntouched = true;
-    SourceFileName.clear();
-  } else {
-    // However it was opened (command line, Open, Reopen), it can be opened again from the list.
-    UpdateRecentProjects(RecentProjects, Project.AppTitle, FolderOf(fileName));
-  }
-  SetStatusBar();
-  ShowTree();
-  UpdateTitle();
-}
-
-bool TMainForm::SaveProjectFile(const QString& orgName, bool force) {
-  if (SourceFileName.isEmpty()) return SaveProjectAs();
-  if (force || !orgName.isEmpty() || FState->ProjectEditChanged()) {
-    // Nothing is written unless every page can be.
-    if (!FState->StoreLoadedPage() || !FState->PagesReadable()) return false;
-    QString source = orgName.isEmpty() ? SourceFileName : orgName;
-    // The file loaded is still held when another program has taken its name away.
-    if (!SourceFile().Holds(source) && !QFileInfo(source).isFile()) source.clear();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    TError error;
-    const bool saved = SaveProjectReplacing(SourceFileName, source, error);
-    QGuiApplication::restoreOverrideCursor();
-    if (!saved) {
-      ReportError(error);
-      return false;
-    }
-    ProjectChanged = false;
-    AutoRunForm->DataChanged = false;
-  }
-  // Also when nothing had to be written: the folder is the default one and heads the list.
-  const QString folder = FolderOf(SourceFileName);
-  WriteDefaultFolder(folder);
-  UpdateRecentProjects(RecentProjects, Project.AppTitle, folder);
-  FState->MarkSaved();
-  SetStatusBar();
-  UpdateTreeNodeImages();
-  UpdateTitle();
-  return true;
-}
-
-bool TMainForm::SaveProjectAs() {
-  QString folder;
-  if (!SelectProjectFolder(SourceFileName.isEmpty() ? QString() : FolderOf(SourceFileName), folder)) return false;
-  const QString target = folder + u'/' + DefaultProjectFileName;
-  if (QFileInfo::exists(target) && ShowMessageBox(MainFormTexts::OverwriteCaption, MainFormTexts::Overwrite,
-                                                  TMsgIcon::Question, mbYes | mbNo, mbYes) != mbYes)
-    return false;
-  const QString previous = SourceFileName;
-  // The files the project uses are listed while the pages are still read from where they were.
-  const QString oldFolder = previous.isEmpty() ? QString() : FolderOf(previous);
-  QStringList carry;
-  if (!oldFolder.isEmpty() && QDir(oldFolder).canonicalPath() != QDir(folder).canonicalPath() &&
-      FState->StoreLoadedPage()) {
-    const QStringList used = UsedFilesInFolder(oldFolder, previous);
-    if (!used.isEmpty() && AskCarryFiles(used)) carry = used;
-  }
-  SourceFileName = target;
-  // Save-as always writes, whether anything changed or not.
-  if (!SaveProjectFile(previous, true)) {
-    SourceFileName = previous;
-    SetStatusBar();
-    return false;
-  }
-  if (!carry.isEmpty()) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const TCarryResult result = CarryFiles(oldFolder, folder, carry, [](const QString& name) {
-      QGuiApplication::restoreOverrideCursor();
-      const bool replace = ShowMessageBox(SaveAsTexts::Caption, SaveAsTexts::Replace.arg(name), TMsgIcon::Question,
-                                          mbYes | mbNo, mbNo) == mbYes;
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-      return replace;
-    });
-    QGuiApplication::restoreOverrideCursor();
-    if (!result.Failures.isEmpty())
-      ShowMessageBox(SaveAsTexts::Caption, SaveAsTexts::Failed.arg(result.Failures.join(u'\n')), TMsgIcon::Error);
-  }
-  return true;
-}
-
-bool TMainForm::AskCarryFiles(const QStringList& files) {
-  QStringList listed = files.mid(0, SaveAsTexts::Listed);
-  if (files.size() > SaveAsTexts::Listed) listed << SaveAsTexts::More.arg(files.size() - SaveAsTexts::Listed);
-  const QString text = files.size() == 1 ? SaveAsTexts::CarryOne.arg(files.front())
-                                         : SaveAsTexts::CarryMany.arg(files.size()).arg(listed.join(u'\n'));
-  return ShowMessageBox(SaveAsTexts::Caption, text, TMsgIcon::Question, mbYes | mbNo, mbYes) == mbYes;
-}
-
-bool TMainForm::PendingChangesPrompt() {
-  if (!FState->ProjectEditChanged() || FState->ProjectUntouched) return true;
-  const int answer = ShowMessageBox(MainFormTexts::ConfirmCaption, MainFormTexts::SaveChanges, TMsgIcon::Question,
-                                    mbYes | mbNo | mbCancel, mbYes);
-  if (answer == mbNo) return true;
-  if (answer != mbYes) return false;
-  return SourceFileName.isEmpty() ? SaveProjectAs() : SaveProjectFile();
-}
-
 // ---- command handlers ----
-
-void TMainForm::NewProjectClick() {
-  if (!PendingChangesPrompt()) return;
-  TProjectOptions options;
-  if (!DesignerDialogs().ProjectOptions(options)) return;
-  SourceFileName = ExcludeTrailingDelimiter(options.Folder) + u'/' + DefaultProjectFileName;
-  NewProject(options.Title.isNull() ? QStringLiteral("") : options.Title,
-             options.FileName.isNull() ? QStringLiteral("") : options.FileName);
-  // Saved at once like the rest of a new project.
-  if (SetScreenSettings(options.Screen)) SaveProjectFile();
-}
-
-void TMainForm::OpenClick() {
-  if (!PendingChangesPrompt()) return;
-  QString folder;
-  if (!SelectProjectFolder(SourceFileName.isEmpty() ? QString() : FolderOf(SourceFileName), folder)) return;
-  const QString file = folder + u'/' + DefaultProjectFileName;
-  if (QFileInfo::exists(file)) {
-    OpenProject(file);
-  } else if (ShowMessageBox(ErrorTexts::InformationCaption, MainFormTexts::CreateProject, TMsgIcon::Question,
-                            mbYes | mbNo, mbYes) == mbYes) {
-    SourceFileName = file;
-    NewProject();
-  }
-}
-
-void TMainForm::SaveClick() {
-  if (SourceFileName.isEmpty())
-    SaveProjectAs();
-  else
-    SaveProjectFile();
-}
-
-void TMainForm::SaveAsClick() { SaveProjectAs(); }
 
 void TMainForm::DuplicatePageClick() {
   if (TFormData* page = SelectedPage()) DuplicatePage(*FState, *page);
@@ -877,22 +666,9 @@ void TMainForm::BackgroundColorClick() {
 }
 
 void TMainForm::RebuildReopenMenu() {
-  FActions->FillReopenMenu(RecentProjects, [this](int index) { ReopenClick(index); });
-}
-
-void TMainForm::ReopenClick(int index) {
-  if (index < 0 || index >= RecentProjectCount || RecentProjects[index].IsEmpty() || !FActions->CommitPendingEdit())
-    return;
-  const QString folder = RecentProjects[index].ProjectFolder;
-  const QString file = folder + u'/' + DefaultProjectFileName;
-  if (!QFileInfo(file).isFile()) {
-    if (ShowMessageBox(MainFormTexts::ReopenCaption, MainFormTexts::ReopenMissing.arg(QDir::toNativeSeparators(folder)),
-                       TMsgIcon::Question, mbYes | mbNo, mbYes) == mbYes)
-      RemoveRecentProject(RecentProjects, index);
-    return;
-  }
-  if (!PendingChangesPrompt()) return;
-  OpenProject(file);
+  FActions->FillReopenMenu(FSession->RecentProjects, [this](int index) {
+    if (FActions->CommitPendingEdit()) FSession->ReopenCommand(index);
+  });
 }
 
 // ---- the design surface ----

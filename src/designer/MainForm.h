@@ -15,7 +15,7 @@
 
 #include "designer/DesignerActions.h"
 #include "designer/DesignerState.h"
-#include "designer/RecentProjects.h"
+#include "designer/ProjectSession.h"
 #include "designer/SurfaceCommands.h"
 #include "designer/TemplateLists.h"
 
@@ -35,40 +35,6 @@ class TEditForm;
 class TProjectTree;
 class TPropertyGrid;
 
-namespace MainFormTexts {
-inline const QString NewProjectTitle = QStringLiteral("CD Menu");
-inline const QString ProjectFolderCaption = QStringLiteral("Project Folder");
-inline const QString NoDefaultFolder =
-    QStringLiteral("The default project folder does not exist. Please select project folder.");
-inline const QString CreateProjectAt = QStringLiteral("Project file does not exist (%1). Create a new project?");
-inline const QString CreateProject = QStringLiteral("Project file does not exist. Create a new project?");
-inline const QString SaveChanges = QStringLiteral("Save changes to project?");
-inline const QString ConfirmCaption = QStringLiteral("Confirm");
-inline const QString Overwrite = QStringLiteral("Project file exists. Overwrite?");
-inline const QString OverwriteCaption = QStringLiteral("Project File");
-inline const QString ReopenCaption = QStringLiteral("Reopen");
-inline const QString ReopenMissing =
-    QStringLiteral("The project in \"%1\" no longer exists. Remove it from the list of recent projects?");
-}  // namespace MainFormTexts
-
-// Save As into another folder takes the files the project uses along.
-namespace SaveAsTexts {
-inline const QString Caption = QStringLiteral("Save As");
-inline const QString CarryOne = QStringLiteral(
-    "The project uses 1 file in its folder:\n\n%1\n\nCopy it into the new folder, at the same place, so that "
-    "the menu finds it there?");
-inline const QString CarryMany = QStringLiteral(
-    "The project uses %1 files in its folder:\n\n%2\n\nCopy them into the new folder, each at the same place, "
-    "so that the menu finds them there?");
-inline const QString More = QStringLiteral("... and %1 more");
-inline const QString Replace =
-    QStringLiteral("The new folder already holds another file \"%1\". Replace it with the project's?");
-inline const QString Failed = QStringLiteral(
-    "These files could not be copied into the new folder; the project's old folder still holds them:\n\n%1");
-// The question lists at most this many names.
-constexpr int Listed = 12;
-}  // namespace SaveAsTexts
-
 // The designer's command line: a project file or folder to open instead of the start-up project,
 // and --screenshot FILE, which saves a picture of the window once that project is open and ends.
 struct TDesignerArguments {
@@ -87,6 +53,8 @@ class TMainForm : public QMainWindow {
   TDesignerState& State() const { return *FState; }
   // The commands: actions, menus, toolbars and the guarded trigger.
   TDesignerActions& Actions() const { return *FActions; }
+  // The project's life cycle: start-up, New, Open, Save, the recent projects.
+  TProjectSession& Session() const { return *FSession; }
 
   // ---- components ----
   TAutoRunForm* AutoRunForm = nullptr;  // the editing page: exists and lays out, never on screen
@@ -102,7 +70,6 @@ class TMainForm : public QMainWindow {
 
   TPasteOffsets PasteOffsets;
 
-  TRecentProjects RecentProjects;
   bool Showing = false;  // the property grid is being filled
 
   // ---- operations of the other designer parts ----
@@ -131,23 +98,6 @@ class TMainForm : public QMainWindow {
   // Enables the Edit commands for the current selection and clipboard.
   void UpdateEditCommands();
 
-  // ---- projects ----
-
-  // Replaces the project by a new one-page project and saves it at SourceFileName.
-  void NewProject(const QString& appTitle = {}, const QString& outputFile = {});
-  void OpenProject(const QString& fileName);
-  // Writes the project file when something changed (or always with orgName or force): the
-  // project folder then becomes the default folder and heads the recent projects.
-  bool SaveProjectFile(const QString& orgName = {}, bool force = false);
-  bool SaveProjectAs();
-  // Asks whether the files the project uses (relative to its folder) go along into a new folder.
-  bool AskCarryFiles(const QStringList& files);
-  // "Save changes to project?" when the project was touched and changed; false abandons the
-  // command.
-  bool PendingChangesPrompt();
-  // Opens a project file or folder given on the command line instead of the start-up project.
-  void SetStartupProject(const QString& path) { FStartupProject = path; }
-
   // ---- build, run and publish ----
 
   // The program a build copies, unless set: the player program beside this one, else this one.
@@ -163,10 +113,6 @@ class TMainForm : public QMainWindow {
   void PublishClick();
 
   // ---- command handlers ----
-  void NewProjectClick();
-  void OpenClick();
-  void SaveClick();
-  void SaveAsClick();
   void DuplicatePageClick();
   void DeletePageClick();
   void PreviewPageClick();
@@ -190,7 +136,6 @@ class TMainForm : public QMainWindow {
   // Keyboard commands of the surface (KeySink): move or resize the selection by dx, dy.
   void MoveSelectedObject(int dx, int dy);
   void ResizeSelectedObject(int dx, int dy);
-  void ReopenClick(int index);
   // The start-up project: opened or created 100 ms after the window shows.
   void StartUpTimerFired();
 
@@ -240,12 +185,11 @@ class TMainForm : public QMainWindow {
   void ApplyPageGrid();
   // Clears tree and grid and unlinks the page window before the project is replaced.
   void DetachProject();
-  void StartupProjectFromArgument();
-  void CloseDesigner();
+  void ConnectSession();
 
   std::unique_ptr<TDesignerState> FState;
   TDesignerActions* FActions = nullptr;  // a child of the window
-  QString FStartupProject;
+  TProjectSession* FSession = nullptr;   // a child of the window
   bool FShown = false;
   bool FTreeSync = false;   // the tree is being changed by the program, not the author
   bool FClosing = false;    // closing without the prompt (start-up refused)
