@@ -9,6 +9,7 @@
 #include "DesignerTestSupport.h"
 #include "designer/EditForm.h"
 #include "designer/ProjectOptionsDialog.h"
+#include "designer/ProjectSession.h"
 #include "model/IniFile.h"
 
 namespace {
@@ -301,9 +302,9 @@ TEST(ProjectOptionsDialog, Checks) {
     QString text, caption;  // empty: accepted
   } cases[] = {
       {"empty folder", QStringLiteral("  "), QStringLiteral("autorun"), ProjectOptionsTexts::InvalidFolder,
-       ProjectOptionsTexts::FolderCaption},
+       ProjectSessionTexts::ProjectFolderCaption},
       {"missing folder", dir.path() + QStringLiteral("/nowhere"), QStringLiteral("autorun"),
-       ProjectOptionsTexts::FolderNotFound, ProjectOptionsTexts::FolderCaption},
+       ProjectOptionsTexts::FolderNotFound, ProjectSessionTexts::ProjectFolderCaption},
       {"empty file name", dir.path(), QStringLiteral(" "), ProjectOptionsTexts::InvalidFileName,
        ProjectOptionsTexts::FileNameCaption},
       {"file name with a delimiter", dir.path(), QStringLiteral("a/b"), ProjectOptionsTexts::InvalidFileName,
@@ -355,7 +356,7 @@ TEST_F(DesignerTest, ProjectOptionsSelectFolder) {
     form.SelectClick();
     EXPECT_EQ(form.FolderEdit->text(), c.field) << c.chosen.toStdString();
     EXPECT_EQ(static_cast<int>(Recorded().Shown.size()), c.questions);
-    for (const TMessage& m : Recorded().Shown) EXPECT_EQ(m.Text, ProjectOptionsTexts::Overwrite);
+    for (const TMessage& m : Recorded().Shown) EXPECT_EQ(m.Text, ProjectSessionTexts::Overwrite);
   }
   // The chooser starts in the documents' project folder while nothing is typed and it exists.
   QDir().mkpath(DocumentsProjects());

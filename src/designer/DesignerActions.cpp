@@ -14,6 +14,8 @@
 #include <optional>
 
 #include "designer/DesignerIcons.h"
+#include "designer/PageCommands.h"
+#include "designer/SurfaceCommands.h"
 
 using DesignerIcons::TTool;
 
@@ -57,9 +59,9 @@ void TDesignerActions::CreateActions() {
   EditPasteAction =
       make(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("Paste"), TTool::Paste);
   EditDeleteAction = make(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  BringToFrontAction = make(QStringLiteral("Bring to Front"));
-  SendToBackAction = make(QStringLiteral("Send to Back"));
-  AlignToGridAction = make(QStringLiteral("Align to Grid"));
+  BringToFrontAction = make(SurfaceTexts::BringToFront);
+  SendToBackAction = make(SurfaceTexts::SendToBack);
+  AlignToGridAction = make(SurfaceTexts::AlignToGrid);
   AlignLeftAction = make(QStringLiteral("Align Left"));
   AlignHorizontalCenterAction = make(QStringLiteral("Align Center"));
   AlignRightAction = make(QStringLiteral("Align Right"));
@@ -70,13 +72,13 @@ void TDesignerActions::CreateActions() {
 
   AddPageAction = make(QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
                        QStringLiteral("Add Form"), TTool::AddForm);
-  DuplicatePageAction = make(QStringLiteral("Duplicate Form"));
+  DuplicatePageAction = make(PageCommandTexts::DuplicateForm);
   LoadTemplateAction =
       make(QStringLiteral("Load Template..."), {}, QStringLiteral("Load Template"), TTool::LoadTemplate);
-  DeletePageAction = make(QStringLiteral("Delete Form"));
+  DeletePageAction = make(PageCommandTexts::DeleteForm);
   PreviewPageAction = make(QStringLiteral("Preview Form..."), {}, QStringLiteral("Preview Form"), TTool::PreviewForm);
-  MoveUpAction = make(QStringLiteral("Move Up"));
-  MoveDownAction = make(QStringLiteral("Move Down"));
+  MoveUpAction = make(PageCommandTexts::MoveUp);
+  MoveDownAction = make(PageCommandTexts::MoveDown);
 
   ToolBarItem = make(QStringLiteral("Toolbar"));
   StatusBarItem = make(QStringLiteral("Status Bar"));

@@ -11,6 +11,7 @@
 
 #include "designer/DesignerIcons.h"
 #include "designer/DialogButtons.h"
+#include "designer/ProjectSession.h"
 #include "designer/ScreenSettingsBox.h"
 #include "model/Globals.h"
 #include "model/Messages.h"
@@ -97,7 +98,7 @@ void TCDMenuProjectForm::SelectClick() {
   QString folder;
   if (!SelectProjectFolder(FolderEdit->text(), folder)) return;
   if (QFileInfo::exists(folder + u'/' + DefaultProjectFileName) &&
-      ShowMessageBox(ProjectOptionsTexts::OverwriteCaption, ProjectOptionsTexts::Overwrite, TMsgIcon::Question,
+      ShowMessageBox(ProjectSessionTexts::OverwriteCaption, ProjectSessionTexts::Overwrite, TMsgIcon::Question,
                      mbYes | mbNo, mbYes) != mbYes)
     return;
   FolderEdit->setText(folder);
@@ -110,9 +111,9 @@ void TCDMenuProjectForm::OKClick() {
     field->setFocus();
   };
   if (folder.trimmed().isEmpty())
-    return refuse(FolderEdit, ProjectOptionsTexts::FolderCaption, ProjectOptionsTexts::InvalidFolder);
+    return refuse(FolderEdit, ProjectSessionTexts::ProjectFolderCaption, ProjectOptionsTexts::InvalidFolder);
   if (!QFileInfo(folder).isDir())
-    return refuse(FolderEdit, ProjectOptionsTexts::FolderCaption, ProjectOptionsTexts::FolderNotFound);
+    return refuse(FolderEdit, ProjectSessionTexts::ProjectFolderCaption, ProjectOptionsTexts::FolderNotFound);
   const QString fileName = FileNameEdit->text().trimmed();
   if (fileName.isEmpty() || !IsValidFileName(fileName))
     return refuse(FileNameEdit, ProjectOptionsTexts::FileNameCaption, ProjectOptionsTexts::InvalidFileName);

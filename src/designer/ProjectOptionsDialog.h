@@ -43,9 +43,6 @@ inline const QString FileNameLabel = QStringLiteral("Executable File Name (e.g. 
 inline const QString TitleLabel = QStringLiteral("Project Title (Application Title):");
 inline const QString InvalidFolder = QStringLiteral("Invalid folder name!");
 inline const QString FolderNotFound = QStringLiteral("The folder can not be found!");
-inline const QString FolderCaption = QStringLiteral("Project Folder");
 inline const QString InvalidFileName = QStringLiteral("Invalid file name!");
 inline const QString FileNameCaption = QStringLiteral("File Name");
-inline const QString Overwrite = QStringLiteral("Project file exists. Overwrite?");
-inline const QString OverwriteCaption = QStringLiteral("Project File");
 }  // namespace ProjectOptionsTexts

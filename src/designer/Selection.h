@@ -22,7 +22,6 @@ class TSelection : public QObject {
   bool IsEmpty() const { return FObjects.empty(); }
 
   void Select(const TAuObject& object, bool selected = true);
-  void Toggle(const TAuObject& object) { Select(object, !Contains(object)); }
   void Clear();
   // Object alone; nothing for null.
   void SelectOnly(const TAuObject* object);
